@@ -1,0 +1,114 @@
+// Reading and writing a 10000-record data file, each beside plainly reading, resp. writing,
+// the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <malloc.h>
+#include <string>
+
+#include "core/app/globals.h"
+#include "core/data/data_file.h"
+#include "core/data/doc_table.h"
+#include "generate.h"
+
+namespace {
+
+using namespace trovel;
+
+struct Fixture {
+    std::string dir;
+    std::string path;
+    std::string bytes;
+    Fixture()
+    {
+        dir = bench::MakeTempFolder();
+        setenv("TROVEL_HOME", dir.c_str(), 1);
+        InitGlobals();
+        path = dir + "/LIB3.DAT";
+        bytes = bench::MakeNiftyDataFile(10000);
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    ~Fixture()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Fixture& Data()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    Fixture& f = Data();
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(f.path.c_str(), "rb");
+        std::string buf(f.bytes.size(), '\0');
+        const std::size_t n = std::fread(buf.data(), 1, buf.size(), in);
+        std::fclose(in);
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_PlainRead);
+
+void BM_LoadDocument(benchmark::State& state)
+{
+    Fixture& f = Data();
+    for (auto _ : state) {
+        LoadDocument(f.path, 1);
+        state.PauseTiming();
+        ReleaseSlot(1);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+
+    // Memory held by the loaded document, relative to the file's size.
+    // Heap in use, large blocks (which malloc maps separately) included.
+    auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const std::size_t before = inUse();
+    LoadDocument(f.path, 1);
+    const std::size_t after = inUse();
+    state.counters["records"] = DocTable[1].lineCount();
+    state.counters["memory_per_file_byte"] =
+        static_cast<double>(after - before) / static_cast<double>(f.bytes.size());
+    ReleaseSlot(1);
+}
+BENCHMARK(BM_LoadDocument);
+
+void BM_PlainWrite(benchmark::State& state)
+{
+    Fixture& f = Data();
+    const std::string out = f.dir + "/plain.dat";
+    for (auto _ : state) {
+        std::FILE* o = std::fopen(out.c_str(), "wb");
+        std::fwrite(f.bytes.data(), 1, f.bytes.size(), o);
+        std::fclose(o);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_PlainWrite);
+
+void BM_SaveDocument(benchmark::State& state)
+{
+    Fixture& f = Data();
+    LoadDocument(f.path, 1);
+    DocTable[1].caption = "x";
+    DocTable[1].path = f.dir + "/saved.dat";
+    for (auto _ : state) SaveDocument(1);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+    ReleaseSlot(1);
+}
+BENCHMARK(BM_SaveDocument);
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "core/data/data_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "core/app/globals.h"
+#include "core/data/doc_table.h"
+#include "core/data/limit_messages.h"
+#include "core/net/network_table.h"
+#include "core/platform/file_io.h"
+#include "core/platform/host.h"
+#include "core/platform/paths.h"
+#include "core/text/codec.h"
+#include "core/text/lines.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+namespace {
+
+enum class LineKind { Record, Tag, NetName, Command, Msg1, Msg2 };
+
+// True when the first five characters of the line, upper-cased, are `key` (ASCII).
+bool HeadIs(std::string_view line, const char (&key)[6])
+{
+    for (int i = 0; i < 5; ++i) {
+        char c = line[static_cast<std::size_t>(i)];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c != key[i]) return false;
+    }
+    return true;
+}
+
+// Classifies a line by its first five characters, upper-cased. The keys are ASCII, so a byte
+// comparison decides: a double-byte character can never equal one of them.
+LineKind Classify(std::string_view line)
+{
+    if (line.size() < 5) return LineKind::Record;
+    switch (line[0]) {
+    case '[': return HeadIs(line, "[QX20") ? LineKind::Tag : LineKind::Record;
+    case 'N':
+    case 'n': return HeadIs(line, "NETNA") ? LineKind::NetName : LineKind::Record;
+    case 'C':
+    case 'c': return HeadIs(line, "COMMA") ? LineKind::Command : LineKind::Record;
+    case 'M':
+    case 'm':
+        if (HeadIs(line, "MSG1=")) return LineKind::Msg1;
+        return HeadIs(line, "MSG2=") ? LineKind::Msg2 : LineKind::Record;
+    default: return LineKind::Record;
+    }
+}
+
+// The value of a header line: everything after its first "=", or the whole line without one.
+std::string_view HeaderValue(std::string_view line)
+{
+    const std::size_t eq = line.find('=');
+    return eq == std::string_view::npos ? line : line.substr(eq + 1);
+}
+
+void ExpandTabs(std::string& s)
+{
+    std::size_t p = s.find('\t');
+    while (p != std::string::npos) {
+        s.replace(p, 1, 8, ' ');
+        p = s.find('\t', p + 8);
+    }
+}
+
+const std::string& NetName(int net)
+{
+    static const std::string none;
+    return ValidNetIndex(net) ? NetworkTable[static_cast<std::size_t>(net)].name : none;
+}
+
+}  // namespace
+
+bool IsSearchTagLine(std::string_view firstLine) { return sj::Trim(firstLine) == kSearchTag; }
+
+bool LoadDocument(const std::string& path, int slot)
+{
+    DocSlot& d = DocTable[slot];
+    const bool dataSlot = IsDataSlot(slot);
+    d.lines.clear();
+    d.marks.clear();
+    d.netIndex = 0;
+    d.msg1.clear();
+    d.msg2.clear();
+    if (dataSlot) {
+        d.command.clear();
+        d.newMarkCount = d.savedMarkCount = 0;
+    }
+
+    std::string error;
+    auto file = ReadWholeFile(path, &error);
+    if (!file) {
+        ReleaseSlot(slot);
+        host().message(error);
+        return false;
+    }
+    const long long fileLength = static_cast<long long>(file->size());
+
+    // Every record is first a range of the file's bytes, which become the document's buffer
+    // as they are; records with TABs are replaced by their expanded text afterwards.
+    d.lines.adopt(std::move(*file));
+    const std::string_view bytes = d.lines.buffer();
+    d.lines.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
+    if (dataSlot) d.marks.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
+
+    // Progress follows the bytes of the lines read (line ends not counted).
+    Progress progress;
+    long long done = 0;
+    int saved = 0;
+    std::vector<int> withTabs;
+    ForEachLine<true>(bytes, [&](std::string_view line, bool hasTab) {
+        if (d.lineCount() >= kMaxRecords) {
+            ShowLimitMessage(6);
+            return false;
+        }
+        switch (Classify(line)) {
+        case LineKind::Tag: break;
+        case LineKind::NetName: d.netIndex = FindNetwork(sj::Trim(HeaderValue(line))); break;
+        case LineKind::Command: d.command = sj::Upper(sj::Trim(HeaderValue(line))); break;
+        case LineKind::Msg1: d.msg1 = std::string(HeaderValue(line)); break;
+        case LineKind::Msg2: d.msg2 = std::string(HeaderValue(line)); break;
+        case LineKind::Record: {
+            std::string_view text = line;
+            if (dataSlot) {
+                const bool marked = !text.empty() && text.front() == '*';
+                if (marked) {
+                    text.remove_prefix(1);
+                    ++saved;
+                }
+                d.marks.push_back(marked ? kSavedMark : kUnmarked);
+            }
+            if (hasTab) withTabs.push_back(d.lineCount());
+            d.lines.pushRange(static_cast<std::size_t>(text.data() - bytes.data()), text.size());
+            break;
+        }
+        }
+        done += static_cast<long long>(line.size());
+        progress.count(done, fileLength);
+        return true;
+    });
+    for (int i : withTabs) {
+        std::string record(d.lines[i]);
+        ExpandTabs(record);
+        d.lines.set(i, record);
+    }
+    if (dataSlot) {
+        d.savedMarkCount = saved;
+        DocTable.totals.savedMarkCount += saved;
+        DocTable.totals.lineCount += d.lineCount();
+    }
+    progress.finish();
+    d.path = path;
+    return true;
+}
+
+void NormaliseOrder(int slot)
+{
+    DocSlot& d = DocTable[slot];
+    const int n = d.lineCount();
+    // The numbers of the first two records numbered above 0.
+    int found[2] = {0, 0};
+    int have = 0;
+    for (int i = 0; i < n && have < 2; ++i) {
+        const long long v = sj::RoundHalfEven(RecordNumber(d.lines[i]));
+        if (v < -32768 || v > 32767) return;  // record numbers are 16-bit
+        if (v > 0) found[have++] = static_cast<int>(v);
+    }
+    if (have < 2 || found[0] >= found[1]) return;
+    d.lines.reverse();
+    if (IsDataSlot(slot)) std::reverse(d.marks.begin(), d.marks.end());
+}
+
+void ResolveLinks(int slot)
+{
+    DocSlot& r = DocTable[slot];
+    const auto n = static_cast<std::size_t>(r.lineCount());
+    r.linkSlot.assign(n, 0);
+    r.linkLine.assign(n, 0);
+    if (n == 0) return;
+    // The first record of each text over the open data slots in order, found once, instead of
+    // a scan of every open record for every result line.
+    std::unordered_map<std::string_view, std::pair<int, int>> first;
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        const DocSlot& d = DocTable[s];
+        if (!d.occupied()) continue;
+        for (int i = 0; i < d.lineCount(); ++i) first.try_emplace(d.lines[i], s, i + 1);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto it = first.find(sj::Mid(r.lines[static_cast<int>(i)], 17));
+        if (it == first.end()) continue;
+        r.linkSlot[i] = it->second.first;
+        r.linkLine[i] = it->second.second;
+    }
+}
+
+std::string BackupName(const std::string& path)
+{
+    // Only a "." of the file name counts: a "." in a folder name must not send the copy out of
+    // the file's own folder.
+    const std::string_view name = FileNamePart(path);
+    const std::string_view last4 = Utf8Right(name, 4);
+    const std::size_t dot = last4.find('.');
+    std::string backup;
+    if (dot != std::string_view::npos) {
+        const std::size_t cut = path.size() - last4.size() + dot + 1;
+        backup = path.substr(0, cut) + "bak";
+    } else {
+        backup = path + ".bak";
+    }
+    return backup == path ? std::string() : backup;
+}
+
+std::string DataCaption(int netIndex, const std::string& path)
+{
+    return NetName(netIndex) + " [" + sj::Upper(ToSjis(FileNamePart(path))) + "]";
+}
+
+bool SaveDocument(int slot)
+{
+    WaitCursor wait;
+    ErrorTrap errors;
+    DocSlot& d = DocTable[slot];
+    const bool dataSlot = IsDataSlot(slot);
+
+    if (BackFile == 1 && IsRegularFile(d.path)) {
+        const std::string backup = BackupName(d.path);
+        std::string error;
+        if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
+    }
+
+    Progress progress;
+    std::size_t size = 256 + d.command.size() + d.msg1.size() + d.msg2.size();
+    for (int i = 0; i < d.lineCount(); ++i) size += d.lines[i].size() + 3;
+    std::string out;
+    out.reserve(size);
+    auto line = [&out](std::string_view a, std::string_view b = {}) {
+        out.append(a);
+        out.append(b);
+        out.append("\r\n");
+    };
+    if (!dataSlot) line(kSearchTag);
+    line("NetName=", NetName(d.netIndex));
+    if (dataSlot && !d.command.empty()) line("Command=", d.command);
+    if (!d.msg1.empty()) line("Msg1=", d.msg1);
+    if (!d.msg2.empty()) line("Msg2=", d.msg2);
+    const int n = d.lineCount();
+    for (int i = 0; i < n; ++i) {
+        if (dataSlot && d.marks[static_cast<std::size_t>(i)] != kUnmarked) out.push_back('*');
+        line(d.lines[i]);
+        progress.set(sj::Percent(i + 1, n));
+    }
+
+    std::string error;
+    const bool ok = WriteFileAtomic(d.path, out, &error);
+    progress.finish();
+    if (!ok) {
+        errors.note(error);
+        errors.report();
+        return false;
+    }
+
+    const bool turnMarks = dataSlot && SaveChange == 1;
+    if (turnMarks) {
+        for (int i = 1; i <= n; ++i)
+            if (d.marks[static_cast<std::size_t>(i - 1)] == kNewMark) SetMark(slot, i, kSavedMark);
+    }
+    if (dataSlot) d.caption = DataCaption(d.netIndex, d.path);
+    d.title = d.caption;
+    host().viewTitleChanged(slot);
+    if (turnMarks) {
+        host().viewRedraw(slot);
+        host().countersChanged();
+    }
+    errors.report();
+    return true;
+}
+
+}  // namespace trovel

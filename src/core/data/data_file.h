@@ -1,0 +1,43 @@
+// Data files and search-result files: reading a file into a slot and writing a slot back.
+//
+//   [ZA200 Search DAT]      search-result files only
+//   NetName=NIFTY-Serve
+//   Command=FSAMPLE/3       data files only, when not empty
+//   Msg1=...                when not empty
+//   Msg2=...                when not empty
+//   *  125 ABC01234 ...     records; "*" in front of a marked record (data files)
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trovel {
+
+// The search tag, first line of a search-result file.
+inline constexpr std::string_view kSearchTag = "[ZA200 Search DAT]";
+
+// True when a first line makes the file a search-result file (compared after trimming).
+bool IsSearchTagLine(std::string_view firstLine);
+
+// Reads `path` into the free slot `slot` (a data or a result slot, chosen by the caller from
+// the first line). False when the file could not be read: the error has been reported and the
+// slot is free again.
+bool LoadDocument(const std::string& path, int slot);
+
+// Reverses a data slot whose first two numbered records run upwards.
+void NormaliseOrder(int slot);
+
+// Links every line of a result slot to the first equal record of the open data slots.
+void ResolveLinks(int slot);
+
+// Writes the slot to its path. False when the file could not be written: the error has been
+// reported, the old file is untouched and the document stays changed.
+bool SaveDocument(int slot);
+
+// The name a backup copy of `path` gets, or "" when none is made (the name equals the path).
+std::string BackupName(const std::string& path);
+
+// The caption of a data slot: network name, " [", the file name upper-cased, "]".
+std::string DataCaption(int netIndex, const std::string& path);
+
+}  // namespace trovel

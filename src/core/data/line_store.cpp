@@ -1,0 +1,72 @@
+#include "core/data/line_store.h"
+
+#include <algorithm>
+
+namespace trovel {
+
+void LineStore::clear()
+{
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    index_.clear();
+    index_.shrink_to_fit();
+    dead_ = 0;
+}
+
+LineStore::Entry LineStore::store(std::string_view text)
+{
+    // text may be a view into buffer_ itself; std::string::append copies such a range before
+    // it releases old storage.
+    const std::size_t offset = buffer_.size();
+    buffer_.append(text.data(), text.size());
+    return {offset, text.size()};
+}
+
+void LineStore::insert(int i, std::string_view text)
+{
+    const Entry e = store(text);
+    index_.insert(index_.begin() + i, e);
+}
+
+void LineStore::set(int i, std::string_view text)
+{
+    const Entry e = store(text);
+    dead_ += index_[static_cast<std::size_t>(i)].length;
+    index_[static_cast<std::size_t>(i)] = e;
+    compactIfWasteful();
+}
+
+void LineStore::erase(int i)
+{
+    dead_ += index_[static_cast<std::size_t>(i)].length;
+    index_.erase(index_.begin() + i);
+    compactIfWasteful();
+}
+
+void LineStore::reverse() { std::reverse(index_.begin(), index_.end()); }
+
+void LineStore::adopt(std::string&& bytes)
+{
+    clear();
+    buffer_ = std::move(bytes);
+    // The bytes between the lines (line ends, header lines) are few and not counted as unused.
+    dead_ = 0;
+}
+
+void LineStore::compactIfWasteful()
+{
+    if (dead_ < 65536 || dead_ < buffer_.size() / 2) return;
+    std::string fresh;
+    std::size_t live = 0;
+    for (const Entry& e : index_) live += e.length;
+    fresh.reserve(live);
+    for (Entry& e : index_) {
+        const std::size_t offset = fresh.size();
+        fresh.append(buffer_, e.offset, e.length);
+        e.offset = offset;
+    }
+    buffer_ = std::move(fresh);
+    dead_ = 0;
+}
+
+}  // namespace trovel

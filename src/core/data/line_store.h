@@ -1,0 +1,62 @@
+// The record lines of one document, kept in one byte buffer with an index of (offset, length)
+// pairs: a 10000-line file is read in one piece and its lines are not copied one by one.
+//
+// Lines are handed out as string_views into the buffer. A view stays valid only until the
+// store is changed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace trovel {
+
+class LineStore {
+public:
+    int size() const { return static_cast<int>(index_.size()); }
+    bool empty() const { return index_.empty(); }
+
+    // Line i, counted from 0.
+    std::string_view operator[](int i) const
+    {
+        const Entry& e = index_[static_cast<std::size_t>(i)];
+        return std::string_view(buffer_.data() + e.offset, e.length);
+    }
+    std::string_view back() const { return (*this)[size() - 1]; }
+
+    void clear();
+    void reserve(std::size_t lines) { index_.reserve(lines); }
+
+    void push_back(std::string_view text) { index_.push_back(store(text)); }
+    void insert(int i, std::string_view text);
+    void set(int i, std::string_view text);
+    void erase(int i);
+    void reverse();
+    void swap(int i, int j) { std::swap(index_[static_cast<std::size_t>(i)], index_[static_cast<std::size_t>(j)]); }
+
+    // Makes `bytes` the buffer (the store must be empty); lines are then added with
+    // pushRange() as ranges of it, so that nothing is copied.
+    void adopt(std::string&& bytes);
+    std::string_view buffer() const { return buffer_; }
+    void pushRange(std::size_t offset, std::size_t length) { index_.push_back({offset, length}); }
+
+    // Bytes of the buffer, for the memory figures.
+    std::size_t capacityBytes() const { return buffer_.capacity() + index_.capacity() * sizeof(Entry); }
+
+private:
+    struct Entry {
+        std::size_t offset;
+        std::size_t length;
+    };
+    Entry store(std::string_view text);
+    // Drops the bytes no line uses any more once they outweigh the live ones.
+    void compactIfWasteful();
+
+    std::string buffer_;
+    std::vector<Entry> index_;
+    std::size_t dead_ = 0;  // bytes of the buffer no line refers to
+};
+
+}  // namespace trovel

@@ -1,0 +1,132 @@
+#include "core/net/network_table.h"
+
+#include "core/data/doc_table.h"
+#include "core/platform/host.h"
+#include "core/platform/profile.h"
+#include "core/text/codec.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+namespace {
+
+constexpr const char* kSection = "UseNet";
+constexpr const char* kKeyPrefix[kFieldCount + 1] = {"", "Data", "ID", "Day", "Size", "No", "FName"};
+
+std::string Key(const char* base, int n) { return std::string(base) + std::to_string(n); }
+std::string StartKey(int f, int n) { return Key((std::string(kKeyPrefix[f]) + "Start").c_str(), n); }
+std::string EndKey(int f, int n) { return Key((std::string(kKeyPrefix[f]) + "End").c_str(), n); }
+
+}  // namespace
+
+int FieldStart(int net, int field)
+{
+    if (!ValidNetIndex(net) || field < 1 || field > kFieldCount) return 0;
+    return NetworkTable[static_cast<std::size_t>(net)].start[static_cast<std::size_t>(field)];
+}
+
+int FieldLength(int net, int field)
+{
+    if (!ValidNetIndex(net) || field < 1 || field > kFieldCount) return 0;
+    return NetworkTable[static_cast<std::size_t>(net)].length[static_cast<std::size_t>(field)];
+}
+
+void InitNetworks()
+{
+    struct Row {
+        const char* name;
+        const char* heading;
+        int layout[kFieldCount][2];
+    };
+    static const Row rows[5] = {
+        {"NIFTY-Serve", "番号  ID       登録日付 バイト  参照   データ名",
+         {{40, 40}, {7, 8}, {16, 8}, {25, 7}, {33, 4}, {40, 12}}},
+        {"PC-VAN", "　　 ファイル名　登録者ＩＤ 登録日　サイズ　アクセス コメント",
+         {{54, 70}, {19, 8}, {28, 8}, {37, 7}, {45, 7}, {6, 12}}},
+        {"People", " 日付      回数  表題                                     連番",
+         {{24, 48}, {0, 0}, {7, 8}, {0, 0}, {16, 6}, {24, 12}}},
+        {"ゆいNET", " No ファイル名   ｻｲｽﾞ  DL 日   付  ｱｯﾌﾟ者ID コメント",
+         {{45, 36}, {36, 8}, {27, 8}, {17, 4}, {22, 4}, {5, 12}}},
+        {"東京BBS", "No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］",
+         {{36, 42}, {26, 8}, {8, 8}, {0, 0}, {0, 0}, {66, 12}}},
+    };
+    for (Network& n : NetworkTable) n = Network{};
+    for (int i = 0; i < 5; ++i) {
+        Network& n = NetworkTable[static_cast<std::size_t>(i + 1)];
+        n.name = Sj(rows[i].name);
+        n.heading = Sj(rows[i].heading);
+        for (int f = 1; f <= kFieldCount; ++f) {
+            n.start[static_cast<std::size_t>(f)] = rows[i].layout[f - 1][0];
+            n.length[static_cast<std::size_t>(f)] = rows[i].layout[f - 1][1];
+        }
+    }
+}
+
+void LoadNetworks(const ProfileFile& ini)
+{
+    for (int n = 1; n <= kNetworkCount; ++n) {
+        const std::string name(sj::Trim(ini.get(kSection, Key("NetName", n))));
+        if (name.empty()) continue;
+        Network& net = NetworkTable[static_cast<std::size_t>(n)];
+        net = Network{};
+        net.name = name;
+        net.heading = ini.get(kSection, Key("NetCap", n));
+        for (int f = 1; f <= kFieldCount; ++f) {
+            net.start[static_cast<std::size_t>(f)] = sj::WholeNumberOf(ini.get(kSection, StartKey(f, n)));
+            net.length[static_cast<std::size_t>(f)] = sj::WholeNumberOf(ini.get(kSection, EndKey(f, n)));
+        }
+    }
+}
+
+void SaveNetworks(ProfileFile& ini)
+{
+    for (int n = 1; n <= kNetworkCount; ++n) {
+        const Network& net = NetworkTable[static_cast<std::size_t>(n)];
+        if (net.inUse()) {
+            ini.set(kSection, Key("NetName", n), net.name);
+            ini.set(kSection, Key("NetCap", n), net.heading);
+            for (int f = 1; f <= kFieldCount; ++f) {
+                ini.set(kSection, StartKey(f, n), std::to_string(net.start[static_cast<std::size_t>(f)]));
+                ini.set(kSection, EndKey(f, n), std::to_string(net.length[static_cast<std::size_t>(f)]));
+            }
+        } else if (!ini.get(kSection, Key("NetName", n)).empty()) {
+            ini.set(kSection, Key("NetName", n), "");
+            ini.set(kSection, Key("NetCap", n), "");
+            for (int f = 1; f <= kFieldCount; ++f) {
+                ini.set(kSection, StartKey(f, n), "");
+                ini.set(kSection, EndKey(f, n), "");
+            }
+        }
+    }
+}
+
+int FindNetwork(std::string_view name)
+{
+    const std::string want = sj::Upper(name);
+    for (int k = 1; k <= kNetworkCount; ++k) {
+        const Network& net = NetworkTable[static_cast<std::size_t>(k)];
+        if (net.inUse() && sj::Upper(net.name) == want) return k;
+    }
+    return 0;
+}
+
+void UpdateCaptionsAfterNetworkChange()
+{
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        DocSlot& d = DocTable[s];
+        if (d.caption.empty() || d.caption.rfind(" [", 0) == 0) continue;
+        if (ValidNetIndex(d.netIndex)) {
+            const std::string& name = NetworkTable[static_cast<std::size_t>(d.netIndex)].name;
+            const std::size_t blank = d.caption.find(' ');
+            const std::string head = d.caption.substr(0, blank);
+            if (head != name) {
+                d.caption = name + (blank == std::string::npos ? std::string() : d.caption.substr(blank));
+                d.title = "*" + d.caption;
+                host().viewTitleChanged(s);
+            }
+        }
+        host().viewHeadingChanged(s);
+    }
+}
+
+}  // namespace trovel

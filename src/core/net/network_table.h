@@ -1,0 +1,54 @@
+// The network table: up to ten networks with a name, a column heading line and the column
+// layout of the six fields of interest in their listing lines. Index 0 means "no network".
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace trovel {
+
+class ProfileFile;
+
+constexpr int kNetworkCount = 10;
+constexpr int kFieldCount = 6;
+
+// Field numbers, shared with the search kinds.
+enum Field { kFieldData = 1, kFieldId = 2, kFieldDate = 3, kFieldSize = 4, kFieldRefs = 5, kFieldFileName = 6 };
+
+// Built-in network indexes.
+enum BuiltinNet { kNifty = 1, kPcvan = 2, kPeople = 3, kYui = 4, kTokyo = 5 };
+
+struct Network {
+    std::string name;     // Shift-JIS; empty = entry unused
+    std::string heading;  // Shift-JIS column heading line
+    std::array<int, kFieldCount + 1> start{};   // [1..6]: first column, 0 = no such field
+    std::array<int, kFieldCount + 1> length{};  // [1..6]: characters
+    bool inUse() const { return !name.empty(); }
+};
+
+// NetworkTable[1..10]; [0] stays empty.
+inline std::array<Network, kNetworkCount + 1> NetworkTable;
+
+inline bool ValidNetIndex(int net) { return net >= 1 && net <= kNetworkCount; }
+// Layout readers; net must be 1..10 and field 1..6 (0 is returned otherwise).
+int FieldStart(int net, int field);
+int FieldLength(int net, int field);
+
+// Entries 1..5 become the built-in networks, 6..10 unused.
+void InitNetworks();
+
+// Section "UseNet": reading replaces every entry whose "NetName"n is not blank; writing stores
+// every entry in use and empties the keys of entries no longer in use.
+void LoadNetworks(const ProfileFile& ini);
+void SaveNetworks(ProfileFile& ini);
+
+// The lowest index whose name equals `name` when both are upper-cased; 0 when none does.
+int FindNetwork(std::string_view name);
+
+// After names or headings changed: data windows whose caption begins with a network name that
+// is no longer their network's name get the new name and are marked changed; every data
+// window's heading row is refreshed.
+void UpdateCaptionsAfterNetworkChange();
+
+}  // namespace trovel

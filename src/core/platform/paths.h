@@ -1,0 +1,35 @@
+// The program's directories. Each ends with "/".
+//
+// ProgramDir: $TROVEL_HOME when set; else the executable's directory when it holds QX.INI (a
+//   portable install); else $XDG_DATA_HOME/trovel/ (default ~/.local/share/trovel/), created
+//   when missing.
+// WindowsDir: $TROVEL_WINDOWS_DIR when set, else ProgramDir + "windows/". Holds win.ini and
+//   the wave files that bare sound names refer to.
+// SystemDir: WindowsDir + "system/".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trovel {
+
+// The directory of the running executable, with a final "/" ("" when unknown).
+std::string ExecutableDir();
+
+std::string ResolveProgramDir();
+std::string ResolveWindowsDir(const std::string& programDir);
+std::string ResolveSystemDir(const std::string& windowsDir);
+
+// Appends "/" unless the text already ends with one (or is empty).
+std::string WithSlash(std::string dir);
+
+// The file-name part of a path: the text after its last "/".
+std::string_view FileNamePart(std::string_view path);
+// The directory part of a path as the dialogs keep it: the path up to its last "/" without
+// that "/", except that a file in the root gives "/".
+std::string DirectoryPart(std::string_view path);
+
+// True for an absolute path.
+inline bool IsFullPath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+}  // namespace trovel

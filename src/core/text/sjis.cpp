@@ -1,0 +1,242 @@
+#include "core/text/sjis.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace trovel::sj {
+
+namespace {
+
+constexpr bool IsAsciiLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when the eight bytes at p all lie below 0x80.
+inline bool AsciiWord(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return (w & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace
+
+int Len(std::string_view s)
+{
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    long long count = 0;
+    while (i < n) {
+        if (i + 8 <= n && AsciiWord(s.data() + i)) {
+            i += 8;
+            count += 8;
+            continue;
+        }
+        i += CharBytes(s, i);
+        ++count;
+    }
+    return static_cast<int>(count > INT_MAX ? INT_MAX : count);
+}
+
+std::size_t ByteOffset(std::string_view s, int chars)
+{
+    std::size_t i = 0;
+    while (chars > 0 && i < s.size()) {
+        i += CharBytes(s, i);
+        --chars;
+    }
+    return i;
+}
+
+std::string_view Mid(std::string_view s, int start, int length)
+{
+    if (start < 1) start = 1;
+    const std::size_t from = ByteOffset(s, start - 1);
+    if (from >= s.size() || length == 0) return {};
+    if (length < 0) return s.substr(from);
+    std::string_view rest = s.substr(from);
+    return rest.substr(0, ByteOffset(rest, length));
+}
+
+std::string_view Left(std::string_view s, int length)
+{
+    if (length <= 0) return {};
+    return s.substr(0, ByteOffset(s, length));
+}
+
+std::string_view Right(std::string_view s, int length)
+{
+    if (length <= 0) return {};
+    const int total = Len(s);
+    if (length >= total) return s;
+    return s.substr(ByteOffset(s, total - length));
+}
+
+int InStr(std::string_view s, std::string_view what, int start)
+{
+    if (start < 1) start = 1;
+    std::size_t cur = ByteOffset(s, start - 1);
+    int index = start;
+    if (cur >= s.size()) {
+        // Only an empty text can be found just past the end.
+        return (what.empty() && Len(s) + 1 >= start) ? start : 0;
+    }
+    if (what.empty()) return start;
+    for (;;) {
+        const std::size_t p = s.find(what, cur);
+        if (p == std::string_view::npos) return 0;
+        while (cur < p) {
+            cur += CharBytes(s, cur);
+            ++index;
+        }
+        if (cur == p) return index;
+        // p fell on a trail byte; cur is the boundary right after that character.
+    }
+}
+
+int InStrRev(std::string_view s, std::string_view what)
+{
+    int last = 0;
+    for (int pos = InStr(s, what, 1); pos != 0; pos = InStr(s, what, pos + 1)) {
+        last = pos;
+        if (what.empty()) break;
+    }
+    return last;
+}
+
+bool AllSingleByte(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (CharBytes(s, i) == 2) return false;
+    return true;
+}
+
+std::string_view TrimLeft(std::string_view s)
+{
+    const std::size_t p = s.find_first_not_of(' ');
+    return p == std::string_view::npos ? std::string_view{} : s.substr(p);
+}
+
+std::string_view TrimRight(std::string_view s)
+{
+    // A blank is always a character of its own, so cutting at the last non-blank byte is
+    // safe: 0x20 is never a trail byte.
+    const std::size_t p = s.find_last_not_of(' ');
+    return p == std::string_view::npos ? std::string_view{} : s.substr(0, p + 1);
+}
+
+std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+
+std::string Upper(std::string_view s)
+{
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size();) {
+        const std::size_t w = CharBytes(out, i);
+        if (w == 1 && IsAsciiLower(static_cast<unsigned char>(out[i]))) out[i] = static_cast<char>(out[i] - 32);
+        i += w;
+    }
+    return out;
+}
+
+std::string Lower(std::string_view s)
+{
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size();) {
+        const std::size_t w = CharBytes(out, i);
+        if (w == 1 && IsAsciiUpper(static_cast<unsigned char>(out[i]))) out[i] = static_cast<char>(out[i] + 32);
+        i += w;
+    }
+    return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && Upper(a) == Upper(b);
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix)
+{
+    if (s.size() < prefix.size()) return false;
+    // The prefix must end on a character boundary of s; cutting s from its start keeps every
+    // boundary before the cut, so folding the cut part folds exactly what Upper(s) would.
+    if (prefix.size() < s.size() && ByteOffset(s, Len(s.substr(0, prefix.size()))) != prefix.size()) return false;
+    return Upper(s.substr(0, prefix.size())) == Upper(prefix);
+}
+
+namespace {
+
+// Reads [sign] digits [. digits] from s. With skipBlanks, blanks and TABs are passed over
+// anywhere; otherwise only before the number.
+double ReadNumber(std::string_view s, bool skipBlanks)
+{
+    std::string buf;
+    bool signSeen = false, digitSeen = false, pointSeen = false;
+    std::size_t i = 0;
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    if (!skipBlanks)
+        while (i < s.size() && isBlank(s[i])) ++i;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (skipBlanks && isBlank(c)) continue;
+        if ((c == '-' || c == '+') && !signSeen && !digitSeen && !pointSeen) {
+            signSeen = true;
+            buf.push_back(c);
+        } else if (IsDigit(c)) {
+            digitSeen = true;
+            buf.push_back(c);
+        } else if (c == '.' && !pointSeen) {
+            pointSeen = true;
+            buf.push_back(c);
+        } else {
+            break;
+        }
+    }
+    if (!digitSeen) return 0.0;
+    const double v = std::strtod(buf.c_str(), nullptr);
+    return std::isfinite(v) ? v : (v > 0 ? 1e308 : -1e308);
+}
+
+}  // namespace
+
+double NumberOf(std::string_view s) { return ReadNumber(s, true); }
+
+double LeadingValue(std::string_view s) { return ReadNumber(s, false); }
+
+long long RoundHalfEven(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= 9.2e18) return LLONG_MAX;
+    if (v <= -9.2e18) return LLONG_MIN;
+    return static_cast<long long>(std::nearbyint(v));
+}
+
+int WholeNumberOf(std::string_view s)
+{
+    const long long v = RoundHalfEven(NumberOf(s));
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int Percent(long long part, long long whole)
+{
+    if (whole <= 0 || part <= 0) return 0;
+    // part * 100 stays far inside 64 bits for any file the program handles.
+    const long long num = part * 100;
+    long long q = num / whole;
+    const long long r2 = (num % whole) * 2;
+    if (r2 > whole || (r2 == whole && (q & 1))) ++q;
+    return static_cast<int>(q);
+}
+
+std::string PadNumber(long long v, int width)
+{
+    std::string t = std::to_string(v);
+    if (static_cast<int>(t.size()) < width) t.insert(0, static_cast<std::size_t>(width) - t.size(), ' ');
+    return t;
+}
+
+}  // namespace trovel::sj

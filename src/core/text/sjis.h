@@ -1,0 +1,80 @@
+// Shift-JIS strings counted in characters.
+//
+// Content (record lines, header values, log lines, network names) stays Shift-JIS bytes in
+// std::string. A character is a lead byte 0x81-0x9F or 0xE0-0xFC together with the byte after
+// it, or any other single byte (ASCII, half-width katakana); a lead byte at the very end of a
+// text counts as one character. Every column rule of the program counts such characters from 1.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace trovel::sj {
+
+constexpr bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Bytes taken by the character that starts at byte offset i (1 or 2).
+constexpr std::size_t CharBytes(std::string_view s, std::size_t i)
+{
+    return (IsLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
+}
+
+// Number of characters.
+int Len(std::string_view s);
+
+// Byte offset of the character with 0-based index `chars`; s.size() when the text is shorter.
+std::size_t ByteOffset(std::string_view s, int chars);
+
+// Characters start..start+length-1 (start counted from 1; length < 0 means to the end).
+// Out-of-range parts are cut off, as the platform's Mid does.
+std::string_view Mid(std::string_view s, int start, int length = -1);
+std::string_view Left(std::string_view s, int length);
+std::string_view Right(std::string_view s, int length);
+
+// The single character at position pos (from 1), or "" beyond the end.
+inline std::string_view CharAt(std::string_view s, int pos) { return Mid(s, pos, 1); }
+
+// Position (from 1, in characters) of the first occurrence of `what` at or after character
+// `start`, or 0. A match counts only when it begins on a character boundary. An empty `what`
+// is found at `start` when start <= Len + 1.
+int InStr(std::string_view s, std::string_view what, int start = 1);
+
+// Position of the last occurrence of `what` on a character boundary, or 0.
+int InStrRev(std::string_view s, std::string_view what);
+
+// True when every character of s is a single byte.
+bool AllSingleByte(std::string_view s);
+
+// Blanks (ASCII space) removed at both ends, the start or the end.
+std::string_view Trim(std::string_view s);
+std::string_view TrimLeft(std::string_view s);
+std::string_view TrimRight(std::string_view s);
+
+// Upper-casing of ASCII a-z only; trail bytes of double-byte characters are never touched.
+std::string Upper(std::string_view s);
+// Lower-casing with the same rule.
+std::string Lower(std::string_view s);
+// Comparison after Upper() of both sides.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+
+// The numeric value at the start of a text with blanks ignored anywhere ("1 2" is 12,
+// " -3.5x" is -3.5); an optional sign and a decimal point are read; 0 when there is none.
+double NumberOf(std::string_view s);
+// NumberOf rounded to a whole number (ties to even), clamped to the range of int.
+int WholeNumberOf(std::string_view s);
+
+// The leading-number value of the search: leading blanks skipped, then an optional sign,
+// digits and a decimal point up to the first other character, a blank included ("1 2" is 1).
+double LeadingValue(std::string_view s);
+
+// Rounding to the nearest whole number with ties to the even neighbour.
+long long RoundHalfEven(double v);
+// part * 100 / whole rounded with ties to even, exact in integers; 0 when whole <= 0.
+int Percent(long long part, long long whole);
+
+// Decimal text of a number right-aligned in `width` characters (wider numbers in full).
+std::string PadNumber(long long v, int width);
+
+}  // namespace trovel::sj
