@@ -63,6 +63,8 @@ public:
     // Screen size and the main window's current placement, in twips.
     virtual Placement screenTwips() { return {0, 0, 1024 * 15, 768 * 15, 0}; }
     virtual Placement mainPlacement() { return {}; }
+    // The main window's left and top edges with the width and height of its inner area.
+    virtual Placement mainInner() { return mainPlacement(); }
 
     // Views of document slots. viewCreate returns false when the window could not be built
     // (lack of memory).
