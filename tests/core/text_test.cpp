@@ -1,8 +1,150 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
 
 using namespace trovel;
 
-TEST(Text, Smoke) { EXPECT_EQ(sj::Len(Sj("表示abc")), 5); }
+namespace {
+
+// ヂ is 83 61: its trail byte is the letter 'a'. 表 is 95 5C: its trail byte is '\'.
+const std::string kDi = Sj("ヂ");
+const std::string kHyo = Sj("表");
+
+}  // namespace
+
+TEST(SjisText, CharactersCountDoubleBytesAsOne)
+{
+    struct Case {
+        std::string text;
+        int len;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {Sj("表示abc"), 5},
+        {Sj("ｻｲｽﾞ"), 4},                 // half-width katakana: one byte each
+        {"ab\x95", 3},                   // a lead byte at the end counts as one
+        {Sj("　　 ファイル名"), 8},     // full-width blanks
+        {std::string(40, 'x') + kHyo, 41},  // past the eight-byte fast path
+    };
+    for (const Case& c : cases) EXPECT_EQ(sj::Len(c.text), c.len) << ToUtf8(c.text);
+}
+
+TEST(SjisText, CuttingWorksInCharacters)
+{
+    const std::string s = Sj("番号  ID 表示");
+    EXPECT_EQ(sj::Mid(s, 1, 2), Sj("番号"));
+    EXPECT_EQ(sj::Mid(s, 5, 2), "ID");
+    EXPECT_EQ(sj::Mid(s, 8), Sj("表示"));
+    EXPECT_EQ(sj::Mid(s, 9, 5), Sj("示"));
+    EXPECT_EQ(sj::Mid(s, 20, 3), "");
+    EXPECT_EQ(sj::Mid(s, 0, 1), Sj("番"));
+    EXPECT_EQ(sj::Left(s, 3), Sj("番号 "));
+    EXPECT_EQ(sj::Right(s, 2), Sj("表示"));
+    EXPECT_EQ(sj::Right(s, 100), s);
+    EXPECT_EQ(sj::Left(s, 0), "");
+    EXPECT_EQ(sj::Mid("ab\x95", 3, 1), "\x95");
+}
+
+TEST(SjisText, SearchFindsOnlyWholeCharacters)
+{
+    const std::string s = kHyo + "\\" + kDi + "a";
+    // The '\' inside 表 and the 'a' inside ヂ are not matches.
+    EXPECT_EQ(sj::InStr(s, "\\"), 2);
+    EXPECT_EQ(sj::InStr(s, "a"), 4);
+    EXPECT_EQ(sj::InStrRev(s, "a"), 4);
+    EXPECT_EQ(sj::InStr(kHyo, "\\"), 0);
+    EXPECT_EQ(sj::InStr(kDi + kDi, "a"), 0);
+    EXPECT_EQ(sj::InStr(Sj("表示表示"), Sj("表"), 2), 3);
+    EXPECT_EQ(sj::InStrRev(Sj("表示表示"), Sj("表")), 3);
+    EXPECT_EQ(sj::InStr("abc", "", 2), 2);
+    EXPECT_EQ(sj::InStr("abc", "x"), 0);
+    EXPECT_EQ(sj::InStrRev("abc", "x"), 0);
+}
+
+TEST(SjisText, UpperCasingNeverTouchesTrailBytes)
+{
+    EXPECT_EQ(sj::Upper(kDi + "ab" + kHyo + "z"), kDi + "AB" + kHyo + "Z");
+    EXPECT_EQ(sj::Lower(Sj("ＡBｃ")), Sj("Ａbｃ"));  // full-width letters stay as they are
+    EXPECT_TRUE(sj::EqualsNoCase("NetName", "NETNAME"));
+    EXPECT_FALSE(sj::EqualsNoCase(kDi, "\x83" "A"));
+    EXPECT_TRUE(sj::StartsWithNoCase("netname=x", "NETNAME="));
+    EXPECT_FALSE(sj::StartsWithNoCase(kHyo + "x", "\x95"));  // would cut 表 in half
+}
+
+TEST(SjisText, TrimmingRemovesBlanksOnly)
+{
+    EXPECT_EQ(sj::Trim("  a b  "), "a b");
+    EXPECT_EQ(sj::Trim("   "), "");
+    EXPECT_EQ(sj::TrimLeft("  a "), "a ");
+    EXPECT_EQ(sj::TrimRight(" a  "), " a");
+    EXPECT_EQ(sj::Trim(Sj("　a　")), Sj("　a　"));  // a full-width blank is not a blank
+    EXPECT_EQ(sj::Trim("\ta\t"), "\ta\t");
+}
+
+TEST(SjisText, NumberOfIgnoresBlanksAnywhere)
+{
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1 2", 12}, {"  -3.5x", -3.5}, {"abc", 0}, {"", 0}, {"0050", 50}, {"+7", 7},
+        {"1.2.3", 1.2}, {"- 5", -5}, {".5", 0.5}, {"12abc", 12}, {"--3", 0}, {" 4 0 0 K", 400},
+        {"\t9", 9},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(sj::NumberOf(c.text), c.value) << c.text;
+    EXPECT_EQ(sj::WholeNumberOf("2.5"), 2);  // ties to even
+    EXPECT_EQ(sj::WholeNumberOf("3.5"), 4);
+    EXPECT_EQ(sj::WholeNumberOf("99999999999999999999"), 2147483647);
+    EXPECT_EQ(sj::WholeNumberOf(std::string(100000, '9')), 2147483647);
+}
+
+TEST(SjisText, LeadingValueStopsAtTheFirstOtherCharacter)
+{
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1 2", 1}, {" 12 ", 12}, {"- 5", 0}, {"-5", -5}, {"96/03/31", 96}, {"  1.5K", 1.5},
+        {"x1", 0}, {"", 0}, {"+3", 3},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(sj::LeadingValue(c.text), c.value) << c.text;
+}
+
+TEST(SjisText, PercentRoundsHalfToEven)
+{
+    EXPECT_EQ(sj::Percent(1, 8), 12);    // 12.5
+    EXPECT_EQ(sj::Percent(3, 8), 38);    // 37.5
+    EXPECT_EQ(sj::Percent(5, 200), 2);   // 2.5
+    EXPECT_EQ(sj::Percent(7, 200), 4);   // 3.5
+    EXPECT_EQ(sj::Percent(1, 3), 33);
+    EXPECT_EQ(sj::Percent(2, 3), 67);
+    EXPECT_EQ(sj::Percent(5, 0), 0);
+    EXPECT_EQ(sj::Percent(10, 10), 100);
+    EXPECT_EQ(sj::RoundHalfEven(-2.5), -2);
+    EXPECT_EQ(sj::PadNumber(7, 5), "    7");
+    EXPECT_EQ(sj::PadNumber(1234567, 5), "1234567");
+}
+
+TEST(Codec, ConvertsBothWaysAndShowsInvalidBytesAsReplacement)
+{
+    const std::string heading = Sj("No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］");
+    EXPECT_EQ(sj::Len(heading), 73);
+    EXPECT_EQ(ToUtf8(heading), "No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］");
+    EXPECT_EQ(Sj("ｻｲｽﾞ"), "\xBB\xB2\xBD\xDE");
+    EXPECT_EQ(Sj("　"), "\x81\x40");
+
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(ToUtf8("a\xFF" "b"), "a" + replacement + "b");
+    EXPECT_EQ(ToUtf8("a\x95"), "a" + replacement);  // a lead byte cut off at the end
+    // A lead byte followed by a byte that cannot be a trail byte loses only itself.
+    EXPECT_EQ(ToUtf8("\x81" "\x20" "x"), replacement + " x");
+    EXPECT_EQ(ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+
+    EXPECT_FALSE(TryToSjis("\xF0\x9F\x98\x80").has_value());  // an emoji has no CP932 form
+    EXPECT_FALSE(TryToSjis("\xC3").has_value());              // not UTF-8
+    EXPECT_EQ(ToSjis("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(TryToSjis("/home/u/dat"), "/home/u/dat");
+}

@@ -125,6 +125,8 @@ bool LoadDocument(const std::string& path, int slot)
         case LineKind::Msg1: d.msg1 = std::string(HeaderValue(line)); break;
         case LineKind::Msg2: d.msg2 = std::string(HeaderValue(line)); break;
         case LineKind::Record: {
+            // The search tag of a result file is no record either.
+            if (!dataSlot && IsSearchTagLine(line)) break;
             std::string_view text = line;
             if (dataSlot) {
                 const bool marked = !text.empty() && text.front() == '*';

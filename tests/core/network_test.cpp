@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "core/app/globals.h"
+#include "core/app/settings.h"
+#include "core/data/doc_table.h"
+#include "core/net/network_table.h"
+#include "core/platform/profile.h"
+#include "core/text/codec.h"
+#include "core/text/sjis.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+using namespace trovel;
+
+namespace {
+
+class Networks : public ::testing::Test {
+protected:
+    trovel::test::ProgramHome home;
+    trovel::test::ScriptedHost ui;
+    void load(const std::string& ini)
+    {
+        home.dir().write("QX.INI", ini);
+        InitGlobals();
+        LoadSettings();
+    }
+};
+
+}  // namespace
+
+TEST_F(Networks, TheFiveBuiltInNetworks)
+{
+    struct Row {
+        const char* name;
+        int headingChars;
+        int layout[6][2];
+    } rows[] = {
+        {"NIFTY-Serve", 32, {{40, 40}, {7, 8}, {16, 8}, {25, 7}, {33, 4}, {40, 12}}},
+        {"PC-VAN", 32, {{54, 70}, {19, 8}, {28, 8}, {37, 7}, {45, 7}, {6, 12}}},
+        {"People", 54, {{24, 48}, {0, 0}, {7, 8}, {0, 0}, {16, 6}, {24, 12}}},
+        {"ゆいNET", 40, {{45, 36}, {36, 8}, {27, 8}, {17, 4}, {22, 4}, {5, 12}}},
+        {"東京BBS", 73, {{36, 42}, {26, 8}, {8, 8}, {0, 0}, {0, 0}, {66, 12}}},
+    };
+    load("");
+    for (int n = 1; n <= 5; ++n) {
+        const Row& r = rows[n - 1];
+        EXPECT_EQ(NetworkTable[n].name, Sj(r.name));
+        EXPECT_EQ(sj::Len(NetworkTable[n].heading), r.headingChars) << r.name;
+        for (int f = 1; f <= 6; ++f) {
+            EXPECT_EQ(FieldStart(n, f), r.layout[f - 1][0]) << r.name << f;
+            EXPECT_EQ(FieldLength(n, f), r.layout[f - 1][1]) << r.name << f;
+        }
+    }
+    for (int n = 6; n <= 10; ++n) EXPECT_FALSE(NetworkTable[n].inUse());
+    EXPECT_EQ(NetworkTable[1].heading, Sj("番号  ID       登録日付 バイト  参照   データ名"));
+    EXPECT_EQ(NetworkTable[2].heading.substr(0, 5), "\x81\x40\x81\x40 ");
+    EXPECT_EQ(NetworkTable[4].heading, Sj(" No ファイル名   ｻｲｽﾞ  DL 日   付  ｱｯﾌﾟ者ID コメント"));
+    EXPECT_EQ(FieldStart(0, 1), 0);
+    EXPECT_EQ(FieldStart(11, 1), 0);
+}
+
+TEST_F(Networks, UseNetReplacesWholeEntries)
+{
+    load("[UseNet]\r\nNetName3=\r\nNetName7=  MyNet  \r\nNetCap7=   No  Title\r\nDataStart7=5\r\nDataEnd7=3x\r\n"
+         "IDStart7=abc\r\nNetName2=Peo\r\n");
+    EXPECT_EQ(NetworkTable[3].name, "People");  // an empty name keeps the built-in entry
+    EXPECT_EQ(NetworkTable[7].name, "MyNet");
+    EXPECT_EQ(NetworkTable[7].heading, "   No  Title");
+    EXPECT_EQ(FieldStart(7, 1), 5);
+    EXPECT_EQ(FieldLength(7, 1), 3);
+    EXPECT_EQ(FieldStart(7, 2), 0);
+    EXPECT_EQ(NetworkTable[2].name, "Peo");
+    EXPECT_EQ(NetworkTable[2].heading, "");
+    for (int f = 1; f <= 6; ++f) EXPECT_EQ(FieldStart(2, f) + FieldLength(2, f), 0);
+}
+
+TEST_F(Networks, FindingANetworkByName)
+{
+    load("[UseNet]\r\nNetName8=nifty-serve\r\nNetName9=NIFTY\r\n");
+    EXPECT_EQ(FindNetwork("nifty-serve"), 1);  // the lower index wins
+    EXPECT_EQ(FindNetwork("NIFTY"), 9);
+    EXPECT_EQ(FindNetwork(Sj("ゆいnet")), 4);
+    EXPECT_EQ(FindNetwork(""), 0);
+    EXPECT_EQ(FindNetwork("Unknown"), 0);
+}
+
+TEST_F(Networks, WritingStoresEveryEntryInUseAndClearsRemovedOnes)
+{
+    load("[UseNet]\r\nNetName9=Old\r\nNetCap9=x\r\n");
+    NetworkTable[9] = Network{};
+    NetworkTable[6].name = "New";
+    NetworkTable[6].start[2] = 3;
+    NetworkTable[6].length[2] = 8;
+    ProfileFile ini = ProfileFile::Load(IniPath);
+    SaveNetworks(ini);
+    ASSERT_TRUE(ini.save());
+    auto get = [](const std::string& key) { return ReadProfileString(IniPath, "UseNet", key); };
+    EXPECT_EQ(get("NetName1"), "NIFTY-Serve");
+    EXPECT_EQ(get("DataStart1"), "40");
+    EXPECT_EQ(get("FNameEnd5"), "12");
+    EXPECT_EQ(get("NetCap5"), NetworkTable[5].heading);
+    EXPECT_EQ(get("IDStart6"), "3");
+    EXPECT_EQ(get("IDEnd6"), "8");
+    EXPECT_EQ(get("NetName9"), "");
+    EXPECT_NE(home.dir().file("QX.INI"), "");
+    const std::string text = trovel::test::ReadBytes(IniPath);
+    EXPECT_NE(text.find("NetName9=\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("NetName10"), std::string::npos);  // never stored, stays absent
+    // What was written is what is read back.
+    const auto before = NetworkTable;
+    InitGlobals();
+    LoadSettings();
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(NetworkTable[n].name, before[n].name);
+        EXPECT_EQ(NetworkTable[n].heading, before[n].heading);
+        EXPECT_EQ(NetworkTable[n].start, before[n].start);
+    }
+}
+
+TEST_F(Networks, ARenamedNetworkRenamesItsDataWindows)
+{
+    load("");
+    DocTable[1].caption = "NIFTY-Serve [LIB3.DAT]";
+    DocTable[1].title = DocTable[1].caption;
+    DocTable[1].netIndex = 1;
+    DocTable[2].caption = " [ODD.DAT]";
+    DocTable[2].netIndex = 0;
+    DocTable[3].caption = "PC-VAN [P.DAT]";
+    DocTable[3].title = DocTable[3].caption;
+    DocTable[3].netIndex = 2;
+    DocTable[-1].caption = "NIFTY-Serve [" + Sj("検索結果") + "]";
+    DocTable[-1].netIndex = 1;
+    NetworkTable[1].name = "NIFTY";
+    UpdateCaptionsAfterNetworkChange();
+    EXPECT_EQ(DocTable[1].caption, "NIFTY [LIB3.DAT]");
+    EXPECT_EQ(DocTable[1].title, "*NIFTY [LIB3.DAT]");
+    EXPECT_EQ(DocTable[2].caption, " [ODD.DAT]");
+    EXPECT_EQ(DocTable[3].title, "PC-VAN [P.DAT]");
+    EXPECT_EQ(DocTable[-1].caption.substr(0, 12), "NIFTY-Serve ");
+    EXPECT_EQ(ui.views, (std::vector<std::string>{"title 1", "heading 1", "heading 3"}));
+}
