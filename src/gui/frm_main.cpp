@@ -1,38 +1,507 @@
 #include "gui/frm_main.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QVBoxLayout>
 
+#include "core/app/command_states.h"
 #include "core/app/globals.h"
 #include "core/app/settings.h"
+#include "core/app/startup.h"
+#include "core/app/status_text.h"
+#include "core/app/toolbar_table.h"
+#include "core/data/doc_table.h"
+#include "core/data/file_commands.h"
+#include "core/platform/profile.h"
 #include "core/prefs/sound_events.h"
+#include "gui/frm_about.h"
+#include "gui/frm_child.h"
+#include "gui/frm_start.h"
+#include "gui/help_window.h"
+#include "gui/overwrite_line_edit.h"
+#include "gui/status_bar.h"
+#include "gui/text.h"
+#include "gui/tool_bar.h"
+#include "gui/toolbar_art.h"
 #include "gui/twips.h"
 
 namespace trovel::gui {
 
-frmMain::frmMain() : mdi_(new QMdiArea(this))
+namespace {
+
+struct MenuItem {
+    int menu;             // 0 File .. 5 Help
+    Cmd command;
+    const char* caption;  // nullptr: a separator
+    QKeySequence shortcut;
+    bool checkable = false;
+};
+
+const std::vector<MenuItem>& MenuItems()
 {
-    setCentralWidget(mdi_);
-    setWindowTitle(QStringLiteral("Trovel for Windows"));
+    static const std::vector<MenuItem> items = {
+        {0, Cmd::FileOpen, "開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {0, Cmd::FileClose, "閉じる(&C)", {}},
+        {0, Cmd::FileCloseAll, "すべて閉じる(&L)", {}},
+        {0, Cmd::FileSave, "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {0, Cmd::FileSaveAs, "名前を付けて保存(&A)...", {}},
+        {0, Cmd::FileSaveAll, "すべて保存(&V)", {}},
+        {0, Cmd::FileOpen, nullptr, {}},
+        {0, Cmd::Print, "印刷(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {0, Cmd::PrintSet, "プリンタの設定(&R)...", {}},
+        {0, Cmd::PrintFont, "印刷フォントの選択(&F)...", {}},
+        // the recent files and their separators are added by buildMenus
+        {0, Cmd::Exit, "終了(&X)", {}},
+        {1, Cmd::EditCopy, "コピー(&C)", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {1, Cmd::EditCopy, nullptr, {}},
+        {1, Cmd::SearchID, "ＩＤ検索(&I)...", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+        {1, Cmd::SearchDate, "日付検索(&D)...", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+        {1, Cmd::SearchSize, "サイズ検索(&S)...", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+        {1, Cmd::SearchAbout, "参照数検索(&A)...", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        {1, Cmd::SearchData, "データ名検索(&R)...", QKeySequence(Qt::CTRL | Qt::Key_F5)},
+        {1, Cmd::SearchFile, "ファイル名検索(&F)...", QKeySequence(Qt::CTRL | Qt::Key_F6)},
+        {2, Cmd::SetToolC, "ツールバー(&T)", {}, true},
+        {2, Cmd::SetStatasC, "ステータスバー(&S)", {}, true},
+        {2, Cmd::SetWavC, "サウンド(&W)", {}, true},
+        {2, Cmd::SetToolC, nullptr, {}},
+        {2, Cmd::SetTool, "ツールバー(&T)...", {}},
+        {2, Cmd::SetWav, "サウンド(&W)...", {}},
+        {2, Cmd::SetFont, "フォント(&F)...", {}},
+        {2, Cmd::SetOther, "その他の設定(&O)...", {}},
+        {2, Cmd::SetToolC, nullptr, {}},
+        {2, Cmd::SetNet, "使用ネット追加(&N)", {}},
+        {2, Cmd::SetLib, "ライブラリ情報変更(&L)", {}},
+        {3, Cmd::OptLog, "データ追加＆更新(&A)", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {3, Cmd::OptMacro, "ダウンロードリスト作成(&D)", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {3, Cmd::OptMark, "マーク変更(&C)", {}},
+        {3, Cmd::OptMark, nullptr, {}},
+        {3, Cmd::OptYui, "データ変更(ゆいNETの999)(&Y)", {}},
+        {3, Cmd::OptPack, "データ変更(PACK13000)(&P)", {}},
+        {4, Cmd::WinCas, "重ねて表示(&C)", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+        {4, Cmd::WinHor, "上下に並べて表示(&T)", QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+        {4, Cmd::WinVer, "左右に並べて表示(&V)", {}},
+        {4, Cmd::WinArr, "アイコンの整列(&A)", {}},
+        {4, Cmd::WinIcon, "すべてアイコン化(&I)", {}},
+        {5, Cmd::HelpTop, "目次(&C)", QKeySequence(Qt::Key_F1)},
+        {5, Cmd::HelpKey, "キーワードで検索(&S)...", QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+        {5, Cmd::HelpBeginer, "ヘルプの使い方(&H)", {}},
+        {5, Cmd::HelpBeginer, nullptr, {}},
+        {5, Cmd::HelpAbout, "バージョン情報(&A)...", QKeySequence(Qt::Key_F2)},
+    };
+    return items;
 }
 
-void frmMain::Form_Load()
+const char* const kTopMenus[6] = {"ﾌｧｲﾙ(&F)", "編集(&E)", "設定(&S)", "ｵﾌﾟｼｮﾝ(&O)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"};
+
+}  // namespace
+
+frmMain::frmMain() : mdi_(new QMdiArea(this)), toolbar_(new ToolBar(this)), status_(new StatusBar(this))
 {
-    WaitCursor wait;
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar_);
+    layout->addWidget(mdi_, 1);
+    layout->addWidget(status_);
+    setCentralWidget(central);
+    mdi_->setBackground(QApplication::palette().color(QPalette::Dark));
+    mdi_->viewport()->setMouseTracking(true);
+    mdi_->viewport()->installEventFilter(this);
+    setWindowIcon(QIcon(ProgramIcon(32)));
+    buildMenus();
+
+    connect(toolbar_, &ToolBar::commandRequested, this,
+            [this](int n) { runCommand(ToolButtons[static_cast<std::size_t>(n)].command); });
+    connect(toolbar_, &ToolBar::helpText, this, [this](const QString& t) {
+        if (t.isEmpty()) ClearHelpText();
+        else status_->setHelpText(t);
+    });
+    connect(status_, &StatusBar::helpCleared, toolbar_, &ToolBar::hideTip);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        if (!w) return;
+        if (auto* c = qobject_cast<frmChild*>(w->widget())) {
+            CurrentSlot = c->slot();
+            showCounters();
+        }
+    });
+    OverwriteLineEdit::setModeChangedHandler([this] { status_->refreshIndicator(); });
+    connect(&handOver_, &QTimer::timeout, this, &frmMain::handOverTimer_Timer);
+}
+
+frmMain::~frmMain() { OverwriteLineEdit::setModeChangedHandler({}); }
+
+void frmMain::buildMenus()
+{
+    for (int i = 0; i < 6; ++i) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(kTopMenus[i]));
+        menus_.push_back(m);
+        connect(m, &QMenu::aboutToShow, this, [this, i] {
+            ClearHelpText();
+            status_->setHelpText(FromUtf8(MenuOpenHelp(i)));
+            if (i == 4) rebuildWindowMenu();
+        });
+    }
+    for (const MenuItem& item : MenuItems()) {
+        QMenu* m = menus_[static_cast<std::size_t>(item.menu)];
+        if (item.command == Cmd::Exit) {
+            // The recent files: a separator shown only with entries, five items, a separator.
+            recentSeparator_ = m->addSeparator();
+            for (int n = 0; n < 5; ++n) {
+                recent_[n] = m->addAction(QString());
+                connect(recent_[n], &QAction::triggered, this, [this, n] {
+                    ClearHelpText();
+                    mnuFileOpenRecent_Click(n + 1);
+                });
+            }
+            m->addSeparator();
+        }
+        if (!item.caption) {
+            m->addSeparator();
+            continue;
+        }
+        QAction* a = m->addAction(QString::fromUtf8(item.caption));
+        a->setShortcut(item.shortcut);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        a->setCheckable(item.checkable);
+        if (item.checkable) a->setChecked(true);
+        const Cmd cmd = item.command;
+        connect(a, &QAction::triggered, this, [this, cmd] { runCommand(cmd); });
+        actions_.insert(static_cast<int>(cmd), a);
+    }
+    windowListSeparator_ = menus_[4]->addSeparator();
+    windowListSeparator_->setVisible(false);
+}
+
+void frmMain::rebuildWindowMenu()
+{
+    for (QAction* a : windowList_) {
+        menus_[4]->removeAction(a);
+        a->deleteLater();
+    }
+    windowList_.clear();
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    windowListSeparator_->setVisible(!windows.isEmpty());
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        ++n;
+        QString title = w->windowTitle();
+        title.replace('&', "&&");
+        QAction* a = menus_[4]->addAction(n <= 9 ? QString("&%1 %2").arg(n).arg(title) : title);
+        a->setCheckable(true);
+        a->setChecked(w == mdi_->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, w] {
+            if (w->isMinimized()) w->showNormal();
+            mdi_->setActiveSubWindow(w);
+        });
+        windowList_.push_back(a);
+    }
+}
+
+void frmMain::ClearHelpText()
+{
+    status_->clearHelpText();
+    toolbar_->hideTip();
+}
+
+void frmMain::showHelpText(const QString& text) { status_->setHelpText(text); }
+
+void frmMain::setTopMenusEnabled(bool enabled)
+{
+    for (QMenu* m : menus_) m->menuAction()->setEnabled(enabled);
+}
+
+bool frmMain::Form_Load(const std::vector<std::string>& args)
+{
+    host().beginWait();  // until FinishStartup
     InitGlobals();
     LoadSettings();
+    commandLine_ = CommandLineSpec(args);
+
+    lock_ = std::make_unique<InstanceLock>(ProgramDir + "trovel.lock");
+    if (!lock_->held() && SecondStart == 0) {
+        host().endWait();
+        HandleSecondInstance(commandLine_);
+        return false;
+    }
+    if (SecondStart == 0) handOver_.start(1000);
+    WriteProfileString(IniPath, "Settei", "Command", "");
+    setTopMenusEnabled(false);
     EnsureDefaultWaves();
+    setWindowTitle(QStringLiteral("Trovel for Windows"));
+
+    RefreshRecentMenu();
+    toolbar_->layoutButtons();
+    applyCommandStates();
+    status_->applyColours();
+
     const Placement& p = MainPlacement;
     setGeometry(ToPixels(p.left), ToPixels(p.top), ToPixels(p.width), ToPixels(p.height));
     if (p.state == 2) setWindowState(Qt::WindowMaximized);
     else if (p.state == 1) setWindowState(Qt::WindowMinimized);
+    toolbar_->setVisible(ToolVis);
+    status_->setVisible(StatasVis);
+    action(Cmd::SetToolC)->setChecked(ToolVis);
+    action(Cmd::SetStatasC)->setChecked(StatasVis);
+    action(Cmd::SetWavC)->setChecked(SoundVis);
+
+    BatchMode = 0;
+    QTimer::singleShot(1, this, &frmMain::startTimer_Timer);
+    return true;
+}
+
+void frmMain::startTimer_Timer()
+{
+    if (TitleLogo == 0) {
+        auto* logo = new frmStart(
+            this, [this] { ReopenAtStart(commandLine_); }, [this] { FinishStartup(); });
+        logo->start();
+    } else {
+        ReopenAtStart(commandLine_);
+        FinishStartup();
+    }
+}
+
+void frmMain::FinishStartup()
+{
+    setTopMenusEnabled(true);
+    startupFinished_ = true;
+    toolbar_->setStartupFinished(true);
+    host().endWait();
+    PlayEventSound(kSoundProgStart);
+    if (onStartupFinished) onStartupFinished();
+}
+
+void frmMain::handOverTimer_Timer()
+{
+    const std::string spec = TakeHandedOverCommand();
+    if (!spec.empty()) OpenFileSpec(spec);
+}
+
+void frmMain::runCommand(Cmd command)
+{
+    ClearHelpText();
+    switch (command) {
+    case Cmd::FileOpen: mnuFileOpen_Click(); break;
+    case Cmd::FileClose: mnuFileClose_Click(); break;
+    case Cmd::FileCloseAll: mnuFileCloseAll_Click(); break;
+    case Cmd::FileSave: mnuFileSave_Click(); break;
+    case Cmd::FileSaveAs: mnuFileSaveAs_Click(); break;
+    case Cmd::FileSaveAll: mnuFileSaveAll_Click(); break;
+    case Cmd::FileOpen1:
+    case Cmd::FileOpen2:
+    case Cmd::FileOpen3:
+    case Cmd::FileOpen4:
+    case Cmd::FileOpen5: mnuFileOpenRecent_Click(static_cast<int>(command) - static_cast<int>(Cmd::FileOpen1) + 1); break;
+    case Cmd::Exit: close(); break;
+    case Cmd::EditCopy: {
+        if (CurrentSlot == 0 || !DocTable[CurrentSlot].occupied()) break;
+        const DocSlot& d = DocTable[CurrentSlot];
+        const int r = d.topLine + d.selRow;
+        if (r >= 1 && r <= d.lineCount() && !d.lines[r - 1].empty())
+            QApplication::clipboard()->setText(FromSjis(d.lines[r - 1]));
+        break;
+    }
+    case Cmd::SetToolC:
+        ToolVis = action(command)->isChecked();
+        toolbar_->setVisible(ToolVis);
+        break;
+    case Cmd::SetStatasC:
+        StatasVis = action(command)->isChecked();
+        status_->setVisible(StatasVis);
+        break;
+    case Cmd::SetWavC: SoundVis = action(command)->isChecked(); break;
+    case Cmd::WinCas: mdi_->cascadeSubWindows(); break;
+    case Cmd::WinHor: tileOneAboveAnother(); break;
+    case Cmd::WinVer: tileSideBySide(); break;
+    case Cmd::WinArr: arrangeIcons(); break;
+    case Cmd::WinIcon:
+        for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMinimized();
+        arrangeIcons();
+        break;
+    case Cmd::HelpTop: HelpWindow::instance()->showContents(); break;
+    case Cmd::HelpKey: HelpWindow::instance()->showKeywordSearch(); break;
+    case Cmd::HelpBeginer: HelpWindow::instance()->showHelpOnHelp(); break;
+    case Cmd::HelpAbout: frmAbout::ShowModal(this); break;
+    default: break;  // commands of the later parts of the program
+    }
+}
+
+void frmMain::applyCommandStates()
+{
+    for (auto it = actions_.begin(); it != actions_.end(); ++it) it.value()->setEnabled(MenuEnabled(static_cast<Cmd>(it.key())));
+    toolbar_->refreshStates();
+    if (dataWindowCount + resultWindowCount == 0) status_->setCounters(kEmptyCounter, kEmptyCounter, kEmptyCounter);
+}
+
+void frmMain::showCounters() { status_->setCounters(RowCounterText(), SavedMarkCounterText(), NewMarkCounterText()); }
+
+void frmMain::refreshRecent()
+{
+    bool any = false;
+    for (int n = 1; n <= 5; ++n) {
+        QAction* a = recent_[n - 1];
+        const bool shown = !RecentFiles[static_cast<std::size_t>(n)].empty();
+        a->setVisible(shown);
+        if (shown) {
+            any = true;
+            a->setText(FromUtf8(ToolButtons[static_cast<std::size_t>(8 + n)].caption));
+        }
+    }
+    recentSeparator_->setVisible(any);
+    toolbar_->refreshStates();
+}
+
+void frmMain::applyChildFont()
+{
+    for (const auto& [slot, w] : children_)
+        if (auto* c = qobject_cast<frmChild*>(w->widget())) c->applyFont();
+    status_->applyColours();
+}
+
+bool frmMain::createChild(int slot)
+{
+    try {
+        auto* c = new frmChild(slot);
+        QMdiSubWindow* w = mdi_->addSubWindow(c);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setWindowIcon(QIcon(ProgramIcon(16)));
+        connect(c, &frmChild::activated, this, [this](int s) {
+            CurrentSlot = s;
+            showCounters();
+        });
+        connect(c, &frmChild::helpCleared, this, &frmMain::ClearHelpText);
+        connect(c, &frmChild::countersChanged, this, &frmMain::showCounters);
+        children_[slot] = w;
+        const QMdiSubWindow* active = mdi_->activeSubWindow();
+        w->resize(ToPixels(6720), ToPixels(4080));
+        if (ChildWindow == 0 && active && active->isMaximized()) w->showMaximized();
+        else w->show();
+        mdi_->setActiveSubWindow(w);
+        c->setFocus();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void frmMain::destroyChild(int slot)
+{
+    auto it = children_.find(slot);
+    if (it == children_.end()) return;
+    QMdiSubWindow* w = it->second;
+    children_.erase(it);
+    mdi_->removeSubWindow(w);
+    w->hide();
+    w->deleteLater();
+    if (auto* next = mdi_->activeSubWindow())
+        if (auto* c = qobject_cast<frmChild*>(next->widget())) CurrentSlot = c->slot();
+    showCounters();
+}
+
+frmChild* frmMain::child(int slot) const
+{
+    QMdiSubWindow* w = subWindow(slot);
+    return w ? qobject_cast<frmChild*>(w->widget()) : nullptr;
+}
+
+QMdiSubWindow* frmMain::subWindow(int slot) const
+{
+    auto it = children_.find(slot);
+    return it == children_.end() ? nullptr : it->second;
+}
+
+int frmMain::childState(int slot) const
+{
+    const QMdiSubWindow* w = subWindow(slot);
+    if (!w) return 0;
+    return w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
+}
+
+void frmMain::setChildState(int slot, int state)
+{
+    QMdiSubWindow* w = subWindow(slot);
+    if (!w) return;
+    if (state == 1) w->showMinimized();
+    else if (state == 2) w->showMaximized();
+    else w->showNormal();
+}
+
+void frmMain::tileOneAboveAnother()
+{
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (!w->isMinimized()) shown.push_back(w);
+    if (shown.empty()) return;
+    const QRect area = mdi_->viewport()->rect();
+    const int h = area.height() / static_cast<int>(shown.size());
+    int y = 0;
+    for (QMdiSubWindow* w : shown) {
+        if (w->isMaximized()) w->showNormal();
+        w->setGeometry(0, y, area.width(), std::max(h, w->minimumSizeHint().height()));
+        y += h;
+    }
+}
+
+void frmMain::tileSideBySide()
+{
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (!w->isMinimized()) shown.push_back(w);
+    if (shown.empty()) return;
+    const QRect area = mdi_->viewport()->rect();
+    const int wdt = area.width() / static_cast<int>(shown.size());
+    int x = 0;
+    for (QMdiSubWindow* w : shown) {
+        if (w->isMaximized()) w->showNormal();
+        w->setGeometry(x, 0, std::max(wdt, w->minimumSizeHint().width()), area.height());
+        x += wdt;
+    }
+}
+
+void frmMain::arrangeIcons()
+{
+    // Minimised windows in rows along the bottom of the client area, from the left.
+    const QRect area = mdi_->viewport()->rect();
+    int x = 0;
+    int y = area.height();
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        if (!w->isMinimized()) continue;
+        const QSize s = w->size();
+        if (x > 0 && x + s.width() > area.width()) {
+            x = 0;
+            y -= s.height();
+        }
+        w->move(x, y - s.height());
+        x += s.width();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    SaveSettings();
-    PlayEventSound(kSoundProgEnd);
+    if (!ExitSequence()) {
+        event->ignore();
+        return;
+    }
+    handOver_.stop();
     event->accept();
+    QApplication::quit();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    toolbar_->hideTip();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mdi_->viewport() && event->type() == QEvent::MouseMove) ClearHelpText();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace trovel::gui

@@ -1,25 +1,101 @@
-// The main window: an MDI parent that holds the child windows of data files.
+// The main window: an MDI parent with the menu bar, the toolbar above the child windows and
+// the status bar below them.
 #pragma once
 
 #include <QMainWindow>
+#include <QMap>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/commands.h"
+#include "core/platform/instance_lock.h"
 
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
 
 namespace trovel::gui {
+
+class StatusBar;
+class ToolBar;
+class frmChild;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     frmMain();
+    ~frmMain() override;
 
-    // The load handler: defaults, settings and the window's placement.
-    void Form_Load();
+    // The load handler. False when this instance must end at once (another one runs).
+    bool Form_Load(const std::vector<std::string>& args);
+
+    // Runs a command of the menu bar or the toolbar.
+    void runCommand(Cmd command);
+
+    // ClearHelpText: empties the help line and hides the toolbar tip.
+    void ClearHelpText();
+    void showHelpText(const QString& text);
+
+    // Views of document slots.
+    bool createChild(int slot);
+    void destroyChild(int slot);
+    frmChild* child(int slot) const;
+    QMdiSubWindow* subWindow(int slot) const;
+    int childState(int slot) const;
+    void setChildState(int slot, int state);
+
+    // Applies UpdateCommandStates, the counters and the recent-file items.
+    void applyCommandStates();
+    void showCounters();
+    void refreshRecent();
+    void applyChildFont();
+
+    StatusBar* statusPanel() const { return status_; }
+    ToolBar* toolPanel() const { return toolbar_; }
+    QMdiArea* mdiArea() const { return mdi_; }
+    QAction* action(Cmd command) const { return actions_.value(static_cast<int>(command)); }
+    QMenu* topMenu(int i) const { return menus_[static_cast<std::size_t>(i)]; }
+    bool startupFinished() const { return startupFinished_; }
+
+    // Window arrangement.
+    void tileOneAboveAnother();
+    void tileSideBySide();
+    void arrangeIcons();
+
+    // For measuring: called once FinishStartup has run.
+    std::function<void()> onStartupFinished;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenus();
+    void rebuildWindowMenu();
+    void startTimer_Timer();
+    void FinishStartup();
+    void handOverTimer_Timer();
+    void setTopMenusEnabled(bool enabled);
+
     QMdiArea* mdi_;
+    ToolBar* toolbar_;
+    StatusBar* status_;
+    std::vector<QMenu*> menus_;
+    QMap<int, QAction*> actions_;
+    QAction* recentSeparator_ = nullptr;
+    QAction* recent_[5] = {};
+    QAction* windowListSeparator_ = nullptr;
+    std::vector<QAction*> windowList_;
+    std::map<int, QMdiSubWindow*> children_;
+    std::unique_ptr<InstanceLock> lock_;
+    QTimer handOver_;
+    std::string commandLine_;
+    bool startupFinished_ = false;
 };
 
 }  // namespace trovel::gui

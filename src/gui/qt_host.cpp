@@ -1,7 +1,10 @@
 #include "gui/qt_host.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -9,8 +12,15 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "core/platform/filespec.h"
+#include "gui/frm_child.h"
+#include "gui/frm_dir.h"
+#include "gui/frm_main.h"
+#include "gui/frm_net_set.h"
+#include "gui/status_bar.h"
 #include "gui/text.h"
 #include "gui/twips.h"
+#include <unistd.h>
 
 namespace trovel::gui {
 
@@ -32,14 +42,54 @@ QMessageBox::Icon ToQt(Icon icon)
 
 }  // namespace
 
-QtHost::QtHost(QWidget* mainWindow) : main_(mainWindow) {}
+QtHost::QtHost() = default;
 QtHost::~QtHost() = default;
+
+QWidget* QtHost::parentWidget() const { return main_; }
+
+QStringList FileDialogFilters()
+{
+    // Each pattern matches without regard to the case of letters, as on the system the file
+    // types come from.
+    auto anyCase = [](const QString& pattern) {
+        QString out;
+        for (QChar c : pattern) out += c.isLetter() ? QString("[%1%2]").arg(c.toLower()).arg(c.toUpper()) : QString(c);
+        return out;
+    };
+    const char* const entries[7][2] = {
+        {"ﾃｷｽﾄﾌｧｲﾙ(*.TXT)", "*.txt"},     {"ﾄﾞｷｭﾒﾝﾄﾌｧｲﾙ(*.DOC)", "*.doc"}, {"ﾃﾞｰﾀﾌｧｲﾙ(*.DAT)", "*.dat"},
+        {"ﾛｸﾞﾌｧｲﾙ(*.LOG)", "*.log"},     {"環境ﾌｧｲﾙ(*.INI)", "*.ini"},     {"すべてのﾌｧｲﾙ (*.*)", "*"},
+        {"消去ﾌｧｲﾙ(QX*.DAT)", "qx*.dat"},
+    };
+    QStringList out;
+    for (const auto& e : entries) out << QString::fromUtf8(e[0]) + " (" + anyCase(QString::fromUtf8(e[1])) + ")";
+    return out;
+}
+
+namespace {
+
+QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& r)
+{
+    auto* dlg = new QFileDialog(parent, FromUtf8(r.title));
+    dlg->setOption(QFileDialog::DontUseNativeDialog);
+    dlg->setOption(QFileDialog::HideNameFilterDetails);
+    dlg->setNameFilters(FileDialogFilters());
+    const QStringList filters = FileDialogFilters();
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg->selectNameFilter(filters[r.filterIndex - 1]);
+    QString dir = FromUtf8(r.initialDir);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::currentPath();
+    dlg->setDirectory(dir);
+    if (!r.fileName.empty()) dlg->selectFile(FromUtf8(r.fileName));
+    return dlg;
+}
+
+}  // namespace
 
 Answer QtHost::message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
                        const std::string& title)
 {
     QMessageBox box(ToQt(icon), title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title),
-                    FromUtf8(text), QMessageBox::NoButton, main_);
+                    FromUtf8(text), QMessageBox::NoButton, parentWidget());
     struct Choice {
         QString caption;
         QMessageBox::ButtonRole role;
@@ -76,12 +126,46 @@ Answer QtHost::message(const std::string& text, Buttons buttons, Icon icon, int 
     return choices.back().answer;
 }
 
+std::optional<std::string> QtHost::openFiles(const FileDialogRequest& request)
+{
+    std::unique_ptr<QFileDialog> dlg(MakeFileDialog(parentWidget(), request));
+    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dlg->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dlg->selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    if (files.size() == 1) return FormatFileSpec(ToStd(files.front()));
+    std::vector<std::string> names;
+    for (const QString& f : files) names.push_back(ToStd(QFileInfo(f).fileName()));
+    return FormatFileSpec(ToStd(QFileInfo(files.front()).absolutePath()), names);
+}
+
+std::optional<std::string> QtHost::saveFile(const FileDialogRequest& request)
+{
+    std::unique_ptr<QFileDialog> dlg(MakeFileDialog(parentWidget(), request));
+    dlg->setAcceptMode(QFileDialog::AcceptSave);
+    dlg->setFileMode(QFileDialog::AnyFile);
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return std::nullopt;
+    return ToStd(dlg->selectedFiles().front());
+}
+
+std::optional<std::string> QtHost::pickDirectory(const std::string& initialDir)
+{
+    // The picker starts in the process's current directory.
+    if (!initialDir.empty() && ::chdir(initialDir.c_str()) != 0) {
+        // An unusable starting folder leaves the current directory as it is.
+    }
+    const std::string picked = frmDir::Pick(parentWidget());
+    if (picked.empty()) return std::nullopt;
+    return picked;
+}
+
 std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std::string& title,
                                             const std::string& initial)
 {
     bool ok = false;
     const QString answer =
-        QInputDialog::getText(main_, title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title),
+        QInputDialog::getText(parentWidget(), title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title),
                               FromUtf8(prompt), QLineEdit::Normal, FromUtf8(initial), &ok);
     if (!ok) return std::nullopt;
     return ToStd(answer);
@@ -114,6 +198,21 @@ void QtHost::endWait()
     if (waitDepth_ > 0 && --waitDepth_ == 0) QApplication::restoreOverrideCursor();
 }
 
+void QtHost::progressShow()
+{
+    if (main_) main_->statusPanel()->progressShow();
+}
+
+void QtHost::progressSet(int percent)
+{
+    if (main_) main_->statusPanel()->progressSet(percent);
+}
+
+void QtHost::progressFinish()
+{
+    if (main_) main_->statusPanel()->progressFinish();
+}
+
 Placement QtHost::screenTwips()
 {
     const QScreen* s = main_ && main_->screen() ? main_->screen() : QGuiApplication::primaryScreen();
@@ -128,5 +227,59 @@ Placement QtHost::mainPlacement()
     const int state = main_->isMinimized() ? 1 : main_->isMaximized() ? 2 : 0;
     return {ToTwips(g.x()), ToTwips(g.y()), ToTwips(g.width()), ToTwips(g.height()), state};
 }
+
+Placement QtHost::mainInner()
+{
+    if (!main_) return {};
+    const QRect g = main_->geometry();
+    const QRect inner = main_->mdiArea()->geometry();
+    return {ToTwips(g.x()), ToTwips(g.y()), ToTwips(inner.width()), ToTwips(inner.height()), 0};
+}
+
+bool QtHost::viewCreate(int slot) { return main_ ? main_->createChild(slot) : true; }
+
+void QtHost::viewClose(int slot)
+{
+    if (main_) main_->destroyChild(slot);
+}
+
+void QtHost::viewTitleChanged(int slot)
+{
+    if (frmChild* c = main_ ? main_->child(slot) : nullptr) c->refreshTitle();
+}
+
+void QtHost::viewHeadingChanged(int slot)
+{
+    if (frmChild* c = main_ ? main_->child(slot) : nullptr) c->refreshHeading();
+}
+
+void QtHost::viewRedraw(int slot)
+{
+    if (frmChild* c = main_ ? main_->child(slot) : nullptr) c->redraw();
+}
+
+int QtHost::viewWindowState(int slot) { return main_ ? main_->childState(slot) : 0; }
+
+void QtHost::viewSetWindowState(int slot, int state)
+{
+    if (main_) main_->setChildState(slot, state);
+}
+
+void QtHost::countersChanged()
+{
+    if (main_) main_->showCounters();
+}
+
+void QtHost::commandStatesChanged()
+{
+    if (main_) main_->applyCommandStates();
+}
+
+void QtHost::recentFilesChanged()
+{
+    if (main_) main_->refreshRecent();
+}
+
+void QtHost::libraryInfo(int slot) { frmNetSet::ShowModal(parentWidget(), slot); }
 
 }  // namespace trovel::gui

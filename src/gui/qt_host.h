@@ -1,4 +1,5 @@
-// The desktop program's Host: real message boxes, dialogs, sounds and the wait cursor.
+// The desktop program's Host: real message boxes and dialogs, the status bar's progress box,
+// sounds, the wait cursor and the document windows of the main window.
 #pragma once
 
 #include <QObject>
@@ -12,26 +13,52 @@ class QSoundEffect;
 
 namespace trovel::gui {
 
+class frmMain;
+
 class QtHost : public Host {
 public:
-    explicit QtHost(QWidget* mainWindow = nullptr);
+    QtHost();
     ~QtHost() override;
-    void setMainWindow(QWidget* w) { main_ = w; }
+    void setMainWindow(frmMain* w) { main_ = w; }
 
     Answer message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
                    const std::string& title) override;
     std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                         const std::string& initial) override;
+    std::optional<std::string> openFiles(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFile(const FileDialogRequest& request) override;
+    std::optional<std::string> pickDirectory(const std::string& initialDir) override;
+
+    void progressShow() override;
+    void progressSet(int percent) override;
+    void progressFinish() override;
     void playSound(const std::string& file) override;
     void beginWait() override;
     void endWait() override;
     Placement screenTwips() override;
     Placement mainPlacement() override;
+    Placement mainInner() override;
+
+    bool viewCreate(int slot) override;
+    void viewClose(int slot) override;
+    void viewTitleChanged(int slot) override;
+    void viewHeadingChanged(int slot) override;
+    void viewRedraw(int slot) override;
+    int viewWindowState(int slot) override;
+    void viewSetWindowState(int slot, int state) override;
+    void countersChanged() override;
+    void commandStatesChanged() override;
+    void recentFilesChanged() override;
+    void libraryInfo(int slot) override;
 
 private:
-    QWidget* main_;
+    QWidget* parentWidget() const;
+    frmMain* main_ = nullptr;
     std::vector<std::unique_ptr<QSoundEffect>> sounds_;
     int waitDepth_ = 0;
 };
+
+// The file-type list of the file dialogs, entries 1..7.
+QStringList FileDialogFilters();
 
 }  // namespace trovel::gui

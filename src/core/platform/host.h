@@ -75,9 +75,14 @@ public:
     virtual void viewRedraw(int /*slot*/) {}
     virtual int viewWindowState(int /*slot*/) { return 0; }
     virtual void viewSetWindowState(int /*slot*/, int /*state*/) {}
-    // The status bar's counters and the enabling of commands need refreshing.
+    // The status bar's counters, the enabling of commands and the recent-file items need
+    // refreshing.
     virtual void countersChanged() {}
     virtual void commandStatesChanged() {}
+    virtual void recentFilesChanged() {}
+
+    // The library information dialog, modal, for a slot (it sets NetworkChosen on OK).
+    virtual void libraryInfo(int /*slot*/) {}
 };
 
 // The Host in use; a silent one that takes every default answer until a front end sets its own.

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include "core/text/sjis.h"
+
 namespace trovel {
 
 namespace {
@@ -146,6 +148,58 @@ std::string_view Utf8Right(std::string_view utf8, int chars)
         if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) --chars;
     }
     return utf8.substr(i);
+}
+
+}  // namespace trovel
+
+#include <array>
+#include <memory>
+
+namespace trovel {
+
+namespace {
+
+char16_t FirstCodePoint(const std::string& utf8)
+{
+    if (utf8.empty()) return u'\uFFFD';
+    const auto c = static_cast<unsigned char>(utf8[0]);
+    if (c < 0x80) return c;
+    if ((c & 0xE0) == 0xC0 && utf8.size() >= 2) return static_cast<char16_t>(((c & 0x1F) << 6) | (utf8[1] & 0x3F));
+    if ((c & 0xF0) == 0xE0 && utf8.size() >= 3)
+        return static_cast<char16_t>(((c & 0x0F) << 12) | ((utf8[1] & 0x3F) << 6) | (utf8[2] & 0x3F));
+    return u'\uFFFD';
+}
+
+// Every one- and two-byte character, converted once.
+struct CharTable {
+    std::array<char16_t, 256> single{};
+    std::unique_ptr<std::array<char16_t, 65536>> pair = std::make_unique<std::array<char16_t, 65536>>();
+    CharTable()
+    {
+        pair->fill(u'\uFFFD');
+        for (int b = 0; b < 256; ++b) {
+            const char s[1] = {static_cast<char>(b)};
+            single[static_cast<std::size_t>(b)] = sj::IsLead(static_cast<unsigned char>(b)) ? u'\uFFFD' : FirstCodePoint(ToUtf8(std::string_view(s, 1)));
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!sj::IsLead(static_cast<unsigned char>(lead))) continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char s[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const std::string u = ToUtf8(std::string_view(s, 2));
+                // A pair that is no character decodes into more than one character.
+                if (Utf8Len(u) == 1) (*pair)[static_cast<std::size_t>(lead << 8 | trail)] = FirstCodePoint(u);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+char16_t SjisCharToUnicode(unsigned char lead, unsigned char trail)
+{
+    static const CharTable table;
+    if (!sj::IsLead(lead)) return table.single[lead];
+    return (*table.pair)[static_cast<std::size_t>(lead << 8 | trail)];
 }
 
 }  // namespace trovel

@@ -29,3 +29,11 @@ int Utf8Len(std::string_view utf8);
 std::string_view Utf8Right(std::string_view utf8, int chars);
 
 }  // namespace trovel
+
+namespace trovel {
+
+// The Unicode character (BMP) of one Shift-JIS character of 1 or 2 bytes, for drawing text
+// character by character; U+FFFD when the bytes are no character of code page 932.
+char16_t SjisCharToUnicode(unsigned char lead, unsigned char trail = 0);
+
+}  // namespace trovel

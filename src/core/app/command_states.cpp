@@ -1,0 +1,58 @@
+#include "core/app/command_states.h"
+
+#include "core/app/globals.h"
+#include "core/app/toolbar_table.h"
+#include "core/data/doc_table.h"
+#include "core/platform/host.h"
+
+namespace trovel {
+
+namespace {
+
+bool D() { return dataWindowCount > 0; }
+bool A() { return dataWindowCount + resultWindowCount > 0; }
+
+}  // namespace
+
+bool MenuEnabled(Cmd command)
+{
+    switch (command) {
+    case Cmd::SearchID:
+    case Cmd::SearchDate:
+    case Cmd::SearchSize:
+    case Cmd::SearchAbout:
+    case Cmd::SearchData:
+    case Cmd::SearchFile:
+    case Cmd::OptMacro:
+    case Cmd::OptMark: return D();
+    case Cmd::FileClose:
+    case Cmd::FileCloseAll:
+    case Cmd::FileSave:
+    case Cmd::FileSaveAs:
+    case Cmd::FileSaveAll:
+    case Cmd::EditCopy:
+    case Cmd::Print:
+    case Cmd::SetLib:
+    case Cmd::WinCas:
+    case Cmd::WinHor:
+    case Cmd::WinVer:
+    case Cmd::WinArr:
+    case Cmd::WinIcon: return A();
+    default: return true;
+    }
+}
+
+bool ButtonEnabled(int n)
+{
+    if (n < 0 || n >= kButtonCount) return false;
+    if (n >= 9 && n <= 13) return !RecentFiles[static_cast<std::size_t>(n - 8)].empty();
+    switch (ToolButtons[static_cast<std::size_t>(n)].rule) {
+    case EnableRule::D: return D();
+    case EnableRule::A: return A();
+    default: return true;
+    }
+}
+
+void UpdateCommandStates() { host().commandStatesChanged(); }
+
+}  // namespace trovel

@@ -1,0 +1,34 @@
+// The texts of the status bar: the three counters and the help texts of its parts.
+#pragma once
+
+#include <string>
+
+#include "core/app/commands.h"
+
+namespace trovel {
+
+// "    0/    0": two numbers right-aligned in 5 characters (wider ones in full).
+std::string CounterText(long long a, long long b);
+inline const std::string kEmptyCounter = "    0/    0";
+
+// The counters of the current slot: position (topLine + selRow / lineCount), saved marks and
+// new marks (this slot / all data slots; "    ?/" + total for a result slot). With no window
+// open, all three are "    0/    0".
+std::string RowCounterText();
+std::string SavedMarkCounterText();
+std::string NewMarkCounterText();
+
+// Help texts shown in the status bar's help line.
+inline const char* const kHelpOverHelpLine = "ここに説明が表示されます。";
+inline const char* const kHelpOverRowCounter = "「ｷｬﾚｯﾄの位置/このﾌｫｰﾑの全ﾃﾞｰﾀ数」を表示";
+inline const char* const kHelpOverSavedCounter = "既在ﾏｰｸ数「このﾌｫｰﾑ/全ﾌｫｰﾑ」を表示";
+inline const char* const kHelpOverNewCounter = "新規ﾏｰｸ数「このﾌｫｰﾑ/全ﾌｫｰﾑ」を表示";
+std::string HelpOverInsertIndicator();  // depends on the mode
+// The indicator's own text: "挿入" or "上書".
+std::string InsertIndicatorText();
+
+// The help text shown when a top-level menu opens (0 File, 1 Edit, 2 Settings, 3 Options,
+// 4 Window, 5 Help).
+std::string MenuOpenHelp(int menu);
+
+}  // namespace trovel

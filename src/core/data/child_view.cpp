@@ -1,0 +1,125 @@
+#include "core/data/child_view.h"
+
+#include <algorithm>
+
+#include "core/data/doc_table.h"
+#include "core/marks/toggle_mark.h"
+
+namespace trovel {
+
+void ChildView::setVisibleRows(int rows)
+{
+    visible_ = std::max(1, rows);
+    DocSlot& d = DocTable[slot_];
+    if (d.selRow >= visible_) d.selRow = std::min(visible_, kRowCount) - 1;
+}
+
+int ChildView::maxTop() const { return std::max(1, DocTable[slot_].lineCount()); }
+
+void ChildView::fixSelection()
+{
+    DocSlot& d = DocTable[slot_];
+    if (d.topLine + d.selRow > d.lineCount()) {
+        const int row = d.lineCount() - d.topLine;
+        if (row >= 0 && row < kRowCount) d.selRow = row;
+    }
+}
+
+void ChildView::scrollTo(int top)
+{
+    DocTable[slot_].topLine = std::clamp(top, 1, maxTop());
+    fixSelection();
+}
+
+bool ChildView::select(int row)
+{
+    DocSlot& d = DocTable[slot_];
+    if (row == d.selRow || row < 0 || row >= kRowCount || d.topLine + row > d.lineCount()) return false;
+    d.selRow = row;
+    return true;
+}
+
+KeyResult ChildView::down()
+{
+    KeyResult r;
+    DocSlot& d = DocTable[slot_];
+    if (d.selRow >= visible_ - 1) {
+        if (d.topLine + d.selRow < d.lineCount() && d.topLine < maxTop()) {
+            scrollTo(d.topLine + 1);
+            r.redraw = true;
+        }
+    } else if (d.topLine + d.selRow + 1 <= d.lineCount() && d.selRow + 1 < kRowCount) {
+        ++d.selRow;
+        r.redraw = true;
+    }
+    return r;
+}
+
+KeyResult ChildView::key(ChildKey k, bool shift, bool ctrl, bool alt)
+{
+    KeyResult r;
+    DocSlot& d = DocTable[slot_];
+    if (ctrl || alt) return r;
+    if (shift) {
+        switch (k) {
+        case ChildKey::Left: r.horizontal = -kHScrollLarge; break;
+        case ChildKey::Right: r.horizontal = kHScrollLarge; break;
+        case ChildKey::M:
+        case ChildKey::ColonStar:
+            ToggleMark(d.selRow);
+            r.redraw = true;
+            break;
+        default: break;
+        }
+        return r;
+    }
+    switch (k) {
+    case ChildKey::Up:
+        if (d.selRow == 0) {
+            if (d.topLine > 1) {
+                scrollTo(d.topLine - 1);
+                r.redraw = true;
+            }
+        } else {
+            --d.selRow;
+            r.redraw = true;
+        }
+        break;
+    case ChildKey::Down: r = down(); break;
+    case ChildKey::Left: r.horizontal = -kHScrollSmall; break;
+    case ChildKey::Right: r.horizontal = kHScrollSmall; break;
+    case ChildKey::PageUp:
+        scrollTo(d.topLine - visible_);
+        r.redraw = true;
+        break;
+    case ChildKey::PageDown:
+        scrollTo(d.topLine + visible_);
+        r.redraw = true;
+        break;
+    case ChildKey::Home:
+        scrollTo(1);
+        r.redraw = true;
+        break;
+    case ChildKey::End:
+        scrollTo(d.lineCount());
+        r.redraw = true;
+        break;
+    case ChildKey::Insert: r.toggleInsert = true; break;
+    case ChildKey::Space:
+        ToggleMark(d.selRow);
+        r = down();
+        r.redraw = true;
+        break;
+    case ChildKey::Tab:
+    case ChildKey::M:
+    case ChildKey::KeypadStar:
+    case ChildKey::ColonStar:
+        ToggleMark(d.selRow);
+        r.redraw = true;
+        break;
+    case ChildKey::Other: break;
+    }
+    return r;
+}
+
+}  // namespace trovel

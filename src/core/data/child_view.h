@@ -1,0 +1,49 @@
+// The behaviour of a document window without widgets: which record stands in the first row,
+// which row is selected, and what every key does.
+#pragma once
+
+namespace trovel {
+
+constexpr int kRowCount = 55;  // rows 0..54
+constexpr int kSheetWidth = 15480;
+constexpr int kHScrollSmall = 120;
+constexpr int kHScrollLarge = 1200;
+
+enum class ChildKey { Up, Down, Left, Right, PageUp, PageDown, Home, End, Insert, Space, Tab, M, KeypadStar, ColonStar, Other };
+
+struct KeyResult {
+    bool redraw = false;      // topLine or the selection changed
+    int horizontal = 0;       // twips to scroll the sheet by
+    bool toggleInsert = false;
+};
+
+class ChildView {
+public:
+    explicit ChildView(int slot) : slot_(slot) {}
+    int slot() const { return slot_; }
+
+    // Rows that fit the window (at least 1); the page size of the scroll bar. A selection
+    // below the last visible row moves up to it.
+    void setVisibleRows(int rows);
+    int visibleRows() const { return visible_; }
+
+    // The scroll bar's range: 1 .. lineCount (at least 1).
+    int maxTop() const;
+    // Sets topLine (clamped to the range) and fixes the selection as a redraw does.
+    void scrollTo(int top);
+    // After records changed: the selection moves up when it stands beyond the last record.
+    void fixSelection();
+
+    // Selecting row r with the mouse; false when nothing changed.
+    bool select(int row);
+
+    // A key with its modifiers. Toggling a mark goes through ToggleMark.
+    KeyResult key(ChildKey k, bool shift, bool ctrl, bool alt);
+
+private:
+    KeyResult down();
+    int slot_;
+    int visible_ = 1;
+};
+
+}  // namespace trovel

@@ -1,0 +1,49 @@
+// The file commands: opening files into windows, saving, closing, the recent-file list and the
+// exit sequence.
+#pragma once
+
+#include <string>
+
+namespace trovel {
+
+// Files that the current open request has taken to the end of OpenOneFile.
+inline int OpenedFileCount = 0;
+
+// What the extension of a path says about opening it.
+struct ExtensionVerdict {
+    enum Kind { Fine, Refused, Doubtful } verdict = Fine;
+    std::string extension;  // as found, e.g. ".exe"
+    std::string kind;       // for a doubtful one, e.g. "圧縮ファイル" (UTF-8)
+};
+ExtensionVerdict CheckExtension(const std::string& path);
+
+// The open command: the limit check, the dialog, then OpenFileSpec.
+void mnuFileOpen_Click();
+// Opens every file a specification names (one file, a pattern, or a folder with names).
+void OpenFileSpec(const std::string& spec);
+// Opens one file into a new window. Raises OpenAbort when a window limit stops it.
+void OpenOneFile(const std::string& path);
+
+// Closes the window of a slot with its save prompt. False when it stays open (Cancel, or the
+// save failed); OpenAbort is then 1.
+bool CloseDocument(int slot);
+void mnuFileClose_Click();
+void mnuFileCloseAll_Click();
+
+// Save, save as and save all. False when the document was not saved (cancelled or failed).
+bool mnuFileSave_Click();
+bool mnuFileSaveAs_Click();
+void mnuFileSaveAll_Click();
+
+// The exit sequence: records and closes every window; false when a prompt was cancelled and
+// the program must keep running.
+bool ExitSequence();
+
+// The recent-file list.
+void AddRecentFile(const std::string& spec);
+void RefreshRecentMenu();
+// The menu text of entry n (1..5) without its "&n " access key.
+std::string RecentDisplayText(int n);
+void mnuFileOpenRecent_Click(int n);
+
+}  // namespace trovel

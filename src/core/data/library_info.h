@@ -1,0 +1,44 @@
+// The library information of a document (network, Command, Msg1, Msg2) as the library
+// information dialog edits it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trovel {
+
+// Set when the user accepted the dialog; opening a file clears it before and reads it after.
+inline bool NetworkChosen = false;
+
+class LibraryInfoModel {
+public:
+    // Opens the model for a slot: the caption, the list of network names and the texts.
+    explicit LibraryInfoModel(int slot);
+
+    int slot() const { return slot_; }
+    // "ライブラリ情報変更" + the slot caption from its first " [" on (UTF-8).
+    std::string caption() const;
+    // The names of networks 1..10 in use, in index order (UTF-8), and the entry to select.
+    const std::vector<std::string>& names() const { return names_; }
+    int selected() const { return selected_; }
+    // The texts as the dialog shows them (UTF-8). The Command box is disabled for results.
+    std::string command() const;
+    std::string msg1() const;
+    std::string msg2() const;
+    bool commandEnabled() const;
+
+    // OK with the dialog's values (UTF-8). A text that the user left as it was shown keeps its
+    // original bytes.
+    void accept(const std::string& networkName, const std::string& command, const std::string& msg1,
+                const std::string& msg2);
+    // The names again, after the add-network dialog.
+    void refillNames();
+
+private:
+    int slot_;
+    std::vector<std::string> names_;
+    std::vector<int> indexes_;
+    int selected_ = 0;
+};
+
+}  // namespace trovel

@@ -1,0 +1,44 @@
+#include "core/marks/toggle_mark.h"
+
+#include "core/data/doc_table.h"
+#include "core/platform/host.h"
+
+namespace trovel {
+
+namespace {
+
+// Applies the toggle to record r of a data slot; the window is marked changed.
+void ToggleRecord(int slot, int r)
+{
+    DocSlot& d = DocTable[slot];
+    const auto now = static_cast<Mark>(d.marks[static_cast<std::size_t>(r - 1)]);
+    SetMark(slot, r, now == kUnmarked ? kNewMark : kUnmarked);
+    if (!d.changed()) {
+        d.title = "*" + d.title;
+        host().viewTitleChanged(slot);
+    }
+}
+
+}  // namespace
+
+void ToggleMark(int row)
+{
+    const int slot = CurrentSlot;
+    if (slot == 0 || !DocTable[slot].occupied()) return;
+    DocSlot& d = DocTable[slot];
+    const int r = d.topLine + row;
+    if (IsDataSlot(slot)) {
+        if (r < 1 || r > d.lineCount()) return;
+        ToggleRecord(slot, r);
+        host().viewRedraw(slot);
+    } else {
+        if (!IsLinkLive(slot, r)) return;
+        const int source = d.linkSlot[static_cast<std::size_t>(r - 1)];
+        ToggleRecord(source, d.linkLine[static_cast<std::size_t>(r - 1)]);
+        host().viewRedraw(source);
+        host().viewRedraw(slot);
+    }
+    host().countersChanged();
+}
+
+}  // namespace trovel

@@ -1,0 +1,70 @@
+#include "core/net/net_add_model.h"
+
+#include "core/app/globals.h"
+#include "core/platform/host.h"
+#include "core/platform/profile.h"
+#include "core/text/codec.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+NetAddModel::NetAddModel() : copies_(NetworkTable)
+{
+    for (Network& n : copies_) n.name = std::string(sj::Trim(n.name));
+}
+
+void NetAddModel::show(int v)
+{
+    if (v >= 1 && v <= kNetworkCount) current_ = v;
+}
+
+std::string NetAddModel::frameCaption() const { return "設定 (" + std::to_string(current_) + ")"; }
+
+std::string NetAddModel::boxText(int index) const
+{
+    const Network& n = network(current_);
+    if (index == 0) return ToUtf8(n.name);
+    if (index == 1) return ToUtf8(n.heading);
+    if (index >= 2 && index <= 7) return std::to_string(n.start[static_cast<std::size_t>(index - 1)]);
+    if (index >= 8 && index <= 13) return std::to_string(n.length[static_cast<std::size_t>(index - 7)]);
+    return {};
+}
+
+void NetAddModel::textChanged(int index, const std::string& text)
+{
+    Network& n = copies_[static_cast<std::size_t>(current_)];
+    const std::string content = ToSjis(text);
+    if (index == 0) n.name = std::string(sj::Trim(content));
+    else if (index == 1) n.heading = content;
+    else if (index >= 2 && index <= 7) n.start[static_cast<std::size_t>(index - 1)] = sj::WholeNumberOf(content);
+    else if (index >= 8 && index <= 13) n.length[static_cast<std::size_t>(index - 7)] = sj::WholeNumberOf(content);
+}
+
+void NetAddModel::checkClicked(int field, bool ticked, const std::string& startText, const std::string& lengthText)
+{
+    Network& n = copies_[static_cast<std::size_t>(current_)];
+    n.start[static_cast<std::size_t>(field)] = ticked ? sj::WholeNumberOf(startText) : 0;
+    n.length[static_cast<std::size_t>(field)] = ticked ? sj::WholeNumberOf(lengthText) : 0;
+}
+
+bool NetAddModel::AcceptsKey(int index, char32_t key, int currentLength)
+{
+    if (key == U'\r' || key == U'\n') return false;
+    if (index < 2 || index > 13) return true;
+    if (key == U'\b') return true;
+    return key >= U'0' && key <= U'9' && currentLength <= 3;
+}
+
+void NetAddModel::accept()
+{
+    WaitCursor wait;
+    for (int v = 1; v <= kNetworkCount; ++v) NetworkTable[static_cast<std::size_t>(v)] = copies_[static_cast<std::size_t>(v)];
+    ProfileFile ini = ProfileFile::Load(IniPath);
+    SaveNetworks(ini);
+    std::string error;
+    const bool saved = ini.save(&error);
+    UpdateCaptionsAfterNetworkChange();
+    if (!saved) host().message(error);
+}
+
+}  // namespace trovel

@@ -1,0 +1,265 @@
+#include "gui/frm_child.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "core/app/globals.h"
+#include "core/data/doc_table.h"
+#include "core/data/file_commands.h"
+#include "core/marks/toggle_mark.h"
+#include "core/net/network_table.h"
+#include "core/text/codec.h"
+#include "gui/colours.h"
+#include "gui/fonts.h"
+#include "gui/overwrite_line_edit.h"
+#include "gui/text.h"
+#include "gui/twips.h"
+
+namespace trovel::gui {
+
+namespace {
+
+QFont ChildQFont()
+{
+    QFont f = JapaneseFont(FromUtf8(ChildFont.name), ChildFont.size > 0 ? ChildFont.size : kSystemFontSize);
+    f.setBold(ChildFont.bold);
+    f.setItalic(ChildFont.italic);
+    f.setUnderline(ChildFont.underline);
+    f.setStrikeOut(ChildFont.strikethru);
+    f.setStyleStrategy(QFont::PreferDefault);
+    return f;
+}
+
+// The heading row: the network's column heading, behind the 16 characters of a library
+// command in a result window.
+std::string HeadingOf(int slot)
+{
+    const DocSlot& d = DocTable[slot];
+    const std::string heading = ValidNetIndex(d.netIndex) ? NetworkTable[static_cast<std::size_t>(d.netIndex)].heading : "";
+    return IsResultSlot(slot) ? Sj("コマンド        ") + heading : heading;
+}
+
+ChildKey KeyOf(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up: return ChildKey::Up;
+    case Qt::Key_Down: return ChildKey::Down;
+    case Qt::Key_Left: return ChildKey::Left;
+    case Qt::Key_Right: return ChildKey::Right;
+    case Qt::Key_PageUp: return ChildKey::PageUp;
+    case Qt::Key_PageDown: return ChildKey::PageDown;
+    case Qt::Key_Home: return ChildKey::Home;
+    case Qt::Key_End: return ChildKey::End;
+    case Qt::Key_Insert: return ChildKey::Insert;
+    case Qt::Key_Space: return ChildKey::Space;
+    case Qt::Key_Tab: return ChildKey::Tab;
+    case Qt::Key_M: return ChildKey::M;
+    case Qt::Key_Colon: return ChildKey::ColonStar;
+    case Qt::Key_Asterisk: return (e->modifiers() & Qt::KeypadModifier) ? ChildKey::KeypadStar : ChildKey::ColonStar;
+    default: return ChildKey::Other;
+    }
+}
+
+}  // namespace
+
+ChildSheet::ChildSheet(frmChild* owner) : QWidget(owner), owner_(owner)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ChildSheet::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QColor window = palette().color(QPalette::Base);
+    p.fillRect(e->rect(), window);
+    const CellText& cells = owner_->cells();
+    const DocSlot& d = DocTable[owner_->slot()];
+    const int x0 = ToPixels(120) - owner_->horizontalOffset();
+    const int h = cells.lineHeight();
+    const QColor text = FromBgr(ChildFont.color, palette().color(QPalette::Text));
+    p.setPen(text);
+    cells.draw(p, x0, 0, d.msg1);
+    cells.draw(p, x0, h, d.msg2);
+    cells.draw(p, x0, 2 * h, HeadingOf(owner_->slot()));
+    const int rows = std::min(kRowCount, (height() - owner_->rowTop(0)) / h + 1);
+    for (int row = 0; row < rows; ++row) {
+        const int top = owner_->rowTop(row);
+        if (!e->rect().intersects(QRect(0, top, width(), h))) continue;
+        if (row == d.selRow) p.fillRect(QRect(0, top, width(), h), QColor(0xC0, 0xC0, 0xC0));
+        const int r = d.topLine + row;
+        if (r > d.lineCount()) continue;
+        int mark = kUnmarked;
+        if (IsDataSlot(owner_->slot())) {
+            mark = d.marks[static_cast<std::size_t>(r - 1)];
+        } else if (IsLinkLive(owner_->slot(), r)) {
+            const DocSlot& src = DocTable[d.linkSlot[static_cast<std::size_t>(r - 1)]];
+            mark = src.marks[static_cast<std::size_t>(d.linkLine[static_cast<std::size_t>(r - 1)] - 1)];
+        }
+        p.setPen(mark == kNewMark ? FromBgr(NewMarkColor) : mark == kSavedMark ? FromBgr(SavedMarkColor) : text);
+        cells.draw(p, x0, top, d.lines[r - 1]);
+    }
+}
+
+void ChildSheet::mousePressEvent(QMouseEvent* e)
+{
+    owner_->setFocus();
+    if (e->button() != Qt::LeftButton) return;
+    const int row = owner_->rowAt(static_cast<int>(e->position().y()));
+    if (row >= 0 && owner_->view().select(row)) {
+        update();
+        emit owner_->countersChanged();
+    }
+}
+
+void ChildSheet::mouseReleaseEvent(QMouseEvent*) { emit owner_->countersChanged(); }
+
+void ChildSheet::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return;
+    const int row = owner_->rowAt(static_cast<int>(e->position().y()));
+    if (row < 0) return;
+    CurrentSlot = owner_->slot();
+    ToggleMark(row);
+}
+
+void ChildSheet::mouseMoveEvent(QMouseEvent*) { emit owner_->helpCleared(); }
+
+void ChildSheet::wheelEvent(QWheelEvent* e)
+{
+    const int steps = -e->angleDelta().y() / 40;  // three records a notch
+    if (steps != 0) owner_->vbar_->setValue(owner_->vbar_->value() + steps);
+}
+
+frmChild::frmChild(int slot, QWidget* parent) : QWidget(parent), view_(slot)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    cells_ = std::make_unique<CellText>(ChildQFont());
+    sheet_ = new ChildSheet(this);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    vbar_->setFocusPolicy(Qt::NoFocus);
+    hbar_->setFocusPolicy(Qt::NoFocus);
+    vbar_->setMinimum(1);
+    hbar_->setSingleStep(ToPixels(kHScrollSmall));
+    hbar_->setPageStep(ToPixels(kHScrollLarge));
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (syncing_) return;
+        view_.scrollTo(v);
+        sheet_->update();
+        emit countersChanged();
+    });
+    connect(hbar_, &QScrollBar::valueChanged, sheet_, qOverload<>(&QWidget::update));
+    refreshTitle();
+    syncScrollBar();
+    resize(ToPixels(6720), ToPixels(4080));
+}
+
+void frmChild::applyFont()
+{
+    cells_ = std::make_unique<CellText>(ChildQFont());
+    relayout();
+    sheet_->update();
+}
+
+void frmChild::refreshTitle() { setWindowTitle(FromSjis(DocTable[slot()].title)); }
+
+void frmChild::refreshHeading() { sheet_->update(); }
+
+void frmChild::redraw()
+{
+    view_.fixSelection();
+    syncScrollBar();
+    sheet_->update();
+}
+
+void frmChild::syncScrollBar()
+{
+    syncing_ = true;
+    vbar_->setMaximum(view_.maxTop());
+    vbar_->setPageStep(view_.visibleRows());
+    vbar_->setValue(DocTable[slot()].topLine);
+    syncing_ = false;
+}
+
+int frmChild::rowAt(int y) const
+{
+    if (y < rowTop(0)) return -1;
+    const int row = (y - rowTop(0)) / cells_->lineHeight();
+    return row < kRowCount ? row : -1;
+}
+
+void frmChild::relayout()
+{
+    const int vw = vbar_->sizeHint().width();
+    const int hh = hbar_->sizeHint().height();
+    vbar_->setGeometry(width() - vw, 0, vw, height());
+    hbar_->setGeometry(0, height() - hh, std::max(1, width() - vw), hh);
+    const int sheetWidth = ToPixels(kSheetWidth);
+    hbar_->setMaximum(std::max(0, sheetWidth - (width() - vw)));
+    sheet_->setGeometry(0, 0, std::max(1, width() - vw), std::max(1, height() - hh));
+    view_.setVisibleRows((height() - hh - rowTop(0)) / cells_->lineHeight());
+    syncScrollBar();
+}
+
+void frmChild::resizeEvent(QResizeEvent*)
+{
+    if (!isMinimized()) relayout();
+}
+
+void frmChild::handleKey(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    CurrentSlot = slot();
+    const KeyResult r = view_.key(KeyOf(e), m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
+    if (r.horizontal != 0) hbar_->setValue(hbar_->value() + ToPixels(r.horizontal));
+    if (r.toggleInsert) OverwriteLineEdit::toggleInsertMode();
+    if (r.redraw) {
+        syncScrollBar();
+        sheet_->update();
+        emit countersChanged();
+    }
+}
+
+void frmChild::keyPressEvent(QKeyEvent* e)
+{
+    handleKey(e);
+    e->accept();  // Escape, Enter, Backspace and the rest cause no beep and go nowhere else
+}
+
+bool frmChild::event(QEvent* e)
+{
+    // Tab toggles a mark instead of moving the focus.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            handleKey(k);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseMove) emit helpCleared();
+    return QWidget::event(e);
+}
+
+void frmChild::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    emit activated(slot());
+}
+
+void frmChild::closeEvent(QCloseEvent* e)
+{
+    // The close procedure decides; it destroys the window itself when the document goes.
+    e->ignore();
+    if (DocTable[slot()].occupied()) {
+        CurrentSlot = slot();
+        CloseDocument(slot());
+    }
+}
+
+}  // namespace trovel::gui

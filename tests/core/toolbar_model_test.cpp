@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "core/app/command_states.h"
+#include "core/app/globals.h"
+#include "core/app/status_layout.h"
+#include "core/app/status_text.h"
+#include "core/app/toolbar_model.h"
+#include "core/data/doc_table.h"
+#include "support/temp_dir.h"
+
+using namespace trovel;
+
+namespace {
+
+std::array<int, kLayoutEntries> Layout(std::string_view text)
+{
+    std::array<int, kLayoutEntries> l{};
+    ParseToolbarLayout(text, l);
+    return l;
+}
+
+}  // namespace
+
+TEST(ToolbarModel, ButtonsArePlacedByTheLayout)
+{
+    EXPECT_TRUE(LayoutToolbar(Layout("99")).empty());
+    const auto def = LayoutToolbar(Layout(""));
+    ASSERT_EQ(def.size(), 23u);
+    EXPECT_EQ(def[0].button, 14);
+    EXPECT_EQ(def[0].left, 120);
+    EXPECT_EQ(def[1].button, 0);
+    EXPECT_EQ(def[1].left, 120 + 375 + 30);  // a gap of 30 twips after the first button
+    EXPECT_EQ(def.back().button, 38);
+    // Without 99 the layout runs to entry 60; unknown numbers are passed over.
+    std::string long61;
+    for (int i = 0; i < 61; ++i) long61 += (i % 2 ? "98," : "5,");
+    long61 += "7";
+    EXPECT_EQ(LayoutToolbar(Layout(long61)).size(), 31u);
+    const auto odd = LayoutToolbar(Layout("1,40,-3,2,99,3"));
+    ASSERT_EQ(odd.size(), 2u);
+    EXPECT_EQ(odd[1].left, 120 + 375);
+}
+
+TEST(ToolbarModel, TheTipGoesLeftOnlyWhenItDoesNotFitOnTheRight)
+{
+    EXPECT_EQ(TipLeft(1000, 600, 6000), 1000 + 375 + 30);
+    EXPECT_EQ(TipLeft(5000, 600, 6000), 5000 - 30 - 600);
+    EXPECT_EQ(TipLeft(400, 600, 1200), 400 + 375 + 30);  // no room on the left either
+}
+
+TEST(ToolbarModel, ACommandRunsOnlyOnAReleaseInsideTheFrame)
+{
+    ToolbarPress p;
+    EXPECT_FALSE(p.down(3, true, false));  // start-up not finished
+    EXPECT_FALSE(p.down(3, false, true));  // disabled
+    EXPECT_FALSE(p.up(true).has_value());
+    ASSERT_TRUE(p.down(3, true, true));
+    EXPECT_EQ(p.sunken(), 3);
+    EXPECT_EQ(p.up(true), 3);
+    ASSERT_TRUE(p.down(4, true, true));
+    p.moveTo(true);
+    p.moveTo(false);  // dragged off: released
+    EXPECT_EQ(p.sunken(), -1);
+    p.moveTo(true);   // coming back does not press it again
+    EXPECT_FALSE(p.up(true).has_value());
+    ASSERT_TRUE(p.down(5, true, true));
+    EXPECT_FALSE(p.up(false).has_value());
+}
+
+TEST(StatusBarModel, LayoutFromTheRightEdge)
+{
+    const int counters[3] = {1000, 1000, 1000};
+    StatusLayout s = LayoutStatusBar(9000, 300, counters);
+    EXPECT_EQ(s.indicatorLeft, 9000 - 120 - 300);
+    EXPECT_EQ(s.counterLeft[2], s.indicatorLeft - 60 - 1000);
+    EXPECT_EQ(s.counterLeft[0], s.counterLeft[1] - 60 - 1000);
+    EXPECT_EQ(s.helpWidth, s.counterLeft[0] - 180);
+    s = LayoutStatusBar(2000, 300, counters);  // narrower than the counters
+    EXPECT_EQ(s.helpWidth, 15);
+}
+
+TEST(StatusBarModel, CommandStatesAndCounters)
+{
+    trovel::test::ProgramHome home;
+    EXPECT_EQ(RowCounterText(), "    0/    0");
+    EXPECT_FALSE(MenuEnabled(Cmd::FileClose));
+    EXPECT_FALSE(MenuEnabled(Cmd::SearchID));
+    EXPECT_TRUE(MenuEnabled(Cmd::FileOpen));
+    EXPECT_FALSE(ButtonEnabled(9));
+    RecentFiles[1] = "/d/a.dat";
+    EXPECT_TRUE(ButtonEnabled(9));
+    EXPECT_FALSE(ButtonEnabled(10));
+    // Only a result window: copy works from the menu but not from its button.
+    resultWindowCount = 1;
+    EXPECT_TRUE(MenuEnabled(Cmd::EditCopy));
+    EXPECT_FALSE(ButtonEnabled(15));
+    EXPECT_FALSE(MenuEnabled(Cmd::OptMark));
+    EXPECT_TRUE(ButtonEnabled(1));
+    DocTable[-1].caption = "x";
+    AppendRecord(-1, "r");
+    CurrentSlot = -1;
+    DocTable.totals.savedMarkCount = 123456;
+    EXPECT_EQ(SavedMarkCounterText(), "    ?/123456");
+    EXPECT_EQ(RowCounterText(), "    1/    1");
+    dataWindowCount = 1;
+    EXPECT_TRUE(ButtonEnabled(30));
+    EXPECT_EQ(MenuOpenHelp(0), "データファイルを開きます。");
+    EXPECT_EQ(MenuOpenHelp(2), "ツールバーの表示有無");
+    InsertMode = false;
+    EXPECT_EQ(InsertIndicatorText(), "上書");
+    EXPECT_EQ(HelpOverInsertIndicator(), "ここをｸｲｯｸするか「INS」を押すと 挿入 に変わります。");
+}

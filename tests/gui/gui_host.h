@@ -1,0 +1,36 @@
+// The real desktop Host with its modal questions answered by a script, so that gui tests can
+// drive the main window without blocking.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "gui/qt_host.h"
+
+namespace trovel::test {
+
+class GuiHost : public gui::QtHost {
+public:
+    GuiHost() { SetHost(this); }
+    ~GuiHost() override { SetHost(nullptr); }
+
+    std::deque<Answer> answers;
+    std::vector<std::string> messages;
+    std::vector<std::string> sounds;
+
+    Answer message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
+                   const std::string& title) override
+    {
+        messages.push_back(text);
+        if (!answers.empty()) {
+            const Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return Host::message(text, buttons, icon, defaultButton, title);
+    }
+    void playSound(const std::string& file) override { sounds.push_back(file); }
+};
+
+}  // namespace trovel::test
