@@ -21,7 +21,7 @@ CellText::CellText(const QFont& font) : font_(font), raw_(QRawFont::fromFont(fon
     fakeBold_ = font_.bold() && raw_.weight() < QFont::DemiBold;
 }
 
-void CellText::draw(QPainter& p, int x, int y, std::string_view s) const
+void CellText::draw(QPainter& p, int x, int y, std::string_view s, int maxCells) const
 {
     if (s.empty()) return;
     QString text;
@@ -29,7 +29,7 @@ void CellText::draw(QPainter& p, int x, int y, std::string_view s) const
     QVector<int> widths;
     text.reserve(static_cast<qsizetype>(s.size()));
     int col = 0;
-    for (std::size_t i = 0; i < s.size();) {
+    for (std::size_t i = 0; i < s.size() && col < maxCells;) {
         const std::size_t w = sj::CharBytes(s, i);
         const auto lead = static_cast<unsigned char>(s[i]);
         char16_t u = w == 2 ? SjisCharToUnicode(lead, static_cast<unsigned char>(s[i + 1])) : SjisCharToUnicode(lead);

@@ -20,8 +20,9 @@ public:
     int lineHeight() const { return height_; }
     int ascent() const { return ascent_; }
 
-    // Draws the text with its first cell at x and the top of its line at y.
-    void draw(QPainter& p, int x, int y, std::string_view sjis) const;
+    // Draws the text with its first cell at x and the top of its line at y, at most maxCells
+    // cells of it (a line longer than the sheet is not looked at beyond it).
+    void draw(QPainter& p, int x, int y, std::string_view sjis, int maxCells = 4096) const;
 
 private:
     QFont font_;

@@ -81,10 +81,11 @@ void ChildSheet::paintEvent(QPaintEvent* e)
     const int x0 = ToPixels(120) - owner_->horizontalOffset();
     const int h = cells.lineHeight();
     const QColor text = FromBgr(ChildFont.color, palette().color(QPalette::Text));
+    const int cellsWide = ToPixels(kSheetWidth) / cells.cellWidth() + 1;
     p.setPen(text);
-    cells.draw(p, x0, 0, d.msg1);
-    cells.draw(p, x0, h, d.msg2);
-    cells.draw(p, x0, 2 * h, HeadingOf(owner_->slot()));
+    cells.draw(p, x0, 0, d.msg1, cellsWide);
+    cells.draw(p, x0, h, d.msg2, cellsWide);
+    cells.draw(p, x0, 2 * h, HeadingOf(owner_->slot()), cellsWide);
     const int rows = std::min(kRowCount, (height() - owner_->rowTop(0)) / h + 1);
     for (int row = 0; row < rows; ++row) {
         const int top = owner_->rowTop(row);
@@ -100,7 +101,7 @@ void ChildSheet::paintEvent(QPaintEvent* e)
             mark = src.marks[static_cast<std::size_t>(d.linkLine[static_cast<std::size_t>(r - 1)] - 1)];
         }
         p.setPen(mark == kNewMark ? FromBgr(NewMarkColor) : mark == kSavedMark ? FromBgr(SavedMarkColor) : text);
-        cells.draw(p, x0, top, d.lines[r - 1]);
+        cells.draw(p, x0, top, d.lines[r - 1], cellsWide);
     }
 }
 
@@ -150,8 +151,10 @@ frmChild::frmChild(int slot, QWidget* parent) : QWidget(parent), view_(slot)
     hbar_->setPageStep(ToPixels(kHScrollLarge));
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (syncing_) return;
+        const DocSlot& d = DocTable[this->slot()];
+        const int oldTop = d.topLine, oldSel = d.selRow;
         view_.scrollTo(v);
-        sheet_->update();
+        showChange(oldTop, oldSel);
         emit countersChanged();
     });
     connect(hbar_, &QScrollBar::valueChanged, sheet_, qOverload<>(&QWidget::update));
@@ -187,6 +190,35 @@ void frmChild::syncScrollBar()
     syncing_ = false;
 }
 
+QRect frmChild::rowRect(int row) const
+{
+    return QRect(0, rowTop(row), sheet_->width(), cells_->lineHeight());
+}
+
+void frmChild::showChange(int oldTop, int oldSel)
+{
+    const DocSlot& d = DocTable[slot()];
+    const int delta = d.topLine - oldTop;
+    if (delta == 0) {
+        if (d.selRow != oldSel) {
+            sheet_->update(rowRect(oldSel));
+            sheet_->update(rowRect(d.selRow));
+        }
+        return;
+    }
+    // A short scroll moves the rows that stay on screen and draws only the rows that come in
+    // and the selection, whose highlight must not travel with the pixels.
+    const int rows = std::min(kRowCount, view_.visibleRows() + 1);
+    if (std::abs(delta) >= rows - 1) {
+        sheet_->update();
+        return;
+    }
+    const int h = cells_->lineHeight();
+    sheet_->scroll(0, -delta * h, QRect(0, rowTop(0), sheet_->width(), rows * h));
+    sheet_->update(rowRect(oldSel - delta));
+    sheet_->update(rowRect(d.selRow));
+}
+
 int frmChild::rowAt(int y) const
 {
     if (y < rowTop(0)) return -1;
@@ -216,12 +248,13 @@ void frmChild::handleKey(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     CurrentSlot = slot();
+    const int oldTop = DocTable[slot()].topLine, oldSel = DocTable[slot()].selRow;
     const KeyResult r = view_.key(KeyOf(e), m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
     if (r.horizontal != 0) hbar_->setValue(hbar_->value() + ToPixels(r.horizontal));
     if (r.toggleInsert) OverwriteLineEdit::toggleInsertMode();
     if (r.redraw) {
         syncScrollBar();
-        sheet_->update();
+        showChange(oldTop, oldSel);
         emit countersChanged();
     }
 }

@@ -51,6 +51,10 @@ public:
     // Pixel geometry of the sheet.
     int rowTop(int row) const { return (3 + row) * cells_->lineHeight(); }
     int rowAt(int y) const;
+    QRect rowRect(int row) const;
+    // Shows a change of topLine and selRow made by scrolling or a key, redrawing only what
+    // changed.
+    void showChange(int oldTop, int oldSel);
     int horizontalOffset() const { return hbar_->value(); }
 
 signals:

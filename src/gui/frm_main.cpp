@@ -20,6 +20,8 @@
 #include "core/prefs/sound_events.h"
 #include "gui/frm_about.h"
 #include "gui/frm_child.h"
+#include "gui/frm_net_add.h"
+#include "gui/frm_net_set.h"
 #include "gui/frm_start.h"
 #include "gui/help_window.h"
 #include "gui/overwrite_line_edit.h"
@@ -322,6 +324,10 @@ void frmMain::runCommand(Cmd command)
     case Cmd::WinIcon:
         for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMinimized();
         arrangeIcons();
+        break;
+    case Cmd::SetNet: frmNetAdd::ShowModal(this); break;
+    case Cmd::SetLib:
+        if (CurrentSlot != 0 && DocTable[CurrentSlot].occupied()) frmNetSet::ShowModal(this, CurrentSlot);
         break;
     case Cmd::HelpTop: HelpWindow::instance()->showContents(); break;
     case Cmd::HelpKey: HelpWindow::instance()->showKeywordSearch(); break;

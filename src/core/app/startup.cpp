@@ -16,12 +16,15 @@ namespace trovel {
 
 std::string CommandLineSpec(const std::vector<std::string>& args)
 {
-    std::string out;
-    for (const std::string& a : args) {
-        if (!out.empty()) out += ' ';
-        out += QuoteSpecElement(a);
-    }
-    return out;
+    // One argument is a file specification as it stands (a file, a pattern, or a folder with
+    // names). Several arguments are files: the folder of the first, then each name, a file of
+    // another folder by its full path.
+    if (args.empty()) return {};
+    if (args.size() == 1) return IsRegularFile(args.front()) ? FormatFileSpec(args.front()) : args.front();
+    const std::string dir = DirectoryPart(args.front());
+    std::vector<std::string> names;
+    for (const std::string& a : args) names.push_back(DirectoryPart(a) == dir ? std::string(FileNamePart(a)) : a);
+    return FormatFileSpec(dir.empty() ? "." : dir, names);
 }
 
 bool SpecNamesAFile(const std::string& spec)

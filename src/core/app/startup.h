@@ -7,8 +7,8 @@
 
 namespace trovel {
 
-// The command line as one file specification: the arguments joined by blanks, each quoted
-// when it needs to be.
+// The command line as one file specification: a single argument as it stands; several
+// arguments as their folder followed by the names.
 std::string CommandLineSpec(const std::vector<std::string>& args);
 
 // True when the specification names at least one existing file (a pattern: when it matches).

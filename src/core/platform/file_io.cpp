@@ -155,6 +155,9 @@ bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string*
     struct stat st {};
     mode_t mode;
     if (::stat(file.c_str(), &st) == 0) {
+        // A read-only file stays as it is: replacing it by a rename would get round its
+        // protection.
+        if ((st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) return fail(EACCES);
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
