@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/text/codec.h"
+#include <string>
 
 namespace trovel::bench {
 
@@ -17,7 +18,8 @@ std::string MakeNiftyDataFile(int records)
     out += "Msg1=" + Sj("＜サンプルフォーラム＞") + "\r\nMsg2=" + Sj("ライブラリ３  ツール") + "\r\n";
     char buf[128];
     unsigned seed = 12345;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    // The high bits of the generator: its low bits repeat with a short period.
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int i = records; i >= 1; --i) {
         if (i % 10 == 0) out += '*';
         std::snprintf(buf, sizeof buf, " %4d ABC%05u 96/%02u/%02u %7u %4u   SMP%05d.LZH ", i % 10000,
@@ -26,6 +28,40 @@ std::string MakeNiftyDataFile(int records)
         for (int w = 0; w < 3; ++w) out += words[next() % 8];
         out += "\r\n";
     }
+    return out;
+}
+
+std::string NiftyEntryLine(int library, int n, int refs)
+{
+    static const std::string names[] = {Sj("通信ソフトの最新版です"), Sj("画像ビューア for Windows"),
+                                        Sj("ゲーム集 その２"), Sj("表示プログラム改良版")};
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%4d  BEN%05d 96/05/%02d %7d %4d   L%02dE%05d.LZH ", n, n % 100000, n % 28 + 1,
+                  (n * 37 + library) % 1000000, refs % 10000, library, n);
+    return buf + names[static_cast<std::size_t>(n % 4)];
+}
+
+std::string MakeNiftyLibraryFile(int library, int entries)
+{
+    std::string out = "NetName=NIFTY-Serve\r\nCommand=FBENCH/" + std::to_string(library) + "\r\n";
+    for (int n = entries; n >= 1; --n) out += NiftyEntryLine(library, n, n % 50) + "\r\n";
+    return out;
+}
+
+std::string MakeNiftyLog(int libraries, int entries, std::size_t targetBytes)
+{
+    const std::string forum = Sj("＜ベンチマークフォーラム＞                 FBENCH");
+    std::string out = Sj("ようこそNIFTY-Serveへ") + "\r\n" + forum + "\r\nOK>4\r\n";
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int lib = 1; lib <= libraries; ++lib) {
+            out += Sj("－ LIB " + std::to_string(lib) + " ベンチマーク用ライブラリ －") + "\r\n";
+            for (int n = entries; n >= 1; --n)
+                out += NiftyEntryLine(lib, n, n % 50 + (pass == 1 && n % 10 == 0 ? 1 : 0)) + "\r\n";
+            out += Sj("＞") + "\r\n";
+        }
+    }
+    const std::string screen = Sj("この行は一覧ではない画面の表示です。会議室やお知らせの文章が続きます。") + "\r\n";
+    while (out.size() < targetBytes) out += screen;
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Generated data for the benchmarks, made at run time.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace trovel::bench {
@@ -8,6 +9,17 @@ namespace trovel::bench {
 // A NIFTY-Serve library data file of `records` record lines (about 100 bytes each, Japanese
 // descriptions, every tenth record marked), with its header lines, CR LF line ends.
 std::string MakeNiftyDataFile(int records);
+
+// A NIFTY-Serve entry line of library `library`, entry n, with a reference count.
+std::string NiftyEntryLine(int library, int n, int refs);
+
+// A NIFTY-Serve data file of library `library` (key FBENCH/<library>) with entries n..1.
+std::string MakeNiftyLibraryFile(int library, int entries);
+
+// A NIFTY-Serve log listing each library 1..libraries with entries..1, twice, with the
+// reference counts of every tenth entry grown in the second listing, and screen text between
+// the listings until it holds about targetBytes.
+std::string MakeNiftyLog(int libraries, int entries, std::size_t targetBytes);
 
 // A fresh folder under the system's temporary folder.
 std::string MakeTempFolder();

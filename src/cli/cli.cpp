@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
+
+#include "cli/commands.h"
 
 namespace trovel::cli {
 
@@ -9,11 +12,24 @@ namespace {
 
 constexpr const char* kUsage =
     "使い方: trovel-cli [--help] [--version]\n"
+    "       trovel-cli import [--home DIR] [--decline-new] DATADIR LOGFILE...\n"
+    "       trovel-cli search [--home DIR] --kind data|id|date|size|refs|file [--and|--before|--at-most] [--raw]\n"
+    "                         DATADIR TEXT...\n"
     "\n"
     "Trovel のデータファイルをコマンドラインから扱います。\n"
     "\n"
     "  --help     この説明を表示します。\n"
-    "  --version  版数を表示します。\n";
+    "  --version  版数を表示します。\n"
+    "\n"
+    "import  DATADIR のデータファイル(1行目が NetName= のファイル)を開き、通信ログ LOGFILE を\n"
+    "        指定の順に読んで追加＆更新＆消去し、変更したファイルを保存します。新しいライブラリは\n"
+    "        DATADIR に提案の名前で保存します(--decline-new のときは追加しません)。\n"
+    "        標準出力には結果の1行が出ます。エラーがあったときの終了コードは 2 です。\n"
+    "  --home DIR  QX.INI と消去ファイルのあるプログラムのディレクトリ(省略時は $TROVEL_HOME など)\n"
+    "\n"
+    "search  DATADIR のデータファイルを検索し、検索結果を検索結果ファイルの形式で標準出力に出します\n"
+    "        (--raw のときはシフトJISのまま)。--kind は データ名、登録者ID、日付、サイズ、参照数、\n"
+    "        ファイル名。--and はデータ名のすべてを含む、--before は日付以前、--at-most は以下。\n";
 
 }  // namespace
 
@@ -28,6 +44,9 @@ int Run(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
+    const std::vector<std::string> rest(argv + 2, argv + argc);
+    if (arg == "import") return RunImport(rest);
+    if (arg == "search") return RunSearch(rest);
     if (arg == "--version") {
         std::printf("trovel-cli %s\n", TROVEL_VERSION);
         return 0;

@@ -16,6 +16,7 @@
 #include "core/app/toolbar_table.h"
 #include "core/data/doc_table.h"
 #include "core/data/file_commands.h"
+#include "core/import/import_run.h"
 #include "core/platform/profile.h"
 #include "core/prefs/sound_events.h"
 #include "gui/frm_about.h"
@@ -24,7 +25,9 @@
 #include "gui/frm_net_set.h"
 #include "gui/frm_start.h"
 #include "gui/help_window.h"
+#include "gui/mark_commands.h"
 #include "gui/overwrite_line_edit.h"
+#include "gui/search_commands.h"
 #include "gui/status_bar.h"
 #include "gui/text.h"
 #include "gui/tool_bar.h"
@@ -325,6 +328,24 @@ void frmMain::runCommand(Cmd command)
         for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMinimized();
         arrangeIcons();
         break;
+    case Cmd::SearchData:
+    case Cmd::SearchID:
+    case Cmd::SearchDate:
+    case Cmd::SearchSize:
+    case Cmd::SearchAbout:
+    case Cmd::SearchFile: {
+        const int kind = command == Cmd::SearchData ? 1 : command == Cmd::SearchID ? 2 : command == Cmd::SearchDate ? 3
+                         : command == Cmd::SearchSize ? 4 : command == Cmd::SearchAbout ? 5 : 6;
+        // No file is handed over in the middle of a search.
+        const bool polling = handOver_.isActive();
+        handOver_.stop();
+        StartSearch(this, kind);
+        if (polling) handOver_.start(1000);
+        break;
+    }
+    case Cmd::OptLog: mnuOptLog_Click(); break;
+    case Cmd::OptMark: ShowMarkChange(this); break;
+    case Cmd::OptMacro: ShowDownloadList(this); break;
     case Cmd::SetNet: frmNetAdd::ShowModal(this); break;
     case Cmd::SetLib:
         if (CurrentSlot != 0 && DocTable[CurrentSlot].occupied()) frmNetSet::ShowModal(this, CurrentSlot);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/dialog_convention.h"
+#include "gui/help_window.h"
 #include "gui/overwrite_line_edit.h"
 #include "gui/text.h"
 
@@ -81,6 +82,7 @@ frmNetAdd::frmNetAdd(QWidget* parent) : QDialog(parent)
     top->addWidget(frame_);
     top->addLayout(buttons);
     showNetwork(1);
+    BindHelpKey(this, 102);
     setFixedSize(sizeHint());
     PlaceOverMain(this);
 }
@@ -90,7 +92,10 @@ void frmNetAdd::showNetwork(int v)
     taking_ = false;
     model_.show(v);
     frame_->setTitle(FromUtf8(model_.frameCaption()));
-    for (int i = 0; i < 14; ++i) text_[i]->setText(FromUtf8(model_.boxText(i)));
+    for (int i = 0; i < 14; ++i) {
+        text_[i]->setText(FromUtf8(model_.boxText(i)));
+        text_[i]->setCursorPosition(0);  // a long heading shows from its start
+    }
     for (int f = 0; f < 6; ++f) {
         const bool on = model_.fieldOn(f + 1);
         check_[f]->setChecked(on);

@@ -313,4 +313,11 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void BindHelpKey(QWidget* dialog, int context)
+{
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, dialog, [context] { HelpWindow::instance()->showContext(context); });
+}
+
 }  // namespace trovel::gui

@@ -64,4 +64,7 @@ private:
     QListWidget* topicList_;
 };
 
+// F1 in a dialog opens the help topic of its context number.
+void BindHelpKey(QWidget* dialog, int context);
+
 }  // namespace trovel::gui

@@ -17,6 +17,7 @@
 #include "gui/frm_dir.h"
 #include "gui/frm_main.h"
 #include "gui/frm_net_set.h"
+#include "gui/help_window.h"
 #include "gui/status_bar.h"
 #include "gui/text.h"
 #include "gui/twips.h"
@@ -80,6 +81,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& r)
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::currentPath();
     dlg->setDirectory(dir);
     if (!r.fileName.empty()) dlg->selectFile(FromUtf8(r.fileName));
+    if (r.helpContext != 0) BindHelpKey(dlg, r.helpContext);
     return dlg;
 }
 

@@ -18,6 +18,7 @@
 #include "gui/frm_main.h"
 #include "gui/status_bar.h"
 #include "gui_host.h"
+#include "main_window_fixture.h"
 #include "support/temp_dir.h"
 
 using namespace trovel;
@@ -37,34 +38,9 @@ std::string NiftyFile(int records)
     return s;
 }
 
-class ChildWindow : public ::testing::Test {
+class ChildWindow : public trovel::test::MainWindowTest {
 protected:
-    trovel::test::TempDir home;
-    trovel::test::GuiHost ui;
-    std::unique_ptr<frmMain> w;
-
-    void SetUp() override
-    {
-        setenv("TROVEL_HOME", home.path().c_str(), 1);
-        home.write("QX.INI", "[Settei]\r\nTitleLogo=1\r\n");
-        w = std::make_unique<frmMain>();
-        ui.setMainWindow(w.get());
-        ASSERT_TRUE(w->Form_Load({}));
-        w->resize(900, 700);
-        w->show();
-        for (int i = 0; i < 200 && !w->startupFinished(); ++i) QTest::qWait(10);
-    }
-    void TearDown() override
-    {
-        w.reset();
-        unsetenv("TROVEL_HOME");
-    }
-    frmChild* open(const std::string& name, const std::string& bytes)
-    {
-        OpenFileSpec(FormatFileSpec(home.write(name, bytes)));
-        QApplication::processEvents();
-        return w->child(CurrentSlot);
-    }
+    frmChild* open(const std::string& name, const std::string& bytes) { return w->child(MainWindowTest::open(name, bytes)); }
     void key(QWidget* c, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QKeyEvent e(QEvent::KeyPress, k, m);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,25 @@ public:
     std::deque<Answer> answers;
     std::vector<std::string> messages;
     std::vector<std::string> sounds;
+    // Answers of the file dialogs; without one a dialog counts as cancelled.
+    std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+    std::vector<FileDialogRequest> openRequests;
+
+    std::optional<std::string> openFiles(const FileDialogRequest& request) override
+    {
+        openRequests.push_back(request);
+        if (openAnswers.empty()) return std::nullopt;
+        auto a = openAnswers.front();
+        openAnswers.pop_front();
+        return a;
+    }
+    std::optional<std::string> saveFile(const FileDialogRequest&) override
+    {
+        if (saveAnswers.empty()) return std::nullopt;
+        auto a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
 
     Answer message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
                    const std::string& title) override

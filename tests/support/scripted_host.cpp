@@ -52,6 +52,24 @@ bool ScriptedHost::viewCreate(int slot)
     return !createFails;
 }
 
+int ScriptedHost::viewWindowState(int slot)
+{
+    const auto it = windowStates.find(slot);
+    return it == windowStates.end() ? 0 : it->second;
+}
+
+void ScriptedHost::viewSetWindowState(int slot, int state)
+{
+    views.push_back("state " + std::to_string(slot) + " " + std::to_string(state));
+    windowStates[slot] = state;
+}
+
+void ScriptedHost::libraryInfo(int slot)
+{
+    views.push_back("library " + std::to_string(slot));
+    if (onLibraryInfo) onLibraryInfo(slot);
+}
+
 std::vector<std::string> ScriptedHost::messageTexts() const
 {
     std::vector<std::string> out;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,11 @@ public:
     std::string todayValue = "1996/05/03";
     int waitDepth = 0;
     bool createFails = false;
+    // The window state each slot's view reports (0 when not listed).
+    std::map<int, int> windowStates;
+    // Plays the user's part in the library information dialog for a slot (for example through
+    // LibraryInfoModel::accept); without it the dialog is cancelled.
+    std::function<void(int)> onLibraryInfo;
 
     Answer message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
                    const std::string& title) override;
@@ -59,8 +66,12 @@ public:
     void viewTitleChanged(int slot) override { views.push_back("title " + std::to_string(slot)); }
     void viewHeadingChanged(int slot) override { views.push_back("heading " + std::to_string(slot)); }
     void viewRedraw(int slot) override { views.push_back("redraw " + std::to_string(slot)); }
+    int viewWindowState(int slot) override;
+    void viewSetWindowState(int slot, int state) override;
     void countersChanged() override { views.push_back("counters"); }
     void commandStatesChanged() override { views.push_back("commands"); }
+    void recentFilesChanged() override { views.push_back("recent"); }
+    void libraryInfo(int slot) override;
 
     // The texts of all messages shown so far.
     std::vector<std::string> messageTexts() const;

@@ -1,5 +1,7 @@
 #include "core/app/globals.h"
 
+#include <filesystem>
+
 #include "core/app/toolbar_table.h"
 #include "core/data/doc_table.h"
 #include "core/net/network_table.h"
@@ -36,6 +38,11 @@ void InitGlobals()
 
     DatDir.clear();
     MacroDir = ProgramDir + "DOWNDATA";
+    {
+        // The download lists' default folder exists from the first start on.
+        std::error_code ec;
+        std::filesystem::create_directories(MacroDir, ec);
+    }
     HedDir = ProgramDir + "TEMP";
     HedName = "DOC";
     LogDir.clear();

@@ -1,5 +1,7 @@
 #include "core/app/startup.h"
 
+#include <filesystem>
+
 #include "core/app/globals.h"
 #include "core/data/doc_table.h"
 #include "core/data/file_commands.h"
@@ -14,16 +16,38 @@
 
 namespace trovel {
 
+namespace {
+
+// A relative path made absolute: the files are opened later, perhaps by the instance that is
+// already running, whose current directory is another one, and they are remembered in the
+// recent-file list and the record of open files.
+std::string Absolute(const std::string& path)
+{
+    if (path.empty() || IsFullPath(path)) return path;
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+}  // namespace
+
 std::string CommandLineSpec(const std::vector<std::string>& args)
 {
     // One argument is a file specification as it stands (a file, a pattern, or a folder with
     // names). Several arguments are files: the folder of the first, then each name, a file of
     // another folder by its full path.
     if (args.empty()) return {};
-    if (args.size() == 1) return IsRegularFile(args.front()) ? FormatFileSpec(args.front()) : args.front();
-    const std::string dir = DirectoryPart(args.front());
+    if (args.size() == 1) {
+        const std::string& a = args.front();
+        if (IsRegularFile(a)) return FormatFileSpec(Absolute(a));
+        // A single path or pattern; a specification with blanks or quotes stays as it is.
+        return a.find_first_of(" \"") == std::string::npos ? Absolute(a) : a;
+    }
+    std::vector<std::string> files;
+    for (const std::string& a : args) files.push_back(Absolute(a));
+    const std::string dir = DirectoryPart(files.front());
     std::vector<std::string> names;
-    for (const std::string& a : args) names.push_back(DirectoryPart(a) == dir ? std::string(FileNamePart(a)) : a);
+    for (const std::string& a : files) names.push_back(DirectoryPart(a) == dir ? std::string(FileNamePart(a)) : a);
     return FormatFileSpec(dir.empty() ? "." : dir, names);
 }
 
@@ -45,8 +69,10 @@ bool SpecNamesAFile(const std::string& spec)
 SecondInstance HandleSecondInstance(const std::string& commandLine)
 {
     if (!commandLine.empty() && SpecNamesAFile(commandLine)) {
-        WriteProfileString(IniPath, "Settei", "Command", PathToProfile(commandLine).value_or(""));
-        return SecondInstance::HandedOver;
+        // A specification that QX.INI cannot hold, or cannot take, would be lost without a
+        // word: this instance then says why it does not run instead.
+        const auto stored = PathToProfile(commandLine);
+        if (stored && WriteProfileString(IniPath, "Settei", "Command", *stored)) return SecondInstance::HandedOver;
     }
     PlayWaveFile("chord.wav");
     host().message(kRefusalText, Buttons::Ok, Icon::Critical);
@@ -57,15 +83,18 @@ std::string TakeHandedOverCommand()
 {
     const std::string value = ReadProfileString(IniPath, "Settei", "Command");
     if (value.empty()) return {};
-    WriteProfileString(IniPath, "Settei", "Command", "");
+    // A value that cannot be cleared would be taken again at every poll, opening the same
+    // files once a second: it is not taken at all.
+    if (!WriteProfileString(IniPath, "Settei", "Command", "")) return {};
     return PathFromProfile(value);
 }
 
 void ReopenAtStart(const std::string& commandLine)
 {
     OpenAbort = 0;
-    if (!commandLine.empty() && SpecNamesAFile(commandLine)) OpenFileSpec(commandLine);
-    if (EndFileOpen == 1 && OpenAbort == 0) {
+    bool stopped = false;
+    if (!commandLine.empty() && SpecNamesAFile(commandLine)) stopped = !OpenFileSpec(commandLine);
+    if (EndFileOpen == 1 && !stopped) {
         BatchMode = 1;
         for (int n = 1; n <= kMaxDataSlot; ++n) {
             const ProfileFile ini = ProfileFile::Load(IniPath);
@@ -73,21 +102,33 @@ void ReopenAtStart(const std::string& commandLine)
             if (file.empty() || !IsRegularFile(file)) continue;
             const auto first = ReadFirstLine(file);
             if (!first || !sj::StartsWithNoCase(*first, "NETNAME=")) continue;
-            OpenFileSpec(FormatFileSpec(file));
-            if (OpenAbort == 1) break;
+            const int before = CurrentSlot;
+            // A window limit ends the restore at this file.
+            if (!OpenFileSpec(FormatFileSpec(file))) break;
+            // The state goes only to a window this file opened (it may have stayed closed).
             const int state = sj::WholeNumberOf(ini.get("EndFiles", "WindowState" + std::to_string(n)));
-            if ((state == 1 || state == 2) && CurrentSlot != 0 && DocTable[CurrentSlot].occupied())
+            if ((state == 1 || state == 2) && CurrentSlot != before && CurrentSlot != 0 && DocTable[CurrentSlot].occupied())
                 host().viewSetWindowState(CurrentSlot, state);
         }
     }
     BatchMode = 0;
     OpenAbort = 0;
+    // The start sound; FinishStartup plays it once more, which restarts it.
+    PlayEventSound(kSoundProgStart);
 }
 
 bool LogoHandshake()
 {
-    if (LogoReady == 1) return true;
-    LogoReady = 1;
+    // LogoReady: 0 neither timer done, 1 one of them done, 2 both done (the start-up was
+    // finished; a further call changes nothing).
+    if (LogoReady == 0) {
+        LogoReady = 1;
+        return false;
+    }
+    if (LogoReady == 1) {
+        LogoReady = 2;
+        return true;
+    }
     return false;
 }
 

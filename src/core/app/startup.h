@@ -8,10 +8,10 @@
 namespace trovel {
 
 // The command line as one file specification: a single argument as it stands; several
-// arguments as their folder followed by the names.
+// arguments as their folder followed by the names. Relative paths are made absolute.
 std::string CommandLineSpec(const std::vector<std::string>& args);
 
-// True when the specification names at least one existing file (a pattern: when it matches).
+// True when the file specification names at least one existing file (a pattern: when it matches).
 bool SpecNamesAFile(const std::string& spec);
 
 enum class SecondInstance { Run, HandedOver, Refused };
@@ -22,7 +22,8 @@ enum class SecondInstance { Run, HandedOver, Refused };
 // is shown and this instance ends. Returns what the caller must do.
 SecondInstance HandleSecondInstance(const std::string& commandLine);
 
-// The hand-over timer's poll: the key "Command", cleared before it is returned ("" = none).
+// The hand-over timer's poll: the key "Command", cleared before it is returned ("" = none, and
+// also when it cannot be cleared).
 std::string TakeHandedOverCommand();
 
 // Reopens the command-line file and, with EndFileOpen 1, the data files of the last run with
@@ -30,7 +31,8 @@ std::string TakeHandedOverCommand();
 void ReopenAtStart(const std::string& commandLine);
 
 // The hand-shake of the title logo window's two timers: the second call returns true (close
-// the logo and finish the start-up); the first only notes that one of them is done.
+// the logo and finish the start-up); the first only notes that one of them is done, and any
+// later call returns false. The logo window sets LogoReady to 0 when it starts.
 bool LogoHandshake();
 
 // Enables the menus, restores the pointer and plays the start sound, through the front end.

@@ -9,7 +9,9 @@ namespace trovel {
 
 void ChildView::setVisibleRows(int rows)
 {
-    visible_ = std::max(1, rows);
+    // Only kRowCount rows exist: a taller window shows no more records, so paging and the
+    // last-row rule of Down work with at most that many.
+    visible_ = std::clamp(rows, 1, kRowCount);
     DocSlot& d = DocTable[slot_];
     if (d.selRow >= visible_) d.selRow = std::min(visible_, kRowCount) - 1;
 }

@@ -22,8 +22,8 @@ public:
     explicit ChildView(int slot) : slot_(slot) {}
     int slot() const { return slot_; }
 
-    // Rows that fit the window (at least 1); the page size of the scroll bar. A selection
-    // below the last visible row moves up to it.
+    // Rows that fit the window (at least 1, at most kRowCount); the page size of the scroll
+    // bar. A selection below the last visible row moves up to it.
     void setVisibleRows(int rows);
     int visibleRows() const { return visible_; }
 

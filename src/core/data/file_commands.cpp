@@ -157,7 +157,7 @@ void mnuFileOpen_Click()
     if (spec && !spec->empty()) OpenFileSpec(*spec);
 }
 
-void OpenFileSpec(const std::string& spec)
+bool OpenFileSpec(const std::string& spec)
 {
     WaitCursor wait;
     OpenedFileCount = 0;
@@ -192,7 +192,9 @@ void OpenFileSpec(const std::string& spec)
         if (BatchMode == 0 && OpenFileMemory == 0) AddRecentFile(spec);
         UpdateCommandStates();
     }
+    const bool stopped = OpenAbort == 1;
     OpenAbort = 0;
+    return !stopped;
 }
 
 void OpenOneFile(const std::string& path)
@@ -311,7 +313,11 @@ void mnuFileClose_Click()
     if (CurrentSlot != 0) CloseDocument(CurrentSlot);
 }
 
-void mnuFileCloseAll_Click()
+namespace {
+
+// Closes every window, slots -25..50, each with its prompt, until a prompt is cancelled
+// (OpenAbort 1); the current slot is restored when its window is still open.
+void CloseEveryWindow()
 {
     OpenAbort = 0;
     const int remembered = CurrentSlot;
@@ -322,6 +328,13 @@ void mnuFileCloseAll_Click()
         if (OpenAbort == 1) break;
     }
     CurrentSlot = DocTable[remembered].occupied() ? remembered : 0;
+}
+
+}  // namespace
+
+void mnuFileCloseAll_Click()
+{
+    CloseEveryWindow();
     OpenAbort = 0;
 }
 
@@ -367,16 +380,8 @@ bool ExitSequence()
             if (!ini.save(&error)) host().message(error);
         }
         BatchMode = 1;
-        OpenAbort = 0;
-        const int remembered = CurrentSlot;
-        for (int s = kMinResultSlot; s <= kMaxDataSlot; ++s) {
-            if (s == 0 || !DocTable[s].occupied()) continue;
-            CurrentSlot = s;
-            CloseDocument(s);
-            if (OpenAbort == 1) break;
-        }
+        CloseEveryWindow();
         BatchMode = 0;
-        CurrentSlot = DocTable[remembered].occupied() ? remembered : 0;
     }
     if (OpenAbort == 1) {
         OpenAbort = 0;
@@ -411,8 +416,9 @@ std::string RecentDisplayText(int n)
     const FileSpec f = ParseFileSpec(entry, IsRegularFile);
     std::string text;
     if (f.kind == FileSpec::Kind::Multiple) {
-        text = f.dir;
-        for (const std::string& name : f.names) text += " \"" + name + "\"";
+        // Names chosen in the program's own folder are shown without that folder.
+        if (WithSlash(f.dir) != ProgramDir) text = f.dir;
+        for (const std::string& name : f.names) text += (text.empty() ? "\"" : " \"") + name + "\"";
     } else {
         text = f.kind == FileSpec::Kind::Empty ? entry : f.path;
     }

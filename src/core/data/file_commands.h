@@ -19,8 +19,9 @@ ExtensionVerdict CheckExtension(const std::string& path);
 
 // The open command: the limit check, the dialog, then OpenFileSpec.
 void mnuFileOpen_Click();
-// Opens every file a specification names (one file, a pattern, or a folder with names).
-void OpenFileSpec(const std::string& spec);
+// Opens every file a specification names (one file, a pattern, or a folder with names). False
+// when a window limit stopped the request (OpenAbort itself is cleared again at its end).
+bool OpenFileSpec(const std::string& spec);
 // Opens one file into a new window. Raises OpenAbort when a window limit stops it.
 void OpenOneFile(const std::string& path);
 

@@ -61,9 +61,10 @@ void LibraryInfoModel::accept(const std::string& networkName, const std::string&
     d.msg2 = Content(msg2, d.msg2);
     NetworkChosen = true;
     if (!d.caption.empty() && d.caption.rfind(" [", 0) != 0 && ValidNetIndex(d.netIndex)) {
-        const std::size_t blank = d.caption.find(' ');
+        // The old name ends where " [" begins; a name may itself hold blanks.
+        const std::size_t rest = d.caption.find(" [");
         d.caption = NetworkTable[static_cast<std::size_t>(d.netIndex)].name +
-                    (blank == std::string::npos ? std::string() : d.caption.substr(blank));
+                    (rest == std::string::npos ? std::string() : d.caption.substr(rest));
         MarkChanged(slot_);
         host().viewTitleChanged(slot_);
         host().viewHeadingChanged(slot_);

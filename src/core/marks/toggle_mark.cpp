@@ -10,16 +10,21 @@ namespace {
 // Applies the toggle to record r of a data slot; the window is marked changed.
 void ToggleRecord(int slot, int r)
 {
-    DocSlot& d = DocTable[slot];
+    const DocSlot& d = DocTable[slot];
     const auto now = static_cast<Mark>(d.marks[static_cast<std::size_t>(r - 1)]);
     SetMark(slot, r, now == kUnmarked ? kNewMark : kUnmarked);
-    if (!d.changed()) {
-        d.title = "*" + d.title;
-        host().viewTitleChanged(slot);
-    }
+    MarkDocumentChanged(slot);
 }
 
 }  // namespace
+
+void MarkDocumentChanged(int slot)
+{
+    DocSlot& d = DocTable[slot];
+    if (d.changed()) return;
+    d.title = "*" + d.title;
+    host().viewTitleChanged(slot);
+}
 
 void ToggleMark(int row)
 {
@@ -32,6 +37,8 @@ void ToggleMark(int row)
         ToggleRecord(slot, r);
         host().viewRedraw(slot);
     } else {
+        // A result line acts on the record it came from, and only while that record is still
+        // the same; the result window's own title does not change.
         if (!IsLinkLive(slot, r)) return;
         const int source = d.linkSlot[static_cast<std::size_t>(r - 1)];
         ToggleRecord(source, d.linkLine[static_cast<std::size_t>(r - 1)]);

@@ -21,7 +21,8 @@ public:
     std::string frameCaption() const;
 
     const Network& network(int v) const { return copies_[static_cast<std::size_t>(v)]; }
-    // The texts of the boxes as shown (UTF-8): 0 name, 1 heading, 2..7 starts, 8..13 lengths.
+    // The texts of the boxes as shown (UTF-8): 0 name, 1 heading, 2..7 starts, 8..13 lengths
+    // (a number of 0 shows as an empty box).
     std::string boxText(int index) const;
     // A field's switch: ticked when its start is not 0.
     bool fieldOn(int field) const { return network(current_).start[static_cast<std::size_t>(field)] != 0; }

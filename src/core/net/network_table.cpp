@@ -117,10 +117,11 @@ void UpdateCaptionsAfterNetworkChange()
         if (d.caption.empty() || d.caption.rfind(" [", 0) == 0) continue;
         if (ValidNetIndex(d.netIndex)) {
             const std::string& name = NetworkTable[static_cast<std::size_t>(d.netIndex)].name;
-            const std::size_t blank = d.caption.find(' ');
-            const std::string head = d.caption.substr(0, blank);
+            // The name ends where " [" begins (a name may hold blanks itself).
+            const std::size_t end = d.caption.find(" [");
+            const std::string head = d.caption.substr(0, end);
             if (head != name) {
-                d.caption = name + (blank == std::string::npos ? std::string() : d.caption.substr(blank));
+                d.caption = name + (end == std::string::npos ? std::string() : d.caption.substr(end));
                 d.title = "*" + d.caption;
                 host().viewTitleChanged(s);
             }

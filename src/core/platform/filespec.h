@@ -31,7 +31,7 @@ struct FileSpec {
 // on unquoted specifications with blanks).
 FileSpec ParseFileSpec(std::string_view spec, const std::function<bool(const std::string&)>& exists);
 
-// The specification text of one path, and of a directory with several names.
+// The file-specification text of one path, and of a directory with several names.
 std::string FormatFileSpec(const std::string& path);
 std::string FormatFileSpec(const std::string& dir, const std::vector<std::string>& names);
 

@@ -60,6 +60,19 @@ std::string ResolveWindowsDir(const std::string& programDir)
 
 std::string ResolveSystemDir(const std::string& windowsDir) { return MakeDir(windowsDir + "system"); }
 
+std::string UniqueOutputName(const std::string& folder, const std::string& wanted)
+{
+    std::error_code ec;
+    auto exists = [&](const std::string& name) { return fs::exists(fs::path(folder) / name, ec); };
+    if (!exists(wanted)) return wanted;
+    const std::size_t dot = wanted.find('.');
+    const std::string stem = dot == std::string::npos ? wanted + "." : wanted.substr(0, dot + 1);
+    for (long k = 1;; ++k) {
+        const std::string name = stem + std::to_string(k);
+        if (!exists(name)) return name;
+    }
+}
+
 std::string_view FileNamePart(std::string_view path)
 {
     const std::size_t p = path.rfind('/');

@@ -29,6 +29,10 @@ std::string_view FileNamePart(std::string_view path);
 // that "/", except that a file in the root gives "/".
 std::string DirectoryPart(std::string_view path);
 
+// A name for a new file in `folder`: `wanted` when no such file exists, else `wanted` cut
+// after its first "." (or with "." appended) followed by the smallest free number 1, 2, ...
+std::string UniqueOutputName(const std::string& folder, const std::string& wanted);
+
 // True for an absolute path.
 inline bool IsFullPath(std::string_view path) { return !path.empty() && path.front() == '/'; }
 

@@ -1,10 +1,16 @@
 #include "core/text/sjis.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace trovel::sj {
 
@@ -41,14 +47,48 @@ int Len(std::string_view s)
     return static_cast<int>(count > INT_MAX ? INT_MAX : count);
 }
 
+std::size_t AsciiPrefix(std::string_view s, std::size_t limit)
+{
+    const std::size_t n = std::min(s.size(), limit);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const int high = _mm_movemask_epi8(v);
+        if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+        i += 16;
+    }
+#endif
+    while (i < n && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
 std::size_t ByteOffset(std::string_view s, int chars)
 {
-    std::size_t i = 0;
-    while (chars > 0 && i < s.size()) {
-        i += CharBytes(s, i);
+    if (chars <= 0) return 0;
+    // Columns of listing lines mostly lie in their single-byte part.
+    std::size_t i = AsciiPrefix(s, static_cast<std::size_t>(chars));
+    chars -= static_cast<int>(i);
+    const std::size_t n = s.size();
+    while (chars > 0 && i < n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80 && chars >= 8 && i + 8 <= n && AsciiWord(s.data() + i)) {
+            // Eight single bytes at a time where the text is ASCII.
+            i += 8;
+            chars -= 8;
+            continue;
+        }
+        i += (IsLead(c) && i + 1 < n) ? 2 : 1;
         --chars;
     }
     return i;
+}
+
+bool LongerThan(std::string_view s, int chars)
+{
+    if (static_cast<long long>(s.size()) <= chars) return false;
+    if (static_cast<long long>(s.size()) > 2LL * chars + 1) return true;  // a character has at most 2 bytes
+    return ByteOffset(s, chars) < s.size();
 }
 
 std::string_view Mid(std::string_view s, int start, int length)
@@ -172,6 +212,33 @@ namespace {
 // anywhere; otherwise only before the number.
 double ReadNumber(std::string_view s, bool skipBlanks)
 {
+    // Whole numbers of up to 15 digits, the usual case, are added up directly; anything else
+    // goes through strtod.
+    {
+        std::size_t i = 0;
+        auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        while (i < s.size() && blank(s[i])) ++i;
+        bool negative = false;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+            negative = s[i] == '-';
+            ++i;
+        }
+        long long v = 0;
+        int digits = 0;
+        for (; i < s.size(); ++i) {
+            const char c = s[i];
+            if (IsDigit(c)) {
+                if (++digits > 15) break;
+                v = v * 10 + (c - '0');
+            } else if (!(skipBlanks && blank(c))) {
+                break;
+            }
+        }
+        // Stopped at the end or at a character that ends the number (not a point, nor a
+        // digit beyond the 15th): the value is complete.
+        const bool complete = digits <= 15 && (i == s.size() || s[i] != '.');
+        if (complete) return negative ? -static_cast<double>(v) : static_cast<double>(v);
+    }
     std::string buf;
     bool signSeen = false, digitSeen = false, pointSeen = false;
     std::size_t i = 0;
@@ -230,6 +297,14 @@ int Percent(long long part, long long whole)
     const long long r2 = (num % whole) * 2;
     if (r2 > whole || (r2 == whole && (q & 1))) ++q;
     return static_cast<int>(q);
+}
+
+std::string NumberText(double v)
+{
+    if (v > -1e15 && v < 1e15 && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
 }
 
 std::string PadNumber(long long v, int width)

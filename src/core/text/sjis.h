@@ -26,6 +26,13 @@ int Len(std::string_view s);
 // Byte offset of the character with 0-based index `chars`; s.size() when the text is shorter.
 std::size_t ByteOffset(std::string_view s, int chars);
 
+// The number of leading bytes below 0x80 (each a character of its own), looking at no more
+// than `limit` bytes.
+std::size_t AsciiPrefix(std::string_view s, std::size_t limit);
+
+// True when the text has more than `chars` characters; counts only as far as it must.
+bool LongerThan(std::string_view s, int chars);
+
 // Characters start..start+length-1 (start counted from 1; length < 0 means to the end).
 // Out-of-range parts are cut off, as the platform's Mid does.
 std::string_view Mid(std::string_view s, int start, int length = -1);
@@ -45,6 +52,9 @@ int InStrRev(std::string_view s, std::string_view what);
 
 // True when every character of s is a single byte.
 bool AllSingleByte(std::string_view s);
+
+// True when s begins with the bytes of p (p a whole text of characters, so a match is one).
+constexpr bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 // Blanks (ASCII space) removed at both ends, the start or the end.
 std::string_view Trim(std::string_view s);
@@ -73,6 +83,9 @@ double LeadingValue(std::string_view s);
 long long RoundHalfEven(double v);
 // part * 100 / whole rounded with ties to even, exact in integers; 0 when whole <= 0.
 int Percent(long long part, long long whole);
+
+// A number as decimal text: whole numbers without a point ("50"), others in the shortest form.
+std::string NumberText(double v);
 
 // Decimal text of a number right-aligned in `width` characters (wider numbers in full).
 std::string PadNumber(long long v, int width);

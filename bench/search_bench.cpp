@@ -1,0 +1,213 @@
+// The search over 50 open data files of 10000 records each (500,000 lines): a data-name search
+// for two strings with OR, through the engine the progress window drives (ticks of about
+// 10 ms), beside `grep -F -i -c` with the same two strings over the same files, timed in the
+// same run. Reported: seconds per search for both, their ratio, and the longest tick. The
+// files are made at run time, each with its own random records.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "core/app/globals.h"
+#include "core/data/data_file.h"
+#include "core/data/doc_table.h"
+#include "core/net/network_table.h"
+#include "core/search/search_criteria.h"
+#include "core/search/search_run.h"
+#include "core/text/codec.h"
+#include "generate.h"  // MakeTempFolder
+
+namespace {
+
+using namespace trovel;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFiles = 50;
+constexpr int kRecords = 10000;
+
+// A NIFTY-Serve library data file of `records` records with descriptions made of Japanese and
+// English words. The two searched words stand in about 0.5 % of the records each; words that
+// begin like them are frequent, so that the search meets many near misses.
+std::string MakeLibrary(int records, unsigned seed)
+{
+    static const char* const words[] = {
+        "通信ソフト", "の最新版です。", "画像ビューア", "ゲート", "ゲー", "ドキュメント", "表示プログラム", "ﾃｷｽﾄｴﾃﾞｨﾀ",
+        "ユーティリティ集", "ソース付き", "Tool", "view", "Viewe", "for DOS/V", "Windows版", "ver2.10", "サンプル",
+        "データ変換", "説明書", "漢字", "フォント", "音楽", "Ｓｈｉｆｔ", "表計算", "圧縮", "パッチ", "MAG", "ﾍﾞｰｼｯｸ"};
+    std::mt19937 rng(seed);
+    std::string out = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/" + std::to_string(seed) + "\r\nMsg1=" +
+                      Sj("＜サンプルフォーラム＞") + "\r\nMsg2=" + Sj("ライブラリ  ツール") + "\r\n";
+    std::string desc;
+    char buf[96];
+    for (int i = records; i >= 1; --i) {
+        std::snprintf(buf, sizeof buf, "%s%5d ABC%05u 96/%02u/%02u %7u %4u   SMP%05d.LZH ", i % 10 == 0 ? "*" : "", i,
+                      static_cast<unsigned>(rng() % 100000), static_cast<unsigned>(rng() % 12 + 1),
+                      static_cast<unsigned>(rng() % 28 + 1), static_cast<unsigned>(rng() % 2000000),
+                      static_cast<unsigned>(rng() % 1000), i);
+        desc.clear();
+        const unsigned r = rng() % 1000;
+        if (r < 5) desc += "Viewer ";
+        else if (r < 10) desc += "ゲーム";
+        for (int w = 0; w < 4; ++w) desc += words[rng() % std::size(words)];
+        out += buf + Sj(desc) + "\r\n";
+    }
+    return out;
+}
+
+struct Fixture {
+    std::string dir;
+    std::string files;     // the file names for the command line
+    std::string patterns;  // the pattern file for grep
+    std::string texts[2];
+    Fixture()
+    {
+        dir = bench::MakeTempFolder();
+        setenv("TROVEL_HOME", dir.c_str(), 1);
+        InitGlobals();
+        // One string with letters, searched without regard to case, and one in Japanese.
+        texts[0] = "viewer";
+        texts[1] = Sj("ゲーム");
+        for (int i = 1; i <= kFiles; ++i) {
+            const std::string bytes = MakeLibrary(kRecords, static_cast<unsigned>(i));
+            const std::string path = dir + "/LIB" + std::to_string(i) + ".DAT";
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            if (!f) throw std::runtime_error("cannot write " + path);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+            if (!LoadDocument(path, i)) throw std::runtime_error("cannot read " + path);
+            DocSlot& d = DocTable[i];
+            NormaliseOrder(i);
+            d.caption = d.title = DataCaption(d.netIndex, path);
+            ++dataWindowCount;
+            files += " '" + path + "'";
+        }
+        patterns = dir + "/patterns.txt";
+        std::FILE* p = std::fopen(patterns.c_str(), "wb");
+        for (const std::string& t : texts) std::fprintf(p, "%s\n", t.c_str());
+        std::fclose(p);
+    }
+    ~Fixture()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Fixture& Data()
+{
+    static Fixture f;
+    return f;
+}
+
+struct EngineRun {
+    double seconds = 0;
+    double longestTick = 0;
+    int hits = 0;
+    int ticks = 0;
+};
+
+// One search as the progress window runs it: ticks of 10 ms until the run closes.
+EngineRun SearchOnce()
+{
+    Fixture& f = Data();
+    SearchCode = 11;
+    SearchTexts = {f.texts[0], f.texts[1]};
+    EngineRun r;
+    const auto start = Clock::now();
+    SearchRun run;
+    while (!run.closed()) {
+        const auto t0 = Clock::now();
+        run.tick(TickBudget{std::chrono::milliseconds(10)});
+        r.longestTick = std::max(r.longestTick, std::chrono::duration<double>(Clock::now() - t0).count());
+        ++r.ticks;
+    }
+    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    r.hits = run.HitCount;
+    // The next search starts again with free result slots.
+    for (int s = kMinResultSlot; s <= -1; ++s) ReleaseSlot(s);
+    resultWindowCount = 0;
+    return r;
+}
+
+// grep over the same files with the same strings; the number of lines it counted.
+long long GrepOnce(double& seconds)
+{
+    Fixture& f = Data();
+    const std::string cmd = "LC_ALL=C grep -F -i -c -f '" + f.patterns + "'" + f.files;
+    const auto start = Clock::now();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) throw std::runtime_error("popen failed");
+    long long total = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, p)) {
+        const char* colon = std::strrchr(line, ':');
+        total += std::atoll(colon ? colon + 1 : line);
+    }
+    pclose(p);
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return total;
+}
+
+void BM_SearchTwoStringsOr(benchmark::State& state)
+{
+    Data();
+    double longest = 0;
+    int hits = 0, ticks = 0;
+    for (auto _ : state) {
+        const EngineRun r = SearchOnce();
+        state.SetIterationTime(r.seconds);
+        longest = std::max(longest, r.longestTick);
+        hits = r.hits;
+        ticks = r.ticks;
+    }
+    state.counters["lines"] = kFiles * kRecords;
+    state.counters["hits"] = hits;
+    state.counters["ticks"] = ticks;
+    state.counters["max_tick_ms"] = longest * 1000;
+}
+BENCHMARK(BM_SearchTwoStringsOr)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_GrepTwoStrings(benchmark::State& state)
+{
+    Data();
+    long long lines = 0;
+    for (auto _ : state) {
+        double s = 0;
+        lines = GrepOnce(s);
+        state.SetIterationTime(s);
+    }
+    state.counters["lines_counted"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_GrepTwoStrings)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Both in turn, so that the ratio is taken under the same conditions.
+void BM_SearchAgainstGrep(benchmark::State& state)
+{
+    Data();
+    double engine = 0, grep = 0, longest = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const EngineRun r = SearchOnce();
+        double g = 0;
+        GrepOnce(g);
+        engine += r.seconds;
+        grep += g;
+        longest = std::max(longest, r.longestTick);
+        ++n;
+        state.SetIterationTime(r.seconds);
+    }
+    state.counters["engine_ms"] = engine / n * 1000;
+    state.counters["grep_ms"] = grep / n * 1000;
+    state.counters["ratio"] = engine / grep;
+    state.counters["max_tick_ms"] = longest * 1000;
+}
+BENCHMARK(BM_SearchAgainstGrep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

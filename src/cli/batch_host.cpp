@@ -1,0 +1,84 @@
+#include "cli/batch_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "core/app/globals.h"
+#include "core/app/settings.h"
+#include "core/data/data_file.h"
+#include "core/data/doc_table.h"
+#include "core/platform/file_io.h"
+#include "core/text/sjis.h"
+
+namespace trovel::cli {
+
+BatchHost::BatchHost() { SetHost(this); }
+BatchHost::~BatchHost() { SetHost(nullptr); }
+
+Answer BatchHost::message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
+                          const std::string& title)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel)
+        return answer ? answer(text, buttons) : Answer::Yes;
+    // A plain box with OK carries an error text of the system.
+    if (icon == Icon::None) errorShown = true;
+    return Host::message(text, buttons, icon, defaultButton, title);
+}
+
+std::optional<std::string> BatchHost::inputBox(const std::string&, const std::string&, const std::string& initial)
+{
+    if (declineInput) return std::nullopt;
+    return initial;
+}
+
+void StartBatch(const std::string& home)
+{
+    if (!home.empty()) setenv("TROVEL_HOME", home.c_str(), 1);
+    InitGlobals();
+    LoadSettings();
+}
+
+bool OpenDataFolder(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (it->is_regular_file(fec)) names.push_back(it->path().filename().string());
+    }
+    if (ec) {
+        std::fprintf(stderr, "%s\n", SystemErrorText(ec.value(), dir).c_str());
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    int slot = 1;
+    for (const std::string& name : names) {
+        const std::string path = (fs::path(dir) / name).string();
+        const auto first = ReadFirstLine(path);
+        if (!first || !sj::StartsWithNoCase(*first, "NETNAME=")) continue;
+        if (slot > kMaxDataSlot) {
+            std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", path.c_str());
+            break;
+        }
+        if (!LoadDocument(path, slot)) continue;
+        DocSlot& d = DocTable[slot];
+        if (d.netIndex == 0) {
+            std::fprintf(stderr, "%s: ネット名が登録されていないため読み飛ばします。\n", path.c_str());
+            ReleaseSlot(slot);
+            continue;
+        }
+        NormaliseOrder(slot);
+        d.caption = DataCaption(d.netIndex, path);
+        d.title = d.caption;
+        ++dataWindowCount;
+        ++slot;
+    }
+    return true;
+}
+
+}  // namespace trovel::cli

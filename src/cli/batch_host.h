@@ -1,0 +1,41 @@
+// The Host of trovel-cli: messages go to stderr, questions get fixed answers, and nothing is
+// shown.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/platform/host.h"
+
+namespace trovel::cli {
+
+class BatchHost : public Host {
+public:
+    BatchHost();
+    ~BatchHost() override;
+
+    // Decides the answer to a question (Yes/No or Yes/No/Cancel); without it, Yes.
+    std::function<Answer(const std::string& text, Buttons buttons)> answer;
+    // Set when an error text of the system (a plain box without a question) reached the user.
+    bool errorShown = false;
+    // Input boxes (the PC-VAN library question) answer with nothing, that is No.
+    bool declineInput = false;
+
+    Answer message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
+                   const std::string& title) override;
+    // The proposed answer, unchanged (nothing with declineInput).
+    std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& initial) override;
+};
+
+// Points ProgramDir at `home` when it is given (as --home does), then reads the defaults and
+// QX.INI as the desktop program does.
+void StartBatch(const std::string& home);
+
+// Opens every regular file of `dir` whose first line, upper-cased, begins with "NETNAME=", in
+// byte order of the names, into data slots 1, 2, ... as the open command would. A file whose
+// network is unknown is skipped with a notice on stderr. Returns false when the folder cannot
+// be read (the error is on stderr).
+bool OpenDataFolder(const std::string& dir);
+
+}  // namespace trovel::cli

@@ -1,0 +1,68 @@
+// trovel-cli import [--home DIR] [--decline-new] DATADIR LOGFILE...
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/batch_host.h"
+#include "cli/commands.h"
+#include "core/data/data_file.h"
+#include "core/data/doc_table.h"
+#include "core/import/import_run.h"
+#include "core/platform/paths.h"
+
+namespace trovel::cli {
+
+namespace {
+
+constexpr const char* kImportUsage = "使い方: trovel-cli import [--home DIR] [--decline-new] DATADIR LOGFILE...\n";
+
+}  // namespace
+
+int RunImport(const std::vector<std::string>& args)
+{
+    std::string home, dataDir;
+    bool declineNew = false;
+    std::vector<std::string> logs;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--home" && i + 1 < args.size()) {
+            home = args[++i];
+        } else if (a == "--decline-new") {
+            declineNew = true;
+        } else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "trovel-cli import: 不明なオプションです: %s\n%s", a.c_str(), kImportUsage);
+            return 2;
+        } else if (dataDir.empty()) {
+            dataDir = a;
+        } else {
+            logs.push_back(a);
+        }
+    }
+    if (dataDir.empty() || logs.empty()) {
+        std::fputs(kImportUsage, stderr);
+        return 2;
+    }
+
+    BatchHost batch;
+    // The only question of an import is whether to take a new library.
+    batch.answer = [declineNew](const std::string&, Buttons) { return declineNew ? Answer::No : Answer::Yes; };
+    batch.declineInput = declineNew;  // the PC-VAN form of the same question
+    StartBatch(home);
+    if (!OpenDataFolder(dataDir)) return 2;
+
+    const ImportResult result = ::trovel::RunImport(logs, false);
+
+    // Every changed document is saved: an opened one to its file, a new one into DATADIR.
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        DocSlot& d = DocTable[s];
+        if (!d.occupied() || !d.changed()) continue;
+        if (d.path.empty() || d.path.front() == '*') {
+            const std::string wanted = d.path.empty() ? "_" : d.path.substr(1);
+            d.path = (std::filesystem::path(dataDir) / UniqueOutputName(dataDir, wanted)).string();
+        }
+        SaveDocument(s);
+    }
+    std::printf("%s\n", result.report.c_str());
+    return batch.errorShown ? 2 : 0;
+}
+
+}  // namespace trovel::cli

@@ -1,0 +1,164 @@
+// trovel-cli search [--home DIR] --kind data|id|date|size|refs|file [--and|--before|--at-most] [--raw]
+//                   DATADIR TEXT...
+//
+// Opens the data files of DATADIR as the import does, runs the search of the criteria dialog to
+// its end and writes every completed result set to stdout, in result-slot order, as a
+// search-result file holds it (converted to UTF-8, or as Shift-JIS bytes with --raw).
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <stdlib.h>
+#include <system_error>
+
+#include "cli/batch_host.h"
+#include "cli/commands.h"
+#include "core/data/data_file.h"
+#include "core/data/doc_table.h"
+#include "core/net/network_table.h"
+#include "core/platform/file_io.h"
+#include "core/search/search_criteria.h"
+#include "core/search/search_run.h"
+#include "core/text/codec.h"
+
+namespace trovel::cli {
+
+namespace {
+
+constexpr const char* kSearchUsage =
+    "使い方: trovel-cli search [--home DIR] --kind data|id|date|size|refs|file [--and|--before|--at-most] [--raw]\n"
+    "                          DATADIR TEXT...\n";
+
+// The search's questions are answered as a person who wants the whole result would: the stop
+// question that follows a message with Yes, and the question whether to keep the hits with
+// Yes. Only the messages themselves reach stderr.
+class SearchHost : public BatchHost {
+public:
+    Answer message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
+                   const std::string& title) override
+    {
+        if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) return Answer::Yes;
+        return BatchHost::message(text, buttons, icon, defaultButton, title);
+    }
+};
+
+int Usage(const std::string& complaint)
+{
+    if (!complaint.empty()) std::fprintf(stderr, "trovel-cli search: %s\n", complaint.c_str());
+    std::fputs(kSearchUsage, stderr);
+    return 2;
+}
+
+int KindNamed(const std::string& name)
+{
+    static const char* const names[] = {"data", "id", "date", "size", "refs", "file"};
+    for (int k = 0; k < 6; ++k)
+        if (name == names[k]) return k + 1;
+    return 0;
+}
+
+// The bytes that saving the result slot writes, through the writer itself, into a scratch
+// folder that is removed again. False when they could not be written.
+bool ResultFileBytes(int slot, std::string& bytes)
+{
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "trovel-search-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        std::fprintf(stderr, "%s\n", SystemErrorText(errno, folder).c_str());
+        return false;
+    }
+    DocSlot& d = DocTable[slot];
+    d.path = (fs::path(folder) / "RESULT.DAT").string();
+    const bool saved = SaveDocument(slot);
+    std::string error;
+    auto read = saved ? ReadWholeFile(d.path, &error) : std::nullopt;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    d.path.clear();
+    if (!read) {
+        if (saved) std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    bytes = std::move(*read);
+    return true;
+}
+
+}  // namespace
+
+int RunSearch(const std::vector<std::string>& args)
+{
+    std::string home, kindName, dataDir;
+    bool second = false, raw = false, optionsEnded = false;
+    std::string secondOption;
+    std::vector<std::string> texts;
+    bool haveDir = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!optionsEnded && a.rfind("--", 0) == 0) {
+            if (a == "--") {
+                optionsEnded = true;
+            } else if (a == "--home" || a == "--kind") {
+                if (i + 1 >= args.size()) return Usage(a + " の後に値がありません。");
+                (a == "--home" ? home : kindName) = args[++i];
+            } else if (a == "--and" || a == "--before" || a == "--at-most") {
+                second = true;
+                secondOption = a;
+            } else if (a == "--raw") {
+                raw = true;
+            } else {
+                return Usage("不明なオプションです: " + a);
+            }
+        } else if (!haveDir) {
+            dataDir = a;
+            haveDir = true;
+        } else {
+            texts.push_back(a);
+        }
+    }
+    if (kindName.empty()) return Usage("--kind がありません。");
+    const int kind = KindNamed(kindName);
+    if (kind == 0) return Usage("--kind は data, id, date, size, refs, file のどれかです: " + kindName);
+    if (second) {
+        const bool fits = (secondOption == "--and" && kind == kSearchData) ||
+                          (secondOption == "--before" && kind == kSearchDate) ||
+                          (secondOption == "--at-most" && (kind == kSearchSize || kind == kSearchRefs));
+        if (!fits) return Usage(secondOption + " はこの --kind には使えません。");
+    }
+    if (!haveDir) return Usage("DATADIR がありません。");
+    if (IsTextKind(kind) ? texts.size() > 5 : texts.size() != 1)
+        return Usage(IsTextKind(kind) ? "TEXT は五つまでです。" : "TEXT は一つです。");
+    for (const std::string& t : texts)
+        if (!TryToSjis(t)) return Usage("Shift-JIS で表せない文字があります: " + t);
+
+    // The dialog's OK with the texts in its boxes.
+    SearchCode = kind;
+    NetSearchModel dialog(kind);
+    std::array<std::string, 5> boxes;
+    for (std::size_t i = 0; i < texts.size() && i < boxes.size(); ++i) boxes[i] = texts[i];
+    const std::string entry = texts.empty() ? std::string() : texts.front();
+    if (const auto complaint = dialog.accept(boxes, entry, entry, second ? 1 : 0)) {
+        std::fprintf(stderr, "%s\n", complaint->c_str());
+        return 1;
+    }
+
+    SearchHost batch;
+    StartBatch(home);
+    if (!OpenDataFolder(dataDir)) return 2;
+    {
+        SearchRun run;
+        while (!run.closed()) run.tick();
+    }
+
+    std::string out;
+    for (int s = kMinResultSlot; s <= -1; ++s) {
+        DocSlot& d = DocTable[s];
+        if (d.caption.rfind("_/", 0) != 0 || !ValidNetIndex(d.netIndex)) continue;
+        d.caption = NetworkTable[static_cast<std::size_t>(d.netIndex)].name + Sj(" [検索結果]");
+        std::string bytes;
+        if (!ResultFileBytes(s, bytes)) return 2;
+        out += raw ? bytes : ToUtf8(bytes);
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+}  // namespace trovel::cli

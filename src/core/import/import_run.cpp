@@ -1,0 +1,309 @@
+#include "core/import/import_run.h"
+
+#include <filesystem>
+
+#include "core/app/command_states.h"
+#include "core/app/globals.h"
+#include "core/data/doc_table.h"
+#include "core/import/merge.h"
+#include "core/import/nifty_parser.h"
+#include "core/import/log_parsers.h"
+#include "core/net/network_table.h"
+#include "core/platform/clock.h"
+#include "core/platform/file_io.h"
+#include "core/platform/filespec.h"
+#include "core/platform/paths.h"
+#include "core/prefs/sound_events.h"
+#include "core/text/codec.h"
+#include "core/text/line_reader.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+namespace {
+
+struct Banner {
+    int net;
+    const char* text;
+};
+
+// The banner lines that name a log's network, compared after trimming, exactly.
+const std::vector<std::pair<int, std::string>>& Banners()
+{
+    static const Banner table[] = {
+        {1, "ようこそNIFTY-Serveへ"},
+        {1, "by NIFTY Corporation"},
+        {1, "NIFTY-Serve     TOP"},
+        {2, "★☆★ようこそＰＣ－ＶＡＮワールドへ★☆★"},
+        {2, "ＰＣ－ＶＡＮはＮＥＣ提供の総合パーソナル通信サービスです"},
+        {2, "＝＝＝ＰＣ－ＶＡＮ＝＝＝  (MAIN)"},
+        {3, "＝＝＝＝＝　Ｐｅｏｐｌｅにご参加いただきありがとうございます。　＝＝＝＝＝"},
+        {3, "===  Peopleからのお知らせ"},
+        {3, "1. ようこそPeopleへ               2. メール＆コミュニケーション"},
+        {4, "＄＄＄＄　　 　Ｗｅｌｃｏｍｅ　ｔｏ　ｔｈｉｓ　ゆい　Ｗｏｒｌｄ！　　  ＄＄＄＄"},
+        {4, "◆　 《鎌倉》　ゆいＮＥＴ　 ◆           SINCE 1991.12.1"},
+        {4, "％％「ゆいＮＥＴの時間制限案内」％％"},
+        {5, "☆ Ｈello Ｅverybody！ This is the Ｔokyo Ｃity's Ｊoyful Ｎetwork．"},
+        {5, "◆ 東京BBSは御希望のボードをお作りしています。ID:ｼﾝｷｾｯﾁｸﾝまでお気軽に"},
+        {5, "―――― TOKYO  BBS ――――"},
+    };
+    static const std::vector<std::pair<int, std::string>> banners = [] {
+        std::vector<std::pair<int, std::string>> out;
+        for (const Banner& b : table) out.emplace_back(b.net, Sj(b.text));
+        return out;
+    }();
+    return banners;
+}
+
+// The deletion list of the day: "QX" + yymmdd + ".DAT" in the program directory.
+std::string DeletionListPath(const std::string& date)
+{
+    // With k = length - 8: year = characters k+1..k+2, month k+4..k+5, day the last two.
+    const int k = static_cast<int>(date.size()) - 8;
+    if (k < 0) return ProgramDir + "QX.DAT";
+    const std::string yy = date.substr(static_cast<std::size_t>(k), 2);
+    const std::string mm = date.substr(static_cast<std::size_t>(k + 3), 2);
+    const std::string dd = date.substr(date.size() - 2);
+    return ProgramDir + "QX" + yy + mm + dd + ".DAT";
+}
+
+// Opens the deletion list for appending: created with its first line when new; an existing
+// list that does not end in a line end gets one first.
+std::FILE* OpenDeletionList(const std::string& path, const std::string& date, ErrorTrap& errors)
+{
+    const bool existed = IsRegularFile(path);
+    std::string last;
+    if (existed) {
+        const auto data = ReadWholeFile(path);
+        if (data && !data->empty()) last = data->substr(data->size() - 1);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) {
+        errors.note(SystemErrorText(errno, path));
+        return nullptr;
+    }
+    if (!existed) {
+        const std::string first = "[QX Kill DATA " + date + "]\r\n";
+        std::fwrite(first.data(), 1, first.size(), f);
+    } else if (!last.empty() && last != "\n" && last != "\r") {
+        std::fwrite("\r\n", 1, 2, f);
+    }
+    return f;
+}
+
+void CloseDeletionList(ImportRun& run, const std::string& path)
+{
+    if (!run.deletionList) return;
+    if (std::fclose(run.deletionList) != 0) run.errors.note(SystemErrorText(errno, path));
+    run.deletionList = nullptr;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size < 50) std::filesystem::remove(path, ec);
+}
+
+void RunOneLog(ImportRun& run)
+{
+    std::string error;
+    run.importNet = DetectNetwork(run.logPath, &error);
+    if (!error.empty()) {
+        run.errors.note(error);
+        return;
+    }
+    switch (run.importNet) {
+    case 1: ParseNiftyLog(run); break;
+    case 2: ParsePcvanLog(run); break;
+    case 4: ParseYuiLog(run); break;
+    case 5: ParseTokyoLog(run); break;
+    default: host().message(kUnsupportedLog, Buttons::Ok, Icon::Information); break;
+    }
+}
+
+// Turns the run's caption markers into windows: new slots get one, changed ones are
+// refreshed; both are left changed. Returns the last new slot (0 for none).
+int FinishSlots()
+{
+    int newest = 0;
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        DocSlot& d = DocTable[s];
+        if (d.caption.rfind("**", 0) == 0) {
+            d.caption.erase(0, 2);
+            ++dataWindowCount;
+            if (dataWindowCount == 1) UpdateCommandStates();
+            d.topLine = 1;
+            d.selRow = 0;
+            d.title = "*" + d.caption;
+            const int previous = CurrentSlot;
+            CurrentSlot = s;
+            if (!host().viewCreate(s)) {
+                CurrentSlot = previous;
+                continue;
+            }
+            host().viewRedraw(s);
+            newest = s;
+        } else if (!d.caption.empty() && d.caption.front() == '*') {
+            d.caption.erase(0, 1);
+            d.title = "*" + d.caption;
+            host().viewTitleChanged(s);
+            host().viewHeadingChanged(s);
+            host().viewRedraw(s);
+        }
+    }
+    return newest;
+}
+
+}  // namespace
+
+std::string SafeFileName(const std::string& utf8)
+{
+    std::string out = utf8;
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || u < 0x20 || u == 0x7F) c = '_';
+    }
+    if (out.empty() || out == "." || out == "..") out = "_";
+    return out;
+}
+
+std::string ImportReport(long long added, long long updated, long long deleted)
+{
+    if (added + updated + deleted == 0) return "追加、更新する必要のあるデータが見つかりません。";
+    return std::to_string(added) + "個追加、" + std::to_string(updated) + "個更新、" + std::to_string(deleted) +
+           "個消去しました。";
+}
+
+int DetectNetwork(const std::string& path, std::string* error)
+{
+    LineReader reader(path);
+    if (!reader.ok()) {
+        if (error) *error = reader.error();
+        return 0;
+    }
+    const auto& banners = Banners();
+    std::string_view line;
+    while (reader.next(line)) {
+        const std::string_view t = sj::Trim(line);
+        if (t.size() < 19 || t.size() > 80) continue;  // no banner is shorter or longer
+        for (const auto& [net, text] : banners)
+            if (t == text) return net;
+    }
+    if (error && !reader.error().empty()) *error = reader.error();
+    return 0;
+}
+
+void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const std::function<bool(int)>& matches,
+                    const SlotProposal& proposal)
+{
+    RestartMerge(run);
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        const DocSlot& d = DocTable[s];
+        if (d.occupied() && d.netIndex == net && matches(s)) {
+            CurrentSlot = s;
+            return;
+        }
+    }
+    const int free = FirstFreeDataSlot();
+    PlayEventSound(kSoundDatAddMsg);
+    const std::string head = "「" + ToUtf8(sj::Upper(ToSjis(run.logFileName))) + "」に「" + ToUtf8(keyShown) + "」のデータが見つかり";
+    if (free == 0) {
+        host().message(head + "ましたが、\nこれ以上フォームを表示できないため追加しません。", Buttons::Ok, Icon::Information);
+        CurrentSlot = 0;
+        return;
+    }
+    if (host().message(head + "ました。\n追加しますか？", Buttons::YesNo, Icon::Question) != Answer::Yes) {
+        CurrentSlot = 0;
+        return;
+    }
+    PrepareNewSlot(free, net, proposal);
+}
+
+int FirstFreeDataSlot()
+{
+    for (int s = 1; s <= kMaxDataSlot; ++s)
+        if (!DocTable[s].occupied()) return s;
+    return 0;
+}
+
+void PrepareNewSlot(int slot, int net, const SlotProposal& proposal)
+{
+    DocSlot& d = DocTable[slot];
+    d = DocSlot{};
+    d.netIndex = net;
+    d.command = proposal.command;
+    d.msg1 = proposal.msg1;
+    d.msg2 = proposal.msg2;
+    d.caption = "**" + NetworkTable[static_cast<std::size_t>(net)].name + " [New File]";
+    d.path = "*" + SafeFileName(ToUtf8(proposal.fileName));
+    CurrentSlot = slot;
+}
+
+void LogDeletion(ImportRun& run, int slot, int pos)
+{
+    DocSlot& d = DocTable[slot];
+    if (pos < 1 || pos > d.lineCount() || d.marks[static_cast<std::size_t>(pos - 1)] == kUnmarked) return;
+    if (run.deletionList) {
+        std::string line = NetworkTable[static_cast<std::size_t>(std::max(0, std::min(d.netIndex, kNetworkCount)))].name;
+        line += ' ';
+        line += d.command;
+        line += ' ';
+        line += d.lines[pos - 1];
+        line += "\r\n";
+        if (std::fwrite(line.data(), 1, line.size(), run.deletionList) != line.size())
+            run.errors.note(SystemErrorText(errno, ProgramDir + "QX.DAT"));
+    }
+    SetMark(slot, pos, kUnmarked);
+}
+
+ImportResult RunImport(const std::vector<std::string>& logs, bool showReport)
+{
+    ImportRun run;
+    {
+        WaitCursor wait;
+        run.savedSlot = CurrentSlot;
+        CurrentSlot = 0;
+        const std::string date = host().today();
+        const std::string listPath = DeletionListPath(date);
+        run.deletionList = OpenDeletionList(listPath, date, run.errors);
+        for (const std::string& log : logs) {
+            run.logPath = log;
+            run.logFileName = std::string(FileNamePart(log));
+            RunOneLog(run);
+        }
+        CloseDeletionList(run, listPath);
+        const int newest = FinishSlots();
+        CurrentSlot = newest != 0 ? newest : (DocTable[run.savedSlot].occupied() ? run.savedSlot : 0);
+    }
+    run.errors.report();
+    PlayEventSound(kSoundDatAdd);
+    ImportResult result{run.addedCount, run.updatedCount, run.deletedCount,
+                        ImportReport(run.addedCount, run.updatedCount, run.deletedCount)};
+    if (result.added + result.updated + result.deleted > 0) host().countersChanged();
+    if (showReport) host().message(result.report, Buttons::Ok, Icon::Information);
+    return result;
+}
+
+void mnuOptLog_Click()
+{
+    FileDialogRequest request;
+    request.title = "通信ﾛｸﾞﾌｧｲﾙ";
+    request.filterIndex = 4;
+    request.initialDir = LogDir;
+    request.multiSelect = true;
+    request.helpContext = 104;
+    const auto chosen = host().openFiles(request);
+    if (!chosen || chosen->empty()) return;
+    const FileSpec spec = ParseFileSpec(*chosen, IsRegularFile);
+    std::vector<std::string> logs;
+    std::string folder;
+    if (spec.kind == FileSpec::Kind::Multiple) {
+        folder = spec.dir;
+        for (const std::string& n : spec.names) logs.push_back(IsFullPath(n) ? n : WithSlash(folder) + n);
+    } else if (spec.kind != FileSpec::Kind::Empty) {
+        folder = DirectoryPart(spec.path);
+        logs.push_back(spec.path);
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    LogDir = folder;
+    RunImport(logs);
+}
+
+}  // namespace trovel

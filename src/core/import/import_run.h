@@ -1,0 +1,83 @@
+// One run of the log import: the logs chosen together, the counters, the deletion list, the
+// target slot of the parser and the merge cursor.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/platform/host.h"
+
+namespace trovel {
+
+// What a new data slot gets when the user accepts a library the log shows.
+struct SlotProposal {
+    std::string command;   // Shift-JIS
+    std::string msg1, msg2;
+    std::string fileName;  // Shift-JIS, as the parser builds it
+};
+
+struct ImportRun {
+    std::string logPath;      // the log being read
+    std::string logFileName;  // its name without the folder
+    int importNet = 0;
+    long long addedCount = 0, updatedCount = 0, deletedCount = 0;
+    int savedSlot = 0;
+    long long mergePos = 1;
+    int inRun = 0;
+    double lastNumber = 0;  // number of the entry merged just before, in sequence mode
+    ErrorTrap errors;
+    std::FILE* deletionList = nullptr;
+    std::vector<bool> limitShown = std::vector<bool>(51, false);  // message 6 once per slot
+
+    // The slot cache of the merge: record numbers of the current slot.
+    int cachedSlot = 0;
+    std::vector<double> numbers;
+    bool numbersDescending = false;
+};
+
+// The import command: the log dialog, then the run over the chosen logs.
+void mnuOptLog_Click();
+
+struct ImportResult {
+    long long added = 0, updated = 0, deleted = 0;
+    std::string report;  // the closing report's text (UTF-8)
+};
+
+// A run over logs chosen together (paths, in order): recognition, parsing, merging, the
+// deletion list, the finishing of the slots, sound event 8 and the closing report (shown
+// unless showReport is false; the caller then tells it its own way).
+ImportResult RunImport(const std::vector<std::string>& logs, bool showReport = true);
+
+// The network a log's banner lines name (1 NIFTY-Serve, 2 PC-VAN, 3 People, 4 ゆいNET,
+// 5 東京BBS), or 0; the first line that equals a banner after trimming decides.
+int DetectNetwork(const std::string& path, std::string* error = nullptr);
+
+// Finds or creates the data slot of a library and makes it CurrentSlot (0 when declined).
+// matches(slot) decides whether an open slot is the library's; keyShown is the library as the
+// messages name it.
+void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const std::function<bool(int)>& matches,
+                    const SlotProposal& proposal);
+
+// The first free data slot, 0 when all 50 are taken.
+int FirstFreeDataSlot();
+// Makes a free slot the new document of a library the run found ("**" caption marker, path
+// "*" + the proposed name) and the current slot.
+void PrepareNewSlot(int slot, int net, const SlotProposal& proposal);
+
+// Before a record is removed or replaced: a marked record goes to the deletion list, and its
+// mark is taken out of the counters.
+void LogDeletion(ImportRun& run, int slot, int pos);
+
+// A file name proposed from log content, made safe: "/", NUL and control characters become
+// "_", and "", "." or ".." becomes "_".
+std::string SafeFileName(const std::string& utf8);
+
+// The text of the closing report.
+std::string ImportReport(long long added, long long updated, long long deleted);
+
+// The message for a log without a supported banner.
+inline const char* const kUnsupportedLog = "「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\nメモ帳などで作成してください。";
+
+}  // namespace trovel

@@ -1,0 +1,188 @@
+#include "core/import/merge.h"
+
+#include <algorithm>
+
+#include "core/data/doc_table.h"
+#include "core/data/limit_messages.h"
+#include "core/text/columns.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+namespace {
+
+// The parameters of the four importable networks, one table.
+const MergeParams kParams[] = {
+    /* NIFTY-Serve */ {MergeMode::Sequence, NumberRule::FirstFour, 7, 31, 38, 33, 4, 0, true},
+    /* PC-VAN      */ {MergeMode::Sequence, NumberRule::FirstFour, 6, 43, 53, 45, 7, 0, true},
+    /* ゆいNET     */ {MergeMode::Lookup, NumberRule::FirstThree, 5, 20, 27, 22, 4, 44, true},
+    /* 東京BBS     */ {MergeMode::Lookup, NumberRule::DotFilled, 0, 0, 0, 0, 0, 24, false},
+};
+
+bool SameEntry(const Columns& a, const Columns& b, const MergeParams& p)
+{
+    if (p.sameFrom == 0) return true;
+    const int length = p.sameTo - p.sameFrom + 1;
+    return a.mid(p.sameFrom, length) == b.mid(p.sameFrom, length) && a.from(p.sameRest) == b.from(p.sameRest);
+}
+
+double References(const Columns& line, const MergeParams& p) { return sj::NumberOf(line.mid(p.refsFrom, p.refsLength)); }
+
+bool Flagged(const Columns& line, const MergeParams& p) { return p.flagColumn > 0 && line.at(p.flagColumn) == "*"; }
+
+// The record numbers of the current slot, kept in step with every change the merge makes, so
+// that looking a number up does not read the records again.
+void EnsureNumbers(ImportRun& run, const MergeParams& p)
+{
+    const DocSlot& d = DocTable[CurrentSlot];
+    if (run.cachedSlot == CurrentSlot && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
+    run.cachedSlot = CurrentSlot;
+    run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
+    for (int i = 0; i < d.lineCount(); ++i) run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines[i], p.number);
+    run.numbersDescending = std::is_sorted(run.numbers.rbegin(), run.numbers.rend());
+}
+
+// The number of record pos (from 1); past the last record it is 0.
+double NumberAt(const ImportRun& run, long long pos)
+{
+    return pos >= 1 && pos <= static_cast<long long>(run.numbers.size()) ? run.numbers[static_cast<std::size_t>(pos - 1)] : 0.0;
+}
+
+void MarkSlotChanged()
+{
+    DocSlot& d = DocTable[CurrentSlot];
+    if (d.caption.empty() || d.caption.front() != '*') d.caption.insert(0, 1, '*');
+}
+
+void RemoveRecord(ImportRun& run, long long pos)
+{
+    const int slot = CurrentSlot;
+    DocSlot& d = DocTable[slot];
+    LogDeletion(run, slot, static_cast<int>(pos));
+    d.lines.erase(static_cast<int>(pos - 1));
+    d.marks.erase(d.marks.begin() + (pos - 1));
+    run.numbers.erase(run.numbers.begin() + (pos - 1));
+    --DocTable.totals.lineCount;
+    ++run.deletedCount;
+    MarkSlotChanged();
+}
+
+// False when the slot is full: the entry is refused, with the limit message once per slot.
+bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double number)
+{
+    const int slot = CurrentSlot;
+    DocSlot& d = DocTable[slot];
+    if (d.lineCount() >= kMaxRecords) {
+        if (!run.limitShown[static_cast<std::size_t>(slot)]) {
+            run.limitShown[static_cast<std::size_t>(slot)] = true;
+            ShowLimitMessage(6);
+        }
+        return false;
+    }
+    d.lines.insert(static_cast<int>(pos - 1), entry);
+    d.marks.insert(d.marks.begin() + (pos - 1), kUnmarked);
+    run.numbers.insert(run.numbers.begin() + (pos - 1), number);
+    ++DocTable.totals.lineCount;
+    ++run.addedCount;
+    MarkSlotChanged();
+    return true;
+}
+
+void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
+{
+    const int slot = CurrentSlot;
+    DocSlot& d = DocTable[slot];
+    const Columns record(d.lines[static_cast<int>(pos - 1)]);
+    const Columns line(entry);
+    if (SameEntry(record, line, p)) {
+        if (References(record, p) < References(line, p)) {
+            d.lines.set(static_cast<int>(pos - 1), entry);
+            ++run.updatedCount;
+            MarkSlotChanged();
+        }
+        return;
+    }
+    LogDeletion(run, slot, static_cast<int>(pos));
+    d.lines.set(static_cast<int>(pos - 1), entry);
+    SetMark(slot, static_cast<int>(pos), kUnmarked);
+    ++run.updatedCount;
+    ++run.deletedCount;
+    MarkSlotChanged();
+}
+
+}  // namespace
+
+const MergeParams& MergeParamsOf(int net)
+{
+    switch (net) {
+    case 2: return kParams[1];
+    case 4: return kParams[2];
+    case 5: return kParams[3];
+    default: return kParams[0];
+    }
+}
+
+double EntryNumber(std::string_view line, NumberRule rule)
+{
+    switch (rule) {
+    case NumberRule::FirstFour: return sj::NumberOf(Columns(line.substr(0, 8)).left(4));
+    case NumberRule::FirstThree: return sj::NumberOf(Columns(line.substr(0, 6)).left(3));
+    case NumberRule::DotFilled: return RecordNumber(line);
+    }
+    return 0;
+}
+
+void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
+{
+    if (!IsDataSlot(CurrentSlot)) return;
+    EnsureNumbers(run, p);
+    const double number = EntryNumber(entry, p.number);
+
+    if (p.mode == MergeMode::Sequence) {
+        // Numbers fall within a block; one that does not starts a new block, so that a
+        // library listed twice in a row is compared again instead of being doubled.
+        if (run.inRun == 1 && number >= run.lastNumber) RestartMerge(run);
+        // Past the last record the number reads as 0; the cursor stops there even for an
+        // entry number below 0.
+        const auto inside = [&] { return run.mergePos <= static_cast<long long>(run.numbers.size()); };
+        while (inside() && number < NumberAt(run, run.mergePos)) {
+            if (run.inRun == 0) ++run.mergePos;
+            else RemoveRecord(run, run.mergePos);
+        }
+        run.inRun = 1;
+        run.lastNumber = number;
+        if (run.mergePos <= static_cast<long long>(run.numbers.size()) && number == NumberAt(run, run.mergePos)) {
+            RefreshOrReplace(run, run.mergePos, entry, p);
+        } else if (!InsertRecord(run, run.mergePos, entry, number)) {
+            return;
+        }
+        ++run.mergePos;
+        return;
+    }
+
+    // Lookup: the first record whose number is not greater than the entry's, or past the end.
+    long long pos;
+    if (run.numbersDescending) {
+        const auto it = std::partition_point(run.numbers.begin(), run.numbers.end(), [&](double v) { return number < v; });
+        pos = (it - run.numbers.begin()) + 1;
+    } else {
+        pos = 1;
+        while (pos <= static_cast<long long>(run.numbers.size()) && number < NumberAt(run, pos)) ++pos;
+    }
+    run.mergePos = pos;
+    const bool equal = pos <= static_cast<long long>(run.numbers.size()) && number == NumberAt(run, pos);
+    const bool flagged = Flagged(Columns(entry), p);
+    if (p.refreshEqual) {  // ゆいNET
+        if (equal && flagged) RemoveRecord(run, pos);
+        else if (equal) RefreshOrReplace(run, pos, entry, p);
+        else InsertRecord(run, pos, entry, number);
+    } else {  // 東京BBS
+        if (flagged) {
+            if (equal) RemoveRecord(run, pos);
+        } else if (!equal) {
+            InsertRecord(run, pos, entry, number);
+        }
+    }
+}
+
+}  // namespace trovel

@@ -1,0 +1,43 @@
+// Putting one entry line of a listing into the current slot: added when new, refreshed when
+// its reference count grew, replaced when its number now belongs to another entry, and
+// records the listing shows as gone removed.
+#pragma once
+
+#include <string_view>
+
+#include "core/import/import_run.h"
+
+namespace trovel {
+
+enum class MergeMode { Sequence, Lookup };
+enum class NumberRule { FirstFour, FirstThree, DotFilled };
+
+// How one network's listing lines are compared.
+struct MergeParams {
+    MergeMode mode;
+    NumberRule number;
+    // Same entry: characters sameFrom..sameTo equal and everything from sameRest on equal
+    // (sameFrom 0: not tested).
+    int sameFrom, sameTo, sameRest;
+    int refsFrom, refsLength;  // reference count (refsFrom 0: not used)
+    int flagColumn;            // "*" there removes the entry (0: none)
+    bool refreshEqual;         // equal numbers without the flag: refresh or replace
+};
+
+// The parameters of a network (1, 2, 4 or 5).
+const MergeParams& MergeParamsOf(int net);
+
+// The entry number of a line by a rule.
+double EntryNumber(std::string_view line, NumberRule rule);
+
+// Merges the entry line into CurrentSlot with the network's parameters.
+void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& params);
+
+// The merge cursor restarts (a new block or a new slot).
+inline void RestartMerge(ImportRun& run)
+{
+    run.mergePos = 1;
+    run.inRun = 0;
+}
+
+}  // namespace trovel

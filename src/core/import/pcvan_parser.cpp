@@ -1,0 +1,369 @@
+// The PC-VAN listing parser: follows the SIG title line and the menu path the user typed,
+// rebuilds every listed entry (wider gaps, a document line for .DOC entries, a comment on a
+// line of its own) into the record layout of the data files, and merges it in sequence mode.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "core/data/doc_table.h"
+#include "core/import/log_parsers.h"
+#include "core/import/merge.h"
+#include "core/prefs/sound_events.h"
+#include "core/text/codec.h"
+#include "core/text/line_reader.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+namespace {
+
+struct Texts {
+    std::string menuPrompt = Sj("番号またはコマンド");
+    std::string osl = Sj("ＯＳＬ");
+};
+
+const Texts& T()
+{
+    static const Texts t;
+    return t;
+}
+
+
+// The byte offsets of the first N characters of a line, so that fixed columns are read
+// without walking the line again. at[c] is where character c (from 1) begins, at[N + 1]
+// where the character after the last one read begins.
+template <int N>
+struct Columns {
+    std::string_view line;
+    std::array<std::size_t, N + 2> at{};
+
+    // False when the line has fewer than N characters.
+    bool read(std::string_view l)
+    {
+        line = l;
+        std::size_t i = 0;
+        for (int c = 1; c <= N; ++c) {
+            if (i >= l.size()) return false;
+            at[static_cast<std::size_t>(c)] = i;
+            i += sj::CharBytes(l, i);
+        }
+        at[N + 1] = i;
+        return true;
+    }
+    // The character at column c when it is a single byte, else NUL.
+    char single(int c) const
+    {
+        const std::size_t b = at[static_cast<std::size_t>(c)];
+        return at[static_cast<std::size_t>(c) + 1] - b == 1 ? line[b] : '\0';
+    }
+    bool blanks(int from, int to) const
+    {
+        for (int c = from; c <= to; ++c)
+            if (single(c) != ' ') return false;
+        return true;
+    }
+    // Characters from..to (both at most N).
+    std::string_view mid(int from, int to) const
+    {
+        const std::size_t b = at[static_cast<std::size_t>(from)];
+        return line.substr(b, at[static_cast<std::size_t>(to) + 1] - b);
+    }
+    // From character c (at most N + 1) to the end of the line.
+    std::string_view from(int c) const { return line.substr(at[static_cast<std::size_t>(c)]); }
+};
+
+using EntryColumns = Columns<51>;
+
+// The columns of a listing line from the file name on: blanks at 18..20, 29..30, 39..41 and
+// 49..51, "/" at 33 and 36 (file name 6..17, ID 21..28, date 31..38, size 42..48, reference
+// count and comment from 52).
+bool HasEntryFields(const EntryColumns& c)
+{
+    return c.blanks(18, 20) && c.blanks(29, 30) && c.single(33) == '/' && c.single(36) == '/' && c.blanks(39, 41) &&
+           c.blanks(49, 51);
+}
+
+// An entry line: a number in characters 1..4, "." at 5 and the field columns.
+bool IsEntryLine(std::string_view l, EntryColumns& c)
+{
+    if (l.size() < 51 || !c.read(l)) return false;
+    return c.single(5) == '.' && sj::NumberOf(c.mid(1, 4)) > 0 && HasEntryFields(c);
+}
+
+// The record of the data file: number and file name 1..17, ID 19..26, date 28..35, size
+// 37..43, reference count and comment from 45. `head` gives characters 1..5, `fields` the rest.
+std::string Rebuild(std::string_view head, const EntryColumns& fields)
+{
+    std::string r;
+    r.reserve(head.size() + fields.line.size());
+    r.append(head);
+    r.append(fields.mid(6, 17));
+    r += ' ';
+    r.append(fields.mid(21, 28));
+    r += ' ';
+    r.append(fields.mid(31, 38));
+    r += ' ';
+    r.append(fields.mid(42, 48));
+    r += ' ';
+    r.append(fields.from(52));
+    return r;
+}
+
+// True when the upper-cased line holds ".DOC" starting on a character boundary.
+bool HasDocName(std::string_view l)
+{
+    std::size_t cur = 0;
+    for (std::size_t p = l.find('.'); p != std::string_view::npos; p = l.find('.', p + 1)) {
+        if (p + 4 > l.size()) return false;
+        if ((l[p + 1] | 0x20) != 'd' || (l[p + 2] | 0x20) != 'o' || (l[p + 3] | 0x20) != 'c') continue;
+        while (cur < p) cur += sj::CharBytes(l, cur);
+        if (cur == p) return true;
+    }
+    return false;
+}
+
+// The characters that never stand in a SIG title line.
+constexpr bool Forbidden(char c)
+{
+    switch (c) {
+    case '/': case '@': case '?': case '+': case ',': case ';': case '_': case '^': case '.': return true;
+    default: return false;
+    }
+}
+
+// A SIG's title line: ends with its identifier in parentheses, holds no number at its start
+// and none of the characters of paths, mail addresses and prompts.
+bool IsSigTitle(std::string_view l)
+{
+    if (l.empty() || l.back() != ')' || l.front() == ' ') return false;
+    std::size_t open = std::string_view::npos, close = std::string_view::npos;
+    for (std::size_t i = 0; i < l.size();) {
+        const std::size_t w = sj::CharBytes(l, i);
+        if (w == 1) {
+            const char c = l[i];
+            if (Forbidden(c)) return false;
+            if (c == '(' && open == std::string_view::npos) open = i;
+            else if (c == ')' && open != std::string_view::npos && close == std::string_view::npos) close = i;
+        }
+        i += w;
+    }
+    if (close != l.size() - 1 || sj::NumberOf(l) != 0) return false;
+    const std::string_view id = l.substr(open + 1, close - open - 1);
+    if (id.find(' ') != std::string_view::npos) return false;
+    if (sj::NumberOf(id) != 0 || sj::NumberOf(sj::Mid(id, 3)) != 0) return false;
+    for (const char* own : {"MAIN", "OSLDIR", "MAIL", "READ", "TOROKU"})
+        if (id == own) return false;
+    return true;
+}
+
+// The identifier between the first "(" and the next ")" of a title line.
+std::string_view Identifier(std::string_view title)
+{
+    const int open = sj::InStr(title, "(");
+    if (open == 0) return {};
+    const int close = sj::InStr(title, ")", open + 1);
+    return close == 0 ? sj::Mid(title, open + 1) : sj::Mid(title, open + 1, close - open - 1);
+}
+
+// The number a line gives after its first "=", or the whole line's when it has none.
+double NumberAfterEquals(std::string_view l)
+{
+    const int eq = sj::InStr(l, "=");
+    return sj::NumberOf(eq > 0 ? sj::Mid(l, eq + 1) : l);
+}
+
+// The proposed file name of a library: the path's first part (at most 8 characters), ".",
+// and up to 3 characters of the steps between it and the final step: SIGX/1/4/2 gives SIGX.14.
+std::string NewFileName(std::string_view path)
+{
+    const int first = sj::InStr(path, "/");
+    if (first == 0) return std::string(sj::Left(path, 8)) + ".DAT";
+    const int last = sj::InStrRev(path, "/");
+    const std::string_view between = sj::Mid(path, first + 1, last - first - 1);
+    std::string steps;
+    for (std::size_t i = 0; i < between.size();) {
+        const std::size_t w = sj::CharBytes(between, i);
+        if (!(w == 1 && between[i] == '/')) steps.append(between.substr(i, w));
+        i += w;
+    }
+    return std::string(sj::Left(path, std::min(first, 9) - 1)) + "." + std::string(sj::Left(steps, 3));
+}
+
+struct State {
+    std::string sigLine;
+    std::string menuPath;
+    std::string prevLine;
+
+    // The library key: the path without its last step, upper-cased (SIGX/3/2 gives SIGX/3).
+    std::string key() const { return sj::Upper(sj::Left(menuPath, sj::Len(menuPath) - 2)); }
+};
+
+bool IsSlotOf(int slot, std::string_view key)
+{
+    const DocSlot& d = DocTable[slot];
+    return d.occupied() && d.netIndex == 2 && sj::Upper(d.command) == key;
+}
+
+int SlotOf(std::string_view key)
+{
+    for (int s = 1; s <= kMaxDataSlot; ++s)
+        if (IsSlotOf(s, key)) return s;
+    return 0;
+}
+
+// Finds the slot of a library or asks for it. The question is a text box that offers the key
+// for correction: an empty answer declines, a corrected key that names an open PC-VAN library
+// merges into that one.
+void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
+{
+    RestartMerge(run);
+    if (const int found = SlotOf(key)) {
+        CurrentSlot = found;
+        return;
+    }
+    const int free = FirstFreeDataSlot();
+    PlayEventSound(kSoundDatAddMsg);
+    const std::string logName = ToUtf8(sj::Upper(ToSjis(run.logFileName)));
+    CurrentSlot = 0;
+    if (free == 0) {
+        host().message("「" + logName + "」に「" + ToUtf8(key) + "」のデータが見つかりましたが、\nこれ以上フォームを表示できないため追加しません。",
+                       Buttons::Ok, Icon::Information);
+        s.menuPath.clear();
+        return;
+    }
+    const auto answer = host().inputBox("「" + logName + "」にデータが見つかりました。\n追加しますか？(ｺﾏﾝﾄﾞを修正してください)",
+                                        "Trovel for Windows", ToUtf8(key));
+    const std::string corrected = answer ? sj::Upper(sj::Trim(ToSjis(*answer))) : std::string();
+    if (corrected.empty()) {
+        s.menuPath.clear();
+        return;
+    }
+    s.menuPath = corrected + "/2";
+    if (const int found = SlotOf(corrected)) {
+        CurrentSlot = found;
+        return;
+    }
+    PrepareNewSlot(free, 2, SlotProposal{corrected, s.sigLine, corrected, NewFileName(s.menuPath)});
+}
+
+// Lines that the comment look-ahead gives back to the main loop instead of consuming them:
+// those that mean something to it, so that no entry and no step of the path is lost when an
+// entry has no comment line.
+bool MeansSomething(std::string_view l)
+{
+    EntryColumns c;
+    return IsEntryLine(l, c) || IsSigTitle(l) || sj::StartsWith(l, T().menuPrompt) || l == T().osl;
+}
+
+}  // namespace
+
+void ParsePcvanLog(ImportRun& run)
+{
+    LineReader reader(run.logPath);
+    if (!reader.ok()) {
+        run.errors.note(reader.error());
+        return;
+    }
+    const Texts& t = T();
+    const MergeParams& params = MergeParamsOf(2);
+    State s;
+    run.inRun = 0;
+    Progress progress;
+    long long bytes = 0;
+    std::string_view l;
+    bool givenBack = false;  // l is a line the look-ahead read and handed back
+    while (givenBack || reader.next(l)) {
+        givenBack = false;
+        const std::size_t lineBytes = l.size();
+        // 1. A SIG's title line empties the path.
+        if (IsSigTitle(l)) {
+            s.sigLine.assign(l);
+            s.menuPath.clear();
+        }
+        // 2. A menu step: "E" goes back, a number 1..19 goes down.
+        if (sj::StartsWith(l, t.menuPrompt) && sj::InStr(s.menuPath, "/") > 0) {
+            const int eq = sj::InStr(l, "=");
+            if (eq > 0) {
+                const std::string_view answer = sj::Mid(l, eq + 1);
+                if (sj::Upper(answer) == "E") {
+                    const int slash = sj::InStrRev(s.menuPath, "/");
+                    if (slash > 1) s.menuPath.assign(sj::Left(s.menuPath, slash - 1));
+                } else {
+                    const double step = sj::NumberOf(answer);
+                    if (step >= 1 && step <= 19) s.menuPath += "/" + sj::NumberText(step);
+                }
+            }
+        }
+        // 3. Entering the SIG's library by the number chosen on the line before.
+        if (l == t.osl) {
+            const double choice = NumberAfterEquals(s.prevLine);
+            if (choice > 0) s.menuPath = std::string(Identifier(s.sigLine)) + "/" + sj::NumberText(choice);
+        }
+        // 4. Remember the line.
+        if (!sj::Trim(l).empty()) s.prevLine.assign(l);
+        // 5. Entries of the library.
+        if (!s.sigLine.empty() && !s.menuPath.empty() && l.size() > 50) {
+            EntryColumns c;
+            if (IsEntryLine(l, c)) {
+                std::string record;
+                bool complete = true;
+                if (!HasDocName(l)) {
+                    record = Rebuild(c.mid(1, 5), c);
+                } else {
+                    // The document line comes first; the entry proper follows on the next line.
+                    const std::string head(c.mid(1, 5));
+                    std::string_view n;
+                    EntryColumns nc;
+                    if (!reader.next(n)) {
+                        complete = false;
+                    } else if (n.size() < 51 || !nc.read(n) || !HasEntryFields(nc)) {
+                        // Not the entry's second line: the document line is passed over and
+                        // the line goes through the main loop.
+                        complete = false;
+                        l = n;
+                        givenBack = true;
+                    } else {
+                        record = Rebuild(head, nc);
+                    }
+                }
+                // The comment: the next line that is not empty, when it stands in parentheses.
+                std::string_view next;
+                while (complete && reader.next(next)) {
+                    if (next.empty()) continue;
+                    const std::string_view trimmed = sj::Trim(next);
+                    if (!trimmed.empty() && trimmed.front() == '(') {
+                        record += ' ';
+                        record.append(trimmed);
+                    } else if (MeansSomething(next)) {
+                        l = next;
+                        givenBack = true;
+                    }
+                    break;
+                }
+                if (complete) {
+                    std::string key = s.key();
+                    if (CurrentSlot == 0 || !IsSlotOf(CurrentSlot, key)) {
+                        FindPcvanSlot(run, s, key);
+                        key = s.key();
+                    }
+                    if (CurrentSlot > 0) {
+                        if (run.inRun == 0) {
+                            DocTable[CurrentSlot].msg1 = s.sigLine;
+                            DocTable[CurrentSlot].msg2 = key;
+                        }
+                        MergeEntry(run, record, params);
+                    }
+                }
+            } else {
+                RestartMerge(run);
+            }
+        }
+        // 6. Progress.
+        bytes += static_cast<long long>(lineBytes);
+        progress.count(bytes, reader.size());
+    }
+    if (!reader.error().empty()) run.errors.note(reader.error());
+}
+
+}  // namespace trovel

@@ -1,0 +1,70 @@
+// Whether one record line matches the search: the searched field is cut out of the line by the
+// column layout of the line's network (characters counted from 1, a double-byte character as
+// one), then
+//  - data name, ID, file name: a search string occurs when it lies wholly inside the field,
+//    starting on a character; single-byte letters compare without regard to case, every other
+//    character exactly. Codes 11, 12, 16 need one string, code 21 all of them.
+//  - date (13 on or after, 23 on or before): the two-digit year, month and day of the entry
+//    against the record's characters at the field's start, start + 3 and start + 6.
+//  - size and count (14, 15 at least; 24, 25 at most): the leading number of the entry against
+//    that of the whole field.
+// A network without a column for the field never matches.
+//
+// The strings are found by a fast byte search over the Shift-JIS bytes; a hit counts only when
+// it starts on a character boundary, ends inside the field and, for letters, compares as above
+// (a trail byte is never case-folded).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/net/network_table.h"
+
+namespace trovel {
+
+class RecordMatcher {
+public:
+    // The rule of a search code with its texts (Shift-JIS), SearchTexts(0..lastTextIndex).
+    // The column layouts of the networks are read here, once.
+    RecordMatcher(int code, const std::array<std::string, 5>& texts, int lastTextIndex);
+
+    // Whether a record line of network `net` matches.
+    bool matches(std::string_view line, int net);
+
+private:
+    struct Needle {
+        std::string bytes;        // as given
+        std::string folded;       // every byte a-z as A-Z, trail bytes included (a superset search)
+        std::vector<int> trails;  // offsets of the trail bytes, which must match exactly
+        int chars = 0;
+        bool caseless = false;    // holds a single-byte letter: searched in the folded line
+        bool loneLeadEnd = false; // ends with a lead byte that has no trail byte
+    };
+    struct Column {
+        int start = 0;
+        int length = 0;
+    };
+
+    bool textMatches(std::string_view line, const Column& c, bool all);
+    bool occurs(const Needle& n, std::string_view line, std::size_t b0, std::string_view hay, int length) const;
+
+    int code_;
+    int kind_;
+    std::vector<Needle> needles_;
+    bool anyCaseless_ = false;
+    double y_ = 0, m_ = 0, d_ = 0;  // date entry
+    double value_ = 0;              // size or count entry
+    std::array<Column, kNetworkCount + 1> columns_{};
+    std::string folded_;  // the searched part of the current line, folded
+};
+
+// The matching rule for SearchTexts(0..LastTextIndex).
+bool MatchRecord(int code, std::string_view line, int net);
+
+// The byte offset of character `column` (from 1) of a line; the line's size when it is
+// shorter. Fast over single-byte text.
+std::size_t ColumnOffset(std::string_view line, int column);
+
+}  // namespace trovel

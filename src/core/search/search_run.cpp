@@ -1,0 +1,210 @@
+#include "core/search/search_run.h"
+
+#include <exception>
+
+#include "core/data/doc_table.h"
+#include "core/net/network_table.h"
+#include "core/platform/host.h"
+#include "core/prefs/sound_events.h"
+#include "core/search/search_criteria.h"
+#include "core/text/codec.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+namespace {
+
+std::string MethodText(int code) { return Sj("検索方法:  ") + Sj(SearchKindName(KindOf(code))); }
+
+// The condition as the window and the result's second header line show it; sets
+// LastTextIndex to the last string shown.
+std::string ConditionText(int code)
+{
+    std::string text = Sj("検索条件:  ") + SearchTexts[0];
+    LastTextIndex = 0;
+    const int kind = KindOf(code);
+    if (IsTextKind(kind)) {
+        const char* joiner = code < 20 ? " or " : " and ";
+        for (int i = 1; i <= 4; ++i) {
+            const std::string& t = SearchTexts[static_cast<std::size_t>(i)];
+            if (t.empty()) break;
+            text += joiner + t;
+            LastTextIndex = i;
+        }
+    } else if (kind == kSearchDate) {
+        text += Sj(code < 20 ? " 以後" : " 以前");
+    } else {
+        text += Sj(code < 20 ? " 以上" : " 以下");
+    }
+    return text;
+}
+
+bool IsUnderConstruction(const DocSlot& d) { return d.caption.size() >= 2 && d.caption[0] == '_' && d.caption[1] == '/'; }
+
+}  // namespace
+
+std::string CommandColumn(std::string_view command)
+{
+    std::string out(sj::Left(command, 16));
+    out.append(static_cast<std::size_t>(16 - sj::Len(out)), ' ');
+    return out;
+}
+
+SearchRun::SearchRun()
+    : field_(KindOf(SearchCode)),
+      method_(MethodText(SearchCode)),
+      condition_(ConditionText(SearchCode)),
+      matcher_(SearchCode, SearchTexts, LastTextIndex)
+{
+    WaitCursor wait;
+    try {
+        for (ScanSlot = 1; ScanSlot <= kMaxDataSlot; ++ScanSlot) {
+            if (eligible(ScanSlot)) break;
+            const DocSlot& d = DocTable[ScanSlot];
+            if (d.occupied()) ProcessedLines += d.lineCount();
+        }
+        if (ScanSlot <= kMaxDataSlot) enterSlot();
+    } catch (const std::exception& e) {
+        host().message(e.what());
+    }
+}
+
+std::string SearchRun::hitText() const { return Sj("該当データ数:  ") + std::to_string(HitCount); }
+
+bool SearchRun::eligible(int slot) const
+{
+    const DocSlot& d = DocTable[slot];
+    return d.occupied() && ValidNetIndex(d.netIndex) && FieldStart(d.netIndex, field_) > 0;
+}
+
+void SearchRun::enterSlot()
+{
+    const DocSlot& d = DocTable[ScanSlot];
+    slotNet_ = d.netIndex;
+    command16_ = CommandColumn(d.command);
+    marker_ = "_/" + std::to_string(slotNet_);
+}
+
+void SearchRun::tick(const TickBudget& budget)
+{
+    if (closed_) return;
+    lastTickLines_ = 0;
+    if (StopFlag == 1) {
+        PlayEventSound(kSoundSearchStop);
+        if (host().message(kStopQuestion, Buttons::YesNo, Icon::Question) == Answer::No) {
+            StopFlag = 0;
+        } else {
+            if (HitCount > 0 && host().message(kKeepResultsQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes)
+                FinishResults(method_, condition_);
+            else
+                DiscardResults();
+            closed_ = true;
+            return;
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + budget.time;
+    while (step()) {
+        if (lastTickLines_ >= budget.maxLines) break;
+        // The clock is read after the first line and then every 128 lines.
+        if ((lastTickLines_ == 1 || (lastTickLines_ & 127) == 0) && std::chrono::steady_clock::now() >= deadline) break;
+    }
+}
+
+bool SearchRun::step()
+{
+    if (ScanSlot > kMaxDataSlot) {
+        // No open window has the searched column.
+        host().message(kNoColumnMessage, Buttons::Ok, Icon::Critical);
+        StopFlag = 1;
+        return false;
+    }
+    ++ScanLine;
+    const DocSlot* d = &DocTable[ScanSlot];
+    while (ScanLine > d->lineCount()) {
+        // On to the next slot that is searched; the records of the others are passed over.
+        // (An empty slot that is searched is passed over by this loop too.)
+        for (;;) {
+            if (++ScanSlot > kMaxDataSlot) {
+                FinishResults(method_, condition_);
+                PlayEventSound(kSoundSearchEnd);
+                StopFlag = 1;
+                closed_ = true;
+                completed_ = true;
+                return false;
+            }
+            if (eligible(ScanSlot)) break;
+            const DocSlot& other = DocTable[ScanSlot];
+            if (other.occupied()) ProcessedLines += other.lineCount();
+        }
+        ScanLine = 1;
+        enterSlot();
+        d = &DocTable[ScanSlot];
+    }
+
+    ++ProcessedLines;
+    ++lastTickLines_;
+    const int p = sj::Percent(ProcessedLines, DocTable.totals.lineCount);
+    percent_ = p > 100 ? 100 : p;
+
+    if (matcher_.matches(d->lines[ScanLine - 1], slotNet_)) {
+        recordHit();
+        if (StopFlag == 1) return false;
+    }
+    return true;
+}
+
+void SearchRun::recordHit()
+{
+    if (DocTable[ResultSlot].caption != marker_) {
+        int found = 0;
+        for (int s = kMinResultSlot; s <= -1 && found == 0; ++s)
+            if (DocTable[s].caption == marker_) found = s;
+        for (int s = kMinResultSlot; s <= -1 && found == 0; ++s) {
+            if (DocTable[s].occupied()) continue;
+            ReleaseSlot(s);  // a free slot, emptied of anything left behind
+            DocTable[s].caption = marker_;
+            found = s;
+        }
+        if (found == 0) {
+            host().message(kNoFreeSlotMessage, Buttons::Ok, Icon::Critical);
+            StopFlag = 1;
+            return;
+        }
+        ResultSlot = found;
+    }
+    DocSlot& r = DocTable[ResultSlot];
+    // A full set drops further hits of its network without a word.
+    if (r.lineCount() >= kMaxRecords) return;
+    ++HitCount;
+    std::string text = command16_;
+    text += DocTable[ScanSlot].lines[ScanLine - 1];
+    AppendRecord(ResultSlot, text);
+    r.linkSlot.push_back(ScanSlot);
+    r.linkLine.push_back(ScanLine);
+}
+
+void FinishResults(const std::string& msg1, const std::string& msg2)
+{
+    for (int s = kMinResultSlot; s <= -1; ++s) {
+        DocSlot& d = DocTable[s];
+        if (!IsUnderConstruction(d)) continue;
+        const double n = sj::LeadingValue(std::string_view(d.caption).substr(2));
+        if (n >= 1 && n <= kNetworkCount && n == static_cast<int>(n)) {
+            d.netIndex = static_cast<int>(n);
+            ++resultWindowCount;
+            d.msg1 = msg1;
+            d.msg2 = msg2;
+            d.path.clear();
+        } else {
+            ReleaseSlot(s);
+        }
+    }
+}
+
+void DiscardResults()
+{
+    for (int s = kMinResultSlot; s <= -1; ++s)
+        if (IsUnderConstruction(DocTable[s])) ReleaseSlot(s);
+}
+
+}  // namespace trovel

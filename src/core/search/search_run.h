@@ -1,0 +1,107 @@
+// The search run behind the progress window frmSelect: it walks every record of the open data
+// windows whose network has the searched column, collects the hits into one result set per
+// network in the result slots -25..-1, and keeps the texts that the window shows.
+//
+// The run is a chain of ticks on the user-interface thread. Each tick first reads the stop
+// request (and asks whether to stop), then handles as many record lines as fit in its time
+// budget, at least one; the tick ends early when the run completes or a message asks for the
+// stop question, which then comes at the next tick.
+//
+// A result set under construction is a result slot whose caption is "_/" followed by the
+// network's index; FinishResults() completes the sets, DiscardResults() throws them away, and
+// OpenSearchResults() (search_results.h) turns completed sets into windows.
+#pragma once
+
+#include <chrono>
+#include <limits>
+#include <string>
+
+#include "core/data/doc_table.h"
+#include "core/search/match_record.h"
+
+namespace trovel {
+
+// The texts of the run's messages (UTF-8).
+inline constexpr const char* kNoColumnMessage = "開いているデータにはこの検索項目がありません。";
+inline constexpr const char* kNoFreeSlotMessage =
+    "これ以上フォームを表示できません。\nいくつかの検索フォームを閉じてからやり直してください。";
+inline constexpr const char* kStopQuestion = "検索を中止してもいいですか？";
+inline constexpr const char* kKeepResultsQuestion = "ここまでの検索結果を表示しますか？";
+
+// How much one tick may do: lines until the time has passed (checked now and then), and never
+// more than maxLines.
+struct TickBudget {
+    std::chrono::steady_clock::duration time = std::chrono::milliseconds(10);
+    long long maxLines = std::numeric_limits<long long>::max();
+};
+
+class SearchRun {
+public:
+    // Loading the progress window, for SearchCode and SearchTexts: the method and condition
+    // texts (LastTextIndex is set here), the run state, and the first slot to search. Slots
+    // that are not searched count as passed for the percentage.
+    SearchRun();
+
+    // The window's texts, Shift-JIS: Label1(2), Label1(3), Label1(4), Label1(0) = Label1(1).
+    const std::string& methodText() const { return method_; }
+    const std::string& conditionText() const { return condition_; }
+    std::string hitText() const;
+    std::string percentText() const { return std::to_string(percent_) + "%"; }
+    int percent() const { return percent_; }
+
+    // The stop button (and the close box): the next tick asks.
+    void requestStop() { StopFlag = 1; }
+
+    // One timer tick. Does nothing once the run has closed.
+    void tick(const TickBudget& budget = {});
+
+    // True once the progress window is to close; the run is over then.
+    bool closed() const { return closed_; }
+    // True when the run went through every slot (as opposed to being stopped).
+    bool completed() const { return completed_; }
+    // Record lines examined by the last tick.
+    long long linesInLastTick() const { return lastTickLines_; }
+
+    // The run state: the slot and record being searched, the records passed (for the
+    // percentage), the hits, the stop request and the result slot of the latest hit.
+    int ScanSlot = 1;
+    int ScanLine = 0;
+    long long ProcessedLines = 0;
+    int HitCount = 0;
+    int StopFlag = 0;
+    int ResultSlot = kMinResultSlot;
+
+private:
+    // Moves on to the next record, counts it for the percentage and matches it; false when
+    // the tick must end.
+    bool step();
+    // Whether a data slot is searched.
+    bool eligible(int slot) const;
+    // Moves to slot ScanSlot's settings (network, command column) for the lines that follow.
+    void enterSlot();
+    void recordHit();
+
+    int field_;
+    std::string method_, condition_;  // before the matcher: the condition sets LastTextIndex
+    RecordMatcher matcher_;
+    int percent_ = 0;
+    bool closed_ = false;
+    bool completed_ = false;
+    long long lastTickLines_ = 0;
+    // The slot being searched.
+    int slotNet_ = 0;
+    std::string command16_;  // its command, padded or cut to 16 characters
+    std::string marker_;     // the caption of its network's set under construction
+};
+
+// Completes every set under construction: network, window count, the method and condition
+// texts (Shift-JIS) as its two header lines, no path; the caption keeps its marker until the
+// window opens. A marker without a valid network frees its slot.
+void FinishResults(const std::string& msg1, const std::string& msg2);
+// Frees every set under construction with its lines and links.
+void DiscardResults();
+
+// A command padded with blanks or cut to exactly 16 characters, as result lines begin.
+std::string CommandColumn(std::string_view command);
+
+}  // namespace trovel

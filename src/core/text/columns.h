@@ -1,0 +1,46 @@
+// Cutting fixed columns out of a listing line fast: the line's leading single-byte part is
+// measured once, and columns inside it are cut by byte offsets; columns beyond it are counted
+// in characters as everywhere else.
+#pragma once
+
+#include <string_view>
+
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+class Columns {
+public:
+    explicit Columns(std::string_view line) : line_(line), ascii_(sj::AsciiPrefix(line, line.size())) {}
+
+    std::string_view line() const { return line_; }
+
+    // Characters start..start+length-1 (from 1), as sj::Mid.
+    std::string_view mid(int start, int length) const
+    {
+        if (start >= 1 && length >= 0 && static_cast<std::size_t>(start - 1 + length) <= ascii_)
+            return line_.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
+        return sj::Mid(line_, start, length);
+    }
+    // Everything from character start on.
+    std::string_view from(int start) const
+    {
+        if (start >= 1 && static_cast<std::size_t>(start - 1) <= ascii_) return line_.substr(static_cast<std::size_t>(start - 1));
+        return sj::Mid(line_, start);
+    }
+    std::string_view left(int length) const { return mid(1, length); }
+    // The character at pos, "" beyond the end.
+    std::string_view at(int pos) const { return mid(pos, 1); }
+    // More than `chars` characters.
+    bool longerThan(int chars) const
+    {
+        if (static_cast<std::size_t>(chars) < ascii_) return true;
+        return sj::LongerThan(line_, chars);
+    }
+
+private:
+    std::string_view line_;
+    std::size_t ascii_;
+};
+
+}  // namespace trovel

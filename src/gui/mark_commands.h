@@ -1,0 +1,13 @@
+// The commands of the options menu that work on marks: "マーク変更(&C)" (toolbar button 30)
+// and "ダウンロードリスト作成(&D)" (toolbar button 29). Each shows its dialog modally over the
+// main window.
+#pragma once
+
+class QWidget;
+
+namespace trovel::gui {
+
+void ShowMarkChange(QWidget* mainWindow);
+void ShowDownloadList(QWidget* mainWindow);
+
+}  // namespace trovel::gui

@@ -1,0 +1,26 @@
+#include "gui/search_commands.h"
+
+#include <QWidget>
+
+#include "core/search/search_criteria.h"
+#include "core/search/search_results.h"
+#include "gui/frm_net_search.h"
+#include "gui/frm_select.h"
+
+namespace trovel::gui {
+
+void StartSearch(QWidget* mainWindow, int kind)
+{
+    SearchCode = kind;
+    frmNetSearch::ShowModal(mainWindow);
+    if (SearchCode <= 10) return;  // cancelled
+    if (mainWindow) mainWindow->hide();
+    {
+        frmSelect progress(mainWindow);
+        progress.exec();
+    }
+    if (mainWindow) mainWindow->show();
+    OpenSearchResults();
+}
+
+}  // namespace trovel::gui

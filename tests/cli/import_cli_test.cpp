@@ -1,0 +1,97 @@
+// trovel-cli import, end to end on fixture folders.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+#include "core/text/codec.h"
+#include "support/listing.h"
+#include "cli_run.h"
+#include "support/temp_dir.h"
+
+using trovel::Sj;
+using trovel::test::RunCli;
+using trovel::test::NiftyEntry;
+using trovel::test::ReadBytes;
+
+namespace {
+
+
+std::string N(int n, int refs = 10) { return NiftyEntry(n, "ABC01234", 1000 + n, refs); }
+
+std::string NiftyLog(int library, const std::vector<std::string>& entries)
+{
+    std::string s = Sj("ようこそNIFTY-Serveへ\r\n＜サンプルフォーラム＞                FSAMPLE\r\nOK>4\r\n");
+    s += Sj("－ LIB " + std::to_string(library) + " ツール －\r\n");
+    for (const std::string& e : entries) s += e + "\r\n";
+    return s;
+}
+
+class ImportCli : public ::testing::Test {
+protected:
+    trovel::test::TempDir dir;
+    std::string home, data;
+    void SetUp() override
+    {
+        home = (dir.path() / "home").string();
+        data = (dir.path() / "data").string();
+        std::filesystem::create_directories(home);
+        std::filesystem::create_directories(data);
+    }
+    std::string args(const std::string& rest) { return "import --home " + home + " " + rest; }
+};
+
+}  // namespace
+
+TEST_F(ImportCli, UpdatesOpenFilesAndSavesNewLibrariesUnderTheirProposedNames)
+{
+    dir.write("data/LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n" + N(4) + "\r\n");
+    dir.write("data/notes.txt", "not a data file\r\n");
+    dir.write("data/odd.dat", "NetName=Unknown\r\nx\r\n");
+    dir.write("data/FSAMPLE.07", "NetName=NIFTY-Serve\r\nCommand=OTHER/1\r\n");  // takes the proposed name
+    const std::string log3 = dir.write("a.log", NiftyLog(3, {N(6), N(5, 12), N(4)}));
+    const std::string log7 = dir.write("b.log", NiftyLog(7, {N(2), N(1)}));
+    const trovel::test::CliResult r = RunCli(dir, args(data + " " + log3 + " " + log7));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "3個追加、1個更新、0個消去しました。\n");
+    EXPECT_NE(r.err.find("odd.dat"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(data + "/LIB3.DAT"),
+              "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\nMsg1=" + Sj("＜サンプルフォーラム＞                FSAMPLE") +
+                  "\r\nMsg2=" + Sj("－ LIB 3 ツール －") + "\r\n" + N(6) + "\r\n" + N(5, 12) + "\r\n" + N(4) + "\r\n");
+    // FSAMPLE.07 exists: the new library goes to FSAMPLE.1.
+    ASSERT_TRUE(std::filesystem::exists(data + "/FSAMPLE.1"));
+    EXPECT_NE(ReadBytes(data + "/FSAMPLE.1").find("Command=FSAMPLE/7\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(data + "/FSAMPLE.07"), "NetName=NIFTY-Serve\r\nCommand=OTHER/1\r\n");
+}
+
+TEST_F(ImportCli, DecliningNewLibrariesAndNothingToChange)
+{
+    dir.write("data/LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n");
+    const std::string before = ReadBytes(data + "/LIB3.DAT");
+    const trovel::test::CliResult r = RunCli(dir, args("--decline-new " + data + " " + dir.write("c.log", NiftyLog(9, {N(1)}))));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "追加、更新する必要のあるデータが見つかりません。\n");
+    EXPECT_EQ(ReadBytes(data + "/LIB3.DAT"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), {}), 1);
+}
+
+TEST_F(ImportCli, DeletionsGoToTheListOfTheDayInTheProgramFolder)
+{
+    dir.write("data/LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(6) + "\r\n*" + N(5) + "\r\n" + N(4) + "\r\n");
+    const trovel::test::CliResult r = RunCli(dir, args(data + " " + dir.write("d.log", NiftyLog(3, {N(6), N(4)}))));
+    EXPECT_EQ(r.out, "0個追加、0個更新、1個消去しました。\n");
+    EXPECT_EQ(ReadBytes(home + "/QX960503.DAT"),
+              "[QX Kill DATA 1996/05/03]\r\nNIFTY-Serve FSAMPLE/3 " + N(5) + "\r\n");
+}
+
+TEST_F(ImportCli, ErrorsAndUsage)
+{
+    const trovel::test::CliResult missing = RunCli(dir, args(data + " " + dir.file("nope.log")));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("nope.log: "), std::string::npos);
+    EXPECT_EQ(missing.out, "追加、更新する必要のあるデータが見つかりません。\n");
+    EXPECT_EQ(RunCli(dir, "import").status, 2);
+    EXPECT_EQ(RunCli(dir, args(dir.file("nodir") + " x.log")).status, 2);
+}

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "core/app/globals.h"
+#include "core/data/child_view.h"
+#include "core/data/doc_table.h"
+#include "core/marks/toggle_mark.h"
+#include "core/text/codec.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+using namespace trovel;
+
+namespace {
+
+class ChildViewModel : public ::testing::Test {
+protected:
+    trovel::test::ProgramHome home;
+    trovel::test::ScriptedHost ui;
+
+    // Slot 1 holds `records` records "r1", "r2", ... and is the current slot.
+    void records(int count, int slot = 1)
+    {
+        for (int i = 1; i <= count; ++i) AppendRecord(slot, "r" + std::to_string(i));
+        DocTable[slot].caption = "NIFTY-Serve [LIB3.DAT]";
+        DocTable[slot].title = DocTable[slot].caption;
+        DocTable[slot].netIndex = 1;
+        CurrentSlot = slot;
+    }
+    void place(int top, int row)
+    {
+        DocTable[1].topLine = top;
+        DocTable[1].selRow = row;
+    }
+    std::pair<int, int> where() const { return {DocTable[1].topLine, DocTable[1].selRow}; }
+    int count(const std::string& view) const { return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view)); }
+};
+
+}  // namespace
+
+TEST_F(ChildViewModel, KeysMoveTheSelectionAndScrollWithinTheRecords)
+{
+    struct Case {
+        const char* what;
+        int records, visible, top, row;
+        ChildKey key;
+        int wantTop, wantRow;
+        bool redraw;
+    } cases[] = {
+        {"Down on the last of 3 records", 3, 10, 1, 2, ChildKey::Down, 1, 2, false},
+        {"Down selects the row below", 3, 10, 1, 0, ChildKey::Down, 1, 1, true},
+        {"Down on the last visible row scrolls", 10, 4, 1, 3, ChildKey::Down, 2, 3, true},
+        {"Down at the last record of a scrolled window", 10, 4, 7, 3, ChildKey::Down, 7, 3, false},
+        {"Up selects the row above", 10, 4, 3, 2, ChildKey::Up, 3, 1, true},
+        {"Up on row 0 scrolls", 10, 4, 3, 0, ChildKey::Up, 2, 0, true},
+        {"Up on the first record", 10, 4, 1, 0, ChildKey::Up, 1, 0, false},
+        {"End puts the last record in row 0", 10, 20, 1, 5, ChildKey::End, 10, 0, true},
+        {"Home", 10, 4, 7, 2, ChildKey::Home, 1, 2, true},
+        {"Page Down moves a screen", 10, 4, 1, 1, ChildKey::PageDown, 5, 1, true},
+        {"Page Down stops at the last record", 10, 4, 8, 1, ChildKey::PageDown, 10, 0, true},
+        {"Page Up moves a screen", 10, 4, 6, 1, ChildKey::PageUp, 2, 1, true},
+        {"Page Up stops at the first record", 10, 4, 3, 1, ChildKey::PageUp, 1, 1, true},
+        {"Down with a window of one row", 10, 1, 1, 0, ChildKey::Down, 2, 0, true},
+        {"Down in an empty document", 0, 10, 1, 0, ChildKey::Down, 1, 0, false},
+        {"End in an empty document", 0, 10, 1, 0, ChildKey::End, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        DocTable.clear();
+        records(c.records);
+        ChildView v(1);
+        v.setVisibleRows(c.visible);
+        place(c.top, c.row);
+        const KeyResult r = v.key(c.key, false, false, false);
+        EXPECT_EQ(where(), std::make_pair(c.wantTop, c.wantRow)) << c.what;
+        EXPECT_EQ(r.redraw, c.redraw) << c.what;
+        EXPECT_EQ(r.horizontal, 0) << c.what;
+        EXPECT_FALSE(r.toggleInsert) << c.what;
+    }
+}
+
+TEST_F(ChildViewModel, ShiftCtrlAndAltCombinationsMostlyDoNothing)
+{
+    records(10);
+    ChildView v(1);
+    v.setVisibleRows(4);
+    const ChildKey all[] = {ChildKey::Up,    ChildKey::Down,  ChildKey::Left, ChildKey::Right,      ChildKey::PageUp,
+                            ChildKey::PageDown, ChildKey::Home, ChildKey::End, ChildKey::Insert,    ChildKey::Space,
+                            ChildKey::Tab,   ChildKey::M,     ChildKey::KeypadStar, ChildKey::ColonStar, ChildKey::Other};
+    for (const ChildKey k : all) {
+        for (const auto& [shift, ctrl, alt] : {std::tuple{false, true, false}, std::tuple{false, false, true},
+                                               std::tuple{true, true, false}, std::tuple{true, false, false}}) {
+            const bool shiftAlone = shift && !ctrl && !alt;
+            // With Shift alone, Left and Right scroll by the large change and M and ":*" toggle.
+            if (shiftAlone && (k == ChildKey::Left || k == ChildKey::Right || k == ChildKey::M || k == ChildKey::ColonStar))
+                continue;
+            place(3, 2);
+            const KeyResult r = v.key(k, shift, ctrl, alt);
+            EXPECT_EQ(where(), std::make_pair(3, 2)) << static_cast<int>(k) << shift << ctrl << alt;
+            EXPECT_FALSE(r.redraw);
+            EXPECT_EQ(r.horizontal, 0);
+            EXPECT_FALSE(r.toggleInsert);
+        }
+    }
+    EXPECT_EQ(DocTable[1].newMarkCount, 0);
+    EXPECT_FALSE(DocTable[1].changed());
+
+    EXPECT_EQ(v.key(ChildKey::Left, false, false, false).horizontal, -120);
+    EXPECT_EQ(v.key(ChildKey::Right, false, false, false).horizontal, 120);
+    EXPECT_EQ(v.key(ChildKey::Left, true, false, false).horizontal, -1200);
+    EXPECT_EQ(v.key(ChildKey::Right, true, false, false).horizontal, 1200);
+    EXPECT_TRUE(v.key(ChildKey::Insert, false, false, false).toggleInsert);
+}
+
+TEST_F(ChildViewModel, MarkKeysToggleTheSelectedRecord)
+{
+    records(3);
+    ChildView v(1);
+    v.setVisibleRows(10);
+    auto marks = [] { return std::vector<int>(DocTable[1].marks.begin(), DocTable[1].marks.end()); };
+
+    place(1, 1);
+    v.key(ChildKey::M, true, false, false);  // Shift+M: toggles, stays
+    EXPECT_EQ(marks(), (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(where(), std::make_pair(1, 1));
+    v.key(ChildKey::ColonStar, true, false, false);
+    EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0}));
+
+    place(1, 0);
+    v.key(ChildKey::Space, false, false, false);  // toggles, then moves down
+    EXPECT_EQ(marks(), (std::vector<int>{2, 0, 0}));
+    EXPECT_EQ(where(), std::make_pair(1, 1));
+    for (const ChildKey k : {ChildKey::Tab, ChildKey::M, ChildKey::KeypadStar, ChildKey::ColonStar}) {
+        v.key(k, false, false, false);
+        EXPECT_EQ(where(), std::make_pair(1, 1));
+    }
+    EXPECT_EQ(marks(), (std::vector<int>{2, 0, 0}));  // four toggles of the same record
+
+    place(1, 2);
+    const KeyResult r = v.key(ChildKey::Space, false, false, false);  // the last record: no move
+    EXPECT_TRUE(r.redraw);
+    EXPECT_EQ(marks(), (std::vector<int>{2, 0, 2}));
+    EXPECT_EQ(where(), std::make_pair(1, 2));
+
+    v.key(ChildKey::M, false, true, false);
+    v.key(ChildKey::Space, false, false, true);
+    EXPECT_EQ(marks(), (std::vector<int>{2, 0, 2}));
+    EXPECT_EQ(DocTable[1].newMarkCount, 2);
+    EXPECT_EQ(DocTable.totals.newMarkCount, 2);
+}
+
+TEST_F(ChildViewModel, TheVisibleRowsAreTheScrollBarsPageAndLimitTheSelection)
+{
+    records(200);
+    ChildView v(1);
+    v.setVisibleRows(0);  // smaller than one row
+    EXPECT_EQ(v.visibleRows(), 1);
+    v.setVisibleRows(-5);
+    EXPECT_EQ(v.visibleRows(), 1);
+    place(1, 0);
+    v.key(ChildKey::PageDown, false, false, false);
+    EXPECT_EQ(where(), std::make_pair(2, 0));
+
+    v.setVisibleRows(10);
+    place(1, 8);
+    v.setVisibleRows(3);  // the selection moves up to the last visible row
+    EXPECT_EQ(where(), std::make_pair(1, 2));
+    v.setVisibleRows(10);
+    EXPECT_EQ(where(), std::make_pair(1, 2));
+
+    // A window taller than the 55 rows pages by 55 and scrolls on Down from row 54.
+    v.setVisibleRows(80);
+    EXPECT_EQ(v.visibleRows(), kRowCount);
+    place(1, 54);
+    v.key(ChildKey::Down, false, false, false);
+    EXPECT_EQ(where(), std::make_pair(2, 54));
+    v.key(ChildKey::PageDown, false, false, false);
+    EXPECT_EQ(where(), std::make_pair(57, 54));
+    EXPECT_EQ(v.maxTop(), 200);
+}
+
+TEST_F(ChildViewModel, TheMouseSelectsOnlyRowsThatHoldARecord)
+{
+    records(3);
+    ChildView v(1);
+    v.setVisibleRows(10);
+    EXPECT_FALSE(v.select(0));  // already selected
+    EXPECT_TRUE(v.select(2));
+    EXPECT_FALSE(v.select(3));
+    EXPECT_FALSE(v.select(-1));
+    EXPECT_FALSE(v.select(55));
+    EXPECT_EQ(where(), std::make_pair(1, 2));
+
+    // Records that go away take the selection up with them.
+    ReleaseSlot(1);
+    records(1);
+    place(1, 2);
+    v.fixSelection();
+    EXPECT_EQ(where(), std::make_pair(1, 0));
+    v.scrollTo(99);
+    EXPECT_EQ(where(), std::make_pair(1, 0));
+}
+
+TEST_F(ChildViewModel, ToggleMarkCyclesANewMarkAndRemovesASavedOne)
+{
+    records(3);
+    SetMark(1, 3, kSavedMark);
+    DocTable[1].topLine = 2;
+    struct Step {
+        int row;
+        int mark;  // of the record in that row afterwards
+        int newCount, savedCount;
+    } steps[] = {{0, 2, 1, 1}, {0, 0, 0, 1}, {0, 2, 1, 1}, {1, 0, 1, 0}, {1, 2, 2, 0}};
+    for (const Step& s : steps) {
+        ToggleMark(s.row);
+        EXPECT_EQ(DocTable[1].marks[static_cast<std::size_t>(DocTable[1].topLine + s.row - 1)], s.mark);
+        EXPECT_EQ(DocTable[1].newMarkCount, s.newCount);
+        EXPECT_EQ(DocTable[1].savedMarkCount, s.savedCount);
+        EXPECT_EQ(DocTable.totals.newMarkCount, s.newCount);
+        EXPECT_EQ(DocTable.totals.savedMarkCount, s.savedCount);
+    }
+    EXPECT_EQ(DocTable[1].title, "*NIFTY-Serve [LIB3.DAT]");  // the "*" comes once
+    EXPECT_EQ(count("title 1"), 1);
+    EXPECT_EQ(count("redraw 1"), 5);
+    EXPECT_EQ(count("counters"), 5);
+
+    // A row below the last record changes nothing.
+    ui.views.clear();
+    ToggleMark(2);
+    EXPECT_EQ(DocTable[1].newMarkCount, 2);
+    EXPECT_TRUE(ui.views.empty());
+}
+
+TEST_F(ChildViewModel, ToggleMarkOnAnEmptyRowDoesNotMarkTheWindowChanged)
+{
+    records(2);
+    ToggleMark(5);
+    EXPECT_FALSE(DocTable[1].changed());
+    CurrentSlot = 0;
+    ToggleMark(0);  // no window
+    EXPECT_EQ(DocTable.totals.newMarkCount, 0);
+}
+
+TEST_F(ChildViewModel, InAResultWindowOnlyALiveLinkTogglesTheSourceRecord)
+{
+    records(3);
+    AppendRecord(2, "other");
+    DocTable[2].caption = "PC-VAN [P.DAT]";
+    DocTable[2].title = DocTable[2].caption;
+    const std::string prefix = "FSAMPLE/3       ";  // 16 characters of library command
+    for (const char* line : {"r2", "r3", "gone", "other"}) AppendRecord(-1, prefix + line);
+    DocSlot& r = DocTable[-1];
+    r.linkSlot = {1, 1, 1, 2};
+    r.linkLine = {2, 3, 1, 1};  // the third points at r1, which is no longer its text
+    r.caption = "NIFTY-Serve " + Sj("[検索結果]");
+    r.title = r.caption;
+    r.netIndex = 1;
+    CurrentSlot = -1;
+
+    ToggleMark(1);  // r3 in slot 1
+    EXPECT_EQ(DocTable[1].marks[2], kNewMark);
+    EXPECT_EQ(DocTable[1].newMarkCount, 1);
+    EXPECT_EQ(DocTable.totals.newMarkCount, 1);
+    EXPECT_EQ(DocTable[1].title, "*NIFTY-Serve [LIB3.DAT]");
+    EXPECT_EQ(DocTable[-1].title, "NIFTY-Serve " + Sj("[検索結果]"));  // the result window stays unchanged
+    EXPECT_EQ(count("redraw 1"), 1);
+    EXPECT_EQ(count("redraw -1"), 1);
+    EXPECT_EQ(count("title -1"), 0);
+
+    ui.views.clear();
+    ToggleMark(2);  // a dead link
+    ToggleMark(4);  // no line
+    EXPECT_TRUE(ui.views.empty());
+    EXPECT_EQ(DocTable[1].marks[0], kUnmarked);
+
+    // A link whose source window was closed is dead too.
+    ReleaseSlot(2);
+    ToggleMark(3);
+    EXPECT_TRUE(ui.views.empty());
+
+    ToggleMark(1);
+    EXPECT_EQ(DocTable[1].marks[2], kUnmarked);
+    EXPECT_EQ(DocTable.totals.newMarkCount, 0);
+}

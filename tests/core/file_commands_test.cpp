@@ -1,0 +1,700 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/app/globals.h"
+#include "core/app/toolbar_table.h"
+#include "core/data/data_file.h"
+#include "core/data/doc_table.h"
+#include "core/data/file_commands.h"
+#include "core/data/library_info.h"
+#include "core/platform/profile.h"
+#include "core/prefs/sound_events.h"
+#include "core/text/codec.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+using namespace trovel;
+using trovel::test::ReadBytes;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small library data file of NIFTY-Serve (or another network) with `records` records, the
+// newest first.
+std::string Library(int records = 2, const std::string& net = "NIFTY-Serve")
+{
+    std::string s = "NetName=" + net + "\r\n";
+    for (int i = records; i >= 1; --i)
+        s += "  " + std::to_string(100 + i) + " ABC01234 96/05/03   12345   12   FILE" + std::to_string(i) + ".LZH x\r\n";
+    return s;
+}
+
+const std::string kResult = "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nFSAMPLE/3          101 ABC01234 x\r\n";
+
+class FileCommands : public ::testing::Test {
+protected:
+    trovel::test::ProgramHome home;
+    trovel::test::ScriptedHost ui;
+    void SetUp() override { EnsureDefaultWaves(); }
+
+    std::string dir() const { return home.dir().path().string(); }
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path p = home.dir().path() / name;
+        fs::create_directories(p.parent_path());
+        return home.dir().write(name, bytes);
+    }
+    // The occupied data and result slots with their paths, in slot order.
+    std::vector<std::pair<int, std::string>> open() const
+    {
+        std::vector<std::pair<int, std::string>> out;
+        for (int s = kMinResultSlot; s <= kMaxDataSlot; ++s)
+            if (s != 0 && DocTable[s].occupied()) out.emplace_back(s, DocTable[s].path);
+        return out;
+    }
+    int count(const std::string& view) const { return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view)); }
+    std::vector<std::string> recent() const { return {RecentFiles.begin() + 1, RecentFiles.end()}; }
+    // Opens a file and marks its window changed, as an edit would.
+    int openChanged(const std::string& path)
+    {
+        OpenFileSpec(path);
+        MarkChanged(CurrentSlot);
+        return CurrentSlot;
+    }
+    std::string endFiles(const std::string& key) const { return ReadProfileString(IniPath, "EndFiles", key); }
+};
+
+}  // namespace
+
+TEST(Extensions, TheLastFourCharactersDecide)
+{
+    using V = ExtensionVerdict;
+    struct Case {
+        const char* path;
+        V::Kind verdict;
+        const char* extension;
+        const char* kind;
+    } cases[] = {
+        {"/d/NOTE.EXE", V::Refused, ".exe", ""},
+        {"/d/a.Wav", V::Refused, ".wav", ""},
+        {"/d/a.lzh", V::Doubtful, ".lzh", "圧縮ファイル"},
+        {"/d/A.ZIP", V::Doubtful, ".zip", "圧縮ファイル"},
+        {"/d/data.lz_", V::Doubtful, ".lz_", "圧縮ファイル"},  // a last "_" is a compressed file
+        {"/d/x_", V::Doubtful, "d/x_", "圧縮ファイル"},
+        {"/d/p.bdf", V::Doubtful, ".bdf", "差分ファイル"},
+        {"/d/s.rcp", V::Doubtful, ".rcp", "サウンドファイル"},
+        {"/d/f.frx", V::Doubtful, ".frx", "VB4の画像ファイル"},
+        {"/d/pic.q4", V::Doubtful, ".q4", "画像ファイル"},
+        {"/d/pic.pi", V::Doubtful, ".pi", "画像ファイル"},
+        {"/d/pic.x", V::Doubtful, ".x", "画像ファイル"},
+        {"/d/page.html", V::Fine, "html", ""},   // four characters without a dot
+        {"/d/README", V::Fine, "adme", ""},
+        {"/d/lib3.dat", V::Fine, ".dat", ""},
+        {"/d/a.exe.dat", V::Fine, ".dat", ""},
+        {"/d/表.exe", V::Refused, ".exe", ""},
+        {"/d/日本語表", V::Fine, "日本語表", ""},  // characters, not bytes, are counted
+    };
+    for (const Case& c : cases) {
+        const ExtensionVerdict v = CheckExtension(c.path);
+        EXPECT_EQ(v.verdict, c.verdict) << c.path;
+        EXPECT_EQ(v.extension, c.extension) << c.path;
+        EXPECT_EQ(v.kind, c.kind) << c.path;
+    }
+}
+
+TEST_F(FileCommands, RefusedAndDoubtfulExtensions)
+{
+    const std::string exe = write("NOTE.EXE", Library());
+    const std::string lzh = write("a.lzh", Library());
+    const std::string lz_ = write("data.lz_", Library());
+    const std::string html = write("page.html", Library());
+    const std::string bare = write("README", Library());
+
+    OpenFileSpec(exe);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, exe + "\n拡張子が「EXE」のファイルは開けません。");
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::Ok);
+    EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
+
+    // No is the default button: without an answer nothing opens.
+    for (const std::string& p : {lzh, lz_}) {
+        ui.messages.clear();
+        OpenFileSpec(p);
+        ASSERT_EQ(ui.messages.size(), 1u) << p;
+        EXPECT_EQ(ui.messages[0].text, p + "\n圧縮ファイルの可能性があります。開きますか？");
+        EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNo);
+        EXPECT_EQ(ui.messages[0].icon, Icon::Question);
+        EXPECT_EQ(ui.messages[0].defaultButton, 2);
+    }
+    EXPECT_TRUE(open().empty());
+    EXPECT_EQ(dataWindowCount, 0);
+    EXPECT_EQ(recent(), std::vector<std::string>(5));  // nothing was opened
+
+    ui.messages.clear();
+    ui.answers = {Answer::Yes};
+    OpenFileSpec(lzh);
+    OpenFileSpec(html);
+    OpenFileSpec(bare);
+    EXPECT_EQ(ui.messages.size(), 1u);  // only the question for a.lzh
+    EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, lzh}, {2, html}, {3, bare}}));
+    EXPECT_EQ(DocTable[3].caption, "NIFTY-Serve [README]");
+}
+
+TEST_F(FileCommands, AnOpenFileIsAskedAboutOnceAndYesOpensASecondWindow)
+{
+    const std::string p = write("lib3.dat", Library());
+    OpenFileSpec(p);
+    ui.answers = {Answer::Yes};
+    OpenFileSpec(p);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "「" + p + "」は既に開かれています。\nもう一つ開きますか？");
+    EXPECT_EQ(ui.messages[0].defaultButton, 2);
+    EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, p}, {2, p}}));
+    EXPECT_EQ(DocTable.totals.lineCount, 4);
+
+    // With two windows on it the question still comes once; No opens nothing.
+    ui.messages.clear();
+    ui.answers = {Answer::No};
+    OpenFileSpec(p);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(dataWindowCount, 2);
+
+    // Paths are compared exactly: another case is another file.
+    const std::string upper = write("LIB3.DAT", Library());
+    ui.messages.clear();
+    OpenFileSpec(upper);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(dataWindowCount, 3);
+
+    // Result windows are not compared.
+    const std::string r = write("result.dat", kResult);
+    ui.messages.clear();
+    OpenFileSpec(r);
+    OpenFileSpec(r);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(DocTable[-25].path, r);
+    EXPECT_EQ(DocTable[-24].path, r);
+    EXPECT_EQ(DocTable[-25].caption, "NIFTY-Serve " + Sj("[検索結果]"));
+    EXPECT_EQ(resultWindowCount, 2);
+}
+
+TEST_F(FileCommands, SeveralFilesOpenInTheOrderGivenAndTheWholeRequestIsRemembered)
+{
+    const std::string d = dir() + "/data";
+    write("data/c.dat", Library(1));
+    write("data/a.dat", Library(2));
+    write("data/b.dat", Library(3));
+    const std::string spec = d + " c.dat a.dat b.dat";
+    ui.openAnswers = {spec};
+    mnuFileOpen_Click();
+    ASSERT_EQ(ui.openRequests.size(), 1u);
+    EXPECT_TRUE(ui.openRequests[0].multiSelect);
+    EXPECT_EQ(ui.openRequests[0].filterIndex, 6);
+    EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, d + "/c.dat"}, {2, d + "/a.dat"}, {3, d + "/b.dat"}}));
+    EXPECT_EQ(DatDir, d);
+    EXPECT_EQ(RecentFiles[1], spec);
+    EXPECT_EQ(CurrentSlot, 3);
+    EXPECT_EQ(DocTable.totals.lineCount, 6);
+
+    // The next dialog starts in DatDir; cancelling it does nothing.
+    mnuFileOpen_Click();
+    ASSERT_EQ(ui.openRequests.size(), 2u);
+    EXPECT_EQ(ui.openRequests[1].initialDir, d);
+    EXPECT_EQ(dataWindowCount, 3);
+}
+
+TEST_F(FileCommands, AMissingNameIsReportedAndTheOthersStillOpen)
+{
+    const std::string d = dir();
+    write("a.dat", Library());
+    write("b.dat", Library());
+    OpenFileSpec(d + " a.dat missing.dat b.dat");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "「" + d + "/missing.dat」\nファイルが見つかりません。");
+    EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
+    EXPECT_EQ(ui.sounds, std::vector<std::string>{WindowsDir + "tada.wav"});  // event 5, "SearchEnd"
+    EXPECT_EQ(dataWindowCount, 2);
+}
+
+TEST_F(FileCommands, TheFiftiethWindowStopsARequestWithOneMessage)
+{
+    for (int i = 0; i < 49; ++i) write("fill/f" + std::to_string(100 + i) + ".dat", "NetName=PC-VAN\r\nx\r\n");
+    OpenFileSpec(dir() + "/fill/*.dat");
+    ASSERT_EQ(dataWindowCount, 49);
+    ASSERT_TRUE(ui.messages.empty());
+
+    write("x.dat", Library());
+    write("y.dat", Library());
+    write("z.dat", Library());
+    OpenFileSpec(dir() + " x.dat y.dat z.dat");
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
+    EXPECT_EQ(DocTable[50].path, dir() + "/x.dat");
+    EXPECT_EQ(dataWindowCount, 50);
+    EXPECT_EQ(OpenAbort, 0);
+    EXPECT_EQ(RecentFiles[1], dir() + " x.dat y.dat z.dat");
+
+    // With 50 windows open the open command refuses before any dialog.
+    ui.messages.clear();
+    ui.openAnswers = {dir() + "/y.dat"};
+    mnuFileOpen_Click();
+    EXPECT_TRUE(ui.openRequests.empty());
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
+
+    // Result windows have their own limit.
+    const std::string r = write("r.dat", kResult);
+    ui.messages.clear();
+    for (int i = 0; i < 26; ++i) OpenFileSpec(r);
+    EXPECT_EQ(resultWindowCount, 25);
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"25個以上ウィンドウを表示できません。"});
+}
+
+TEST_F(FileCommands, APatternOpensEveryMatchAndIsRememberedAsThePattern)
+{
+    const std::string d = dir() + "/data";
+    write("data/b.dat", Library());
+    write("data/A.DAT", Library());
+    write("data/c.txt", Library());
+    write("data/sub/d.dat", Library());
+    const std::string pattern = d + "/*.dat";
+    OpenFileSpec(pattern);
+    EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, d + "/A.DAT"}, {2, d + "/b.dat"}}));
+    EXPECT_EQ(RecentFiles[1], pattern);
+    EXPECT_EQ(DatDir, d);
+
+    // A pattern that matches nothing opens and shows nothing and is not remembered.
+    OpenFileSpec(d + "/*.log");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(dataWindowCount, 2);
+    EXPECT_EQ(RecentFiles[1], pattern);
+    EXPECT_EQ(RecentFiles[2], "");
+}
+
+TEST_F(FileCommands, DatDirOfAnOpenRequest)
+{
+    const std::string p = write("sub/lib3.dat", Library());
+    OpenFileSpec(p);
+    EXPECT_EQ(DatDir, dir() + "/sub");
+    OpenFileSpec("/no-such-trovel-file.dat");  // a file in the root, even a missing one
+    EXPECT_EQ(DatDir, "/");
+    OpenFileSpec("/ no-such-trovel-file.dat");
+    EXPECT_EQ(DatDir, "/");
+}
+
+TEST_F(FileCommands, AnUnknownNetworkAsksForOneAndCancelLeavesNoTrace)
+{
+    const std::string p = write("odd.dat", "NetName=NoSuchNet\r\n*  101 ABC x\r\n  100 ABC y\r\n");
+    int seenSlot = 0;
+    std::string seenCaption;
+    ui.onLibraryInfo = [&](int slot) {
+        seenSlot = CurrentSlot;
+        seenCaption = LibraryInfoModel(slot).caption();
+    };
+    OpenFileSpec(p);
+    EXPECT_EQ(seenSlot, 1);
+    EXPECT_EQ(seenCaption, "ライブラリ情報変更 [ODD.DAT]");
+    EXPECT_FALSE(DocTable[1].occupied());
+    EXPECT_EQ(DocTable[1].lineCount(), 0);
+    EXPECT_EQ(dataWindowCount, 0);
+    EXPECT_EQ(DocTable.totals.lineCount, 0);
+    EXPECT_EQ(DocTable.totals.savedMarkCount, 0);
+    EXPECT_EQ(count("create 1"), 0);
+    EXPECT_EQ(CurrentSlot, 0);
+    EXPECT_EQ(RecentFiles[1], p);  // the refusal counts as a file taken to the end
+
+    // Choosing a network opens the window as changed.
+    ui.onLibraryInfo = [](int slot) {
+        LibraryInfoModel m(slot);
+        m.accept(m.names()[static_cast<std::size_t>(m.selected())], m.command(), m.msg1(), m.msg2());
+    };
+    OpenFileSpec(p);
+    EXPECT_EQ(DocTable[1].netIndex, 1);  // the first network was preselected
+    EXPECT_EQ(DocTable[1].caption, "NIFTY-Serve [ODD.DAT]");
+    EXPECT_EQ(DocTable[1].title, "*NIFTY-Serve [ODD.DAT]");
+    EXPECT_EQ(dataWindowCount, 1);
+    EXPECT_EQ(DocTable.totals.lineCount, 2);
+    EXPECT_EQ(DocTable.totals.savedMarkCount, 1);
+    EXPECT_EQ(count("create 1"), 1);
+
+    // A file whose network is known is not changed by opening.
+    OpenFileSpec(write("ok.dat", Library()));
+    EXPECT_EQ(DocTable[2].title, DocTable[2].caption);
+}
+
+TEST_F(FileCommands, AWindowThatLacksMemoryIsClosedAndNotCounted)
+{
+    write("a.dat", Library());
+    write("b.dat", Library());
+    ui.createFails = true;
+    OpenFileSpec(dir() + " a.dat b.dat");
+    EXPECT_EQ(ui.messageTexts(), (std::vector<std::string>{"メモリが足りません。このファイルを閉じます。",
+                                                           "メモリが足りません。このファイルを閉じます。"}));
+    EXPECT_TRUE(open().empty());
+    EXPECT_EQ(dataWindowCount, 0);
+    EXPECT_EQ(DocTable.totals.lineCount, 0);
+    EXPECT_EQ(RecentFiles[1], "");
+}
+
+TEST_F(FileCommands, ClosingAChangedWindowAsksUntilSavedDeclinedOrCancelled)
+{
+    const std::string p = write("lib3.dat", "netname=nifty-serve\r\n  101 x\r\n");
+    const int slot = openChanged(p);
+    const std::string question = "「NIFTY-Serve [LIB3.DAT]」\nデータが変更されています。保存しますか？";
+
+    // Cancel keeps the window.
+    ui.answers = {Answer::Cancel};
+    EXPECT_FALSE(CloseDocument(slot));
+    EXPECT_EQ(OpenAbort, 1);
+    EXPECT_TRUE(DocTable[slot].occupied());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, question);
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(ui.messages[0].icon, Icon::Question);
+    OpenAbort = 0;
+
+    // Yes saves under the known name and closes.
+    ui.answers = {Answer::Yes};
+    EXPECT_TRUE(CloseDocument(slot));
+    EXPECT_EQ(ReadBytes(p), "NetName=NIFTY-Serve\r\n  101 x\r\n");
+    EXPECT_FALSE(DocTable[slot].occupied());
+    EXPECT_EQ(dataWindowCount, 0);
+    EXPECT_EQ(DocTable.totals.lineCount, 0);
+    EXPECT_EQ(count("close 1"), 1);
+    EXPECT_TRUE(ui.saveRequests.empty());
+
+    // An unchanged window closes without a question.
+    OpenFileSpec(p);
+    ui.messages.clear();
+    EXPECT_TRUE(CloseDocument(CurrentSlot));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FileCommands, ANeverSavedDocumentAsksForANameAndCancellingThatAsksAgain)
+{
+    AppendRecord(1, "  101 x");
+    DocSlot& d = DocTable[1];
+    d.netIndex = 1;
+    d.path = "*lib9.dat";
+    d.caption = "NIFTY-Serve [LIB9.DAT]";
+    MarkChanged(1);
+    dataWindowCount = 1;
+
+    ui.answers = {Answer::Yes, Answer::No};
+    ui.saveAnswers = {std::nullopt};
+    EXPECT_TRUE(CloseDocument(1));
+    EXPECT_EQ(ui.messages.size(), 2u);  // the question came back after the dialog was cancelled
+    ASSERT_EQ(ui.saveRequests.size(), 1u);
+    EXPECT_EQ(ui.saveRequests[0].fileName, "lib9.dat");
+    EXPECT_FALSE(DocTable[1].occupied());
+    EXPECT_EQ(dataWindowCount, 0);
+    EXPECT_EQ(DocTable.totals.lineCount, 0);
+
+    // Choosing a name saves there, sets DatDir and remembers the file.
+    AppendRecord(1, "  101 x");
+    DocTable[1].netIndex = 1;
+    DocTable[1].path = "*lib9.dat";
+    DocTable[1].caption = "NIFTY-Serve [LIB9.DAT]";
+    MarkChanged(1);
+    dataWindowCount = 1;
+    const std::string target = dir() + "/Out/Lib9.dat";
+    fs::create_directories(dir() + "/Out");
+    ui.answers = {Answer::Yes};
+    ui.saveAnswers = {target};
+    EXPECT_TRUE(CloseDocument(1));
+    EXPECT_EQ(ReadBytes(target), "NetName=NIFTY-Serve\r\n  101 x\r\n");
+    EXPECT_EQ(DatDir, dir() + "/Out");
+    EXPECT_EQ(RecentFiles[1], target);
+}
+
+TEST_F(FileCommands, AFailedSaveKeepsTheWindowAndItsChanges)
+{
+    const std::string p = write("lib3.dat", Library());
+    const int slot = openChanged(p);
+    write("blocker", "a regular file");
+    DocTable[slot].path = dir() + "/blocker/lib3.dat";  // its folder is a file: writing fails
+    ui.answers = {Answer::Yes};
+    EXPECT_FALSE(CloseDocument(slot));
+    EXPECT_EQ(OpenAbort, 1);
+    EXPECT_TRUE(DocTable[slot].occupied());
+    EXPECT_TRUE(DocTable[slot].changed());
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[1].text.find("blocker"), std::string::npos);
+    EXPECT_EQ(ReadBytes(p), Library());
+}
+
+TEST_F(FileCommands, CancelDuringCloseAllKeepsThatWindowAndAllAfterIt)
+{
+    const int r = [&] {
+        OpenFileSpec(write("r.dat", kResult));
+        return CurrentSlot;
+    }();
+    OpenFileSpec(write("a.dat", Library()));
+    const int b = openChanged(write("b.dat", Library()));
+    const int c = openChanged(write("c.dat", Library()));
+    const int e = openChanged(write("e.dat", Library()));
+    ASSERT_EQ((std::vector<int>{r, b, c, e}), (std::vector<int>{-25, 2, 3, 4}));
+
+    CurrentSlot = 3;
+    ui.answers = {Answer::No, Answer::Cancel};
+    mnuFileCloseAll_Click();
+    EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{3, dir() + "/c.dat"}, {4, dir() + "/e.dat"}}));
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(CurrentSlot, 3);
+    EXPECT_EQ(OpenAbort, 0);
+    EXPECT_EQ(resultWindowCount, 0);
+    EXPECT_EQ(dataWindowCount, 2);
+    EXPECT_EQ(DocTable.totals.lineCount, 4);
+
+    ui.answers = {Answer::No, Answer::No};
+    mnuFileCloseAll_Click();
+    EXPECT_TRUE(open().empty());
+    EXPECT_EQ(CurrentSlot, 0);
+}
+
+TEST_F(FileCommands, SaveAllSavesChangedDocumentsResultsIncludedAndStopsAtACancelledDialog)
+{
+    // A result never saved (slot -25), an unchanged file (1), a changed one (2), a changed one
+    // never saved whose dialog is cancelled (3) and a changed one after it (4).
+    AppendRecord(-25, "FSAMPLE/3          101 x");
+    DocTable[-25].netIndex = 1;
+    DocTable[-25].path = "*";
+    DocTable[-25].caption = "NIFTY-Serve " + Sj("[検索結果]");
+    MarkChanged(-25);
+    resultWindowCount = 1;
+    const std::string lowerCase = "netname=nifty-serve\r\n  101 x\r\n";
+    const std::string p1 = write("one.dat", lowerCase);
+    const std::string p2 = write("two.dat", lowerCase);
+    const std::string p4 = write("four.dat", lowerCase);
+    OpenFileSpec(p1);
+    openChanged(p2);
+    AppendRecord(3, "  101 x");
+    DocTable[3].netIndex = 1;
+    DocTable[3].path = "*three.dat";
+    DocTable[3].caption = "NIFTY-Serve [THREE.DAT]";
+    MarkChanged(3);
+    ++dataWindowCount;
+    const int s4 = openChanged(p4);
+    ASSERT_EQ(s4, 4);
+
+    const std::string resultFile = dir() + "/found.dat";
+    ui.saveAnswers = {resultFile, std::nullopt};
+    CurrentSlot = 1;
+    mnuFileSaveAll_Click();
+    EXPECT_EQ(ReadBytes(resultFile), "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nFSAMPLE/3          101 x\r\n");
+    EXPECT_FALSE(DocTable[-25].changed());
+    EXPECT_EQ(ReadBytes(p1), lowerCase);  // unchanged: not written
+    EXPECT_EQ(ReadBytes(p2), "NetName=NIFTY-Serve\r\n  101 x\r\n");
+    EXPECT_TRUE(DocTable[3].changed());
+    EXPECT_TRUE(DocTable[4].changed());  // the cancelled dialog ended the command
+    EXPECT_EQ(ReadBytes(p4), lowerCase);
+    ASSERT_EQ(ui.saveRequests.size(), 2u);
+    EXPECT_EQ(ui.saveRequests[0].fileName, "");
+    EXPECT_EQ(ui.saveRequests[1].fileName, "three.dat");
+    EXPECT_EQ(CurrentSlot, 1);
+}
+
+TEST_F(FileCommands, SaveDialogsStartInDatDirAndProposeTheBareNameOfAFileInIt)
+{
+    const std::string d = dir() + "/data";
+    const std::string p = write("data/lib3.dat", Library());
+    const std::string q = write("other/lib4.dat", Library());
+    OpenFileSpec(q);
+    OpenFileSpec(p);  // DatDir is now d
+    ASSERT_EQ(DatDir, d);
+
+    // Save as: a file inside DatDir is proposed by its name, one elsewhere by its path.
+    ui.saveAnswers = {std::nullopt, std::nullopt};
+    EXPECT_FALSE(mnuFileSaveAs_Click());
+    CurrentSlot = 1;
+    EXPECT_FALSE(mnuFileSaveAs_Click());
+    ASSERT_EQ(ui.saveRequests.size(), 2u);
+    EXPECT_EQ(ui.saveRequests[0].fileName, "lib3.dat");
+    EXPECT_EQ(ui.saveRequests[0].initialDir, d);
+    EXPECT_EQ(ui.saveRequests[1].fileName, q);
+    EXPECT_EQ(DocTable[1].path, q);  // a cancelled dialog changes nothing
+
+    // Saving through the dialog moves DatDir to the chosen folder.
+    fs::create_directories(dir() + "/Saved");
+    const std::string target = dir() + "/Saved/Lib3.dat";
+    ui.saveAnswers = {target};
+    EXPECT_TRUE(mnuFileSaveAs_Click());
+    EXPECT_EQ(DocTable[1].path, target);  // the case of the chosen name is kept
+    EXPECT_EQ(DocTable[1].caption, "NIFTY-Serve [LIB3.DAT]");
+    EXPECT_EQ(DatDir, dir() + "/Saved");
+    EXPECT_EQ(RecentFiles[1], target);
+    EXPECT_EQ(ReadBytes(target), Library());
+    ui.saveAnswers = {std::nullopt};
+    mnuFileSaveAs_Click();
+    EXPECT_EQ(ui.saveRequests.back().initialDir, dir() + "/Saved");
+    EXPECT_EQ(ui.saveRequests.back().fileName, "Lib3.dat");
+
+    // A file in the root: DatDir becomes "/" (set when the name is chosen, whether or not the
+    // root may be written to).
+    const std::string root = "/trovel-files-test-" + std::to_string(::getpid()) + ".dat";
+    ui.saveAnswers = {root};
+    mnuFileSaveAs_Click();
+    std::error_code ec;
+    fs::remove(root, ec);
+    EXPECT_EQ(DatDir, "/");
+
+    // Save: a known path is written without a dialog.
+    const std::size_t asked = ui.saveRequests.size();
+    CurrentSlot = 2;
+    MarkChanged(2);
+    EXPECT_TRUE(mnuFileSave_Click());
+    EXPECT_EQ(ui.saveRequests.size(), asked);
+    EXPECT_FALSE(DocTable[2].changed());
+}
+
+TEST_F(FileCommands, TheRecentListMovesAnEntryToTheTop)
+{
+    struct Case {
+        std::vector<std::string> before;
+        std::string spec;
+        std::vector<std::string> after;
+    } cases[] = {
+        {{"a", "b", "c", "d", "e"}, "a", {"a", "b", "c", "d", "e"}},
+        {{"a", "b", "c", "d", "e"}, "b", {"b", "a", "c", "d", "e"}},
+        {{"a", "b", "c", "d", "e"}, "c", {"c", "a", "b", "d", "e"}},
+        {{"a", "b", "c", "d", "e"}, "d", {"d", "a", "b", "c", "e"}},
+        {{"a", "b", "c", "d", "e"}, "e", {"e", "a", "b", "c", "d"}},
+        {{"a", "b", "c", "d", "e"}, "f", {"f", "a", "b", "c", "d"}},
+        {{"a", "b", "", "", ""}, "c", {"c", "a", "b", "", ""}},
+        {{"", "", "", "", ""}, "a", {"a", "", "", "", ""}},
+        {{"/d/A.dat", "", "", "", ""}, "/d/a.dat", {"/d/a.dat", "/d/A.dat", "", "", ""}},  // exact comparison
+    };
+    for (const Case& c : cases) {
+        for (int n = 1; n <= 5; ++n) RecentFiles[static_cast<std::size_t>(n)] = c.before[static_cast<std::size_t>(n - 1)];
+        AddRecentFile(c.spec);
+        EXPECT_EQ(recent(), c.after) << c.spec;
+    }
+}
+
+TEST_F(FileCommands, OpeningAndSavingRememberFilesUnlessTheSettingsOrBatchModeSayNot)
+{
+    const std::string a = write("a.dat", Library());
+    const std::string b = write("b.dat", Library());
+    OpenFileSpec(a);
+    OpenFileSpec(b);
+    EXPECT_EQ(recent(), (std::vector<std::string>{b, a, "", "", ""}));
+
+    // Reopening the second entry swaps the first two.
+    mnuFileCloseAll_Click();
+    mnuFileOpenRecent_Click(2);
+    EXPECT_EQ(recent(), (std::vector<std::string>{a, b, "", "", ""}));
+    EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, a}}));
+
+    const std::string c = write("c.dat", Library());
+    OpenFileMemory = 1;
+    OpenFileSpec(c);
+    EXPECT_EQ(recent(), (std::vector<std::string>{a, b, "", "", ""}));
+    OpenFileMemory = 0;
+
+    BatchMode = 1;
+    OpenFileSpec(write("d.dat", Library()));
+    BatchMode = 0;
+    EXPECT_EQ(recent(), (std::vector<std::string>{a, b, "", "", ""}));
+
+    SaveFileMemory = 1;
+    ui.saveAnswers = {dir() + "/saved.dat"};
+    EXPECT_TRUE(mnuFileSaveAs_Click());
+    EXPECT_EQ(recent(), (std::vector<std::string>{a, b, "", "", ""}));
+    SaveFileMemory = 0;
+    ui.saveAnswers = {dir() + "/saved again.dat"};
+    EXPECT_TRUE(mnuFileSaveAs_Click());
+    EXPECT_EQ(RecentFiles[1], "\"" + dir() + "/saved again.dat\"");
+    EXPECT_EQ(ReadBytes(dir() + "/saved again.dat"), Library());
+}
+
+TEST_F(FileCommands, RecentEntriesAreShownWithQuotedNamesAndWithoutTheProgramFolder)
+{
+    RecentFiles[1] = "/dat a.dat b.dat";
+    RecentFiles[2] = ProgramDir + "lib3.dat";
+    RecentFiles[3] = ProgramDir + "sub/lib4.dat";
+    RecentFiles[4] = "\"/my dat/a b.dat\"";
+    RecentFiles[5] = ProgramDir + " c.dat d.dat";
+    RefreshRecentMenu();
+    EXPECT_EQ(RecentDisplayText(1), "/dat \"a.dat\" \"b.dat\"");
+    EXPECT_EQ(RecentDisplayText(2), "lib3.dat");
+    EXPECT_EQ(RecentDisplayText(3), "sub/lib4.dat");
+    EXPECT_EQ(RecentDisplayText(4), "/my dat/a b.dat");
+    EXPECT_EQ(RecentDisplayText(5), "\"c.dat\" \"d.dat\"");
+    EXPECT_EQ(ToolButtons[9].caption, "&1 /dat \"a.dat\" \"b.dat\"");
+    EXPECT_EQ(ToolButtons[9].help, "「&1 /dat \"a.dat\" \"b.dat\"」を開きます。");
+    EXPECT_EQ(ToolButtons[10].caption, "&2 lib3.dat");
+    EXPECT_EQ(ToolButtons[13].caption, "&5 \"c.dat\" \"d.dat\"");
+    EXPECT_EQ(count("recent"), 1);
+
+    RecentFiles[4].clear();
+    RecentFiles[5].clear();
+    RefreshRecentMenu();
+    EXPECT_EQ(ToolButtons[12].caption, "&4 (ﾅｼ)");
+    EXPECT_EQ(ToolButtons[13].caption, "&5 (ﾅｼ)");
+    EXPECT_EQ(ToolButtons[13].help, "「&5 (ﾅｼ)」を開きます。");
+}
+
+TEST_F(FileCommands, TheExitSequenceRecordsTheOpenFilesAndStopsAtACancelledPrompt)
+{
+    SoundEvents[kSoundProgEnd].wave = "tada.wav";
+    EndFileOpen = 1;
+    WriteProfileString(IniPath, "EndFiles", "File7", "/old/seven.dat");
+    WriteProfileString(IniPath, "EndFiles", "WindowState7", "2");
+    WriteProfileString(IniPath, "EndFiles", "WindowState8", "1");  // no File8: left alone
+
+    OpenFileSpec(write("r.dat", kResult));
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 5; ++i) {
+        paths.push_back(write("f" + std::to_string(i) + ".dat", Library()));
+        openChanged(paths.back());
+    }
+    ui.windowStates = {{1, 2}, {2, 1}, {4, 1}};
+    ui.answers = {Answer::No, Answer::No, Answer::Cancel};
+    CurrentSlot = 4;
+    EXPECT_FALSE(ExitSequence());
+    EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{3, paths[2]}, {4, paths[3]}, {5, paths[4]}}));
+    EXPECT_EQ(BatchMode, 0);
+    EXPECT_EQ(OpenAbort, 0);
+    EXPECT_EQ(CurrentSlot, 4);
+    EXPECT_EQ(endFiles("File1"), paths[0]);
+    EXPECT_EQ(endFiles("WindowState1"), "2");
+    EXPECT_EQ(endFiles("File2"), paths[1]);
+    EXPECT_EQ(endFiles("WindowState2"), "1");
+    EXPECT_EQ(endFiles("File3"), "");
+    EXPECT_EQ(endFiles("File7"), "");
+    EXPECT_EQ(endFiles("WindowState7"), "");
+    EXPECT_EQ(endFiles("WindowState8"), "1");
+    EXPECT_EQ(endFiles("File-25"), "");  // result windows are not recorded
+    EXPECT_EQ(ReadProfileString(IniPath, "Settei", "SoundVis"), "");  // no SaveSettings yet
+    EXPECT_TRUE(ui.sounds.empty());
+
+    // The next exit clears the old record and writes the windows still open.
+    ui.answers = {Answer::No, Answer::No, Answer::No};
+    EXPECT_TRUE(ExitSequence());
+    EXPECT_TRUE(open().empty());
+    EXPECT_EQ(endFiles("File1"), "");
+    EXPECT_EQ(endFiles("File2"), "");
+    EXPECT_EQ(endFiles("File3"), paths[2]);
+    EXPECT_EQ(endFiles("WindowState3"), "0");
+    EXPECT_EQ(endFiles("File4"), paths[3]);
+    EXPECT_EQ(endFiles("WindowState4"), "1");
+    EXPECT_EQ(endFiles("File5"), paths[4]);
+    EXPECT_EQ(ReadProfileString(IniPath, "Settei", "SoundVis"), "1");
+    EXPECT_EQ(ReadProfileString(IniPath, "Files", "File1"), paths[4]);
+    EXPECT_EQ(ui.sounds, std::vector<std::string>{WindowsDir + "tada.wav"});
+    EXPECT_EQ(BatchMode, 0);
+}
+
+TEST_F(FileCommands, WithoutEndFileOpenTheOldRecordStaysUntouched)
+{
+    WriteProfileString(IniPath, "EndFiles", "File1", "/old/one.dat");
+    OpenFileSpec(write("a.dat", Library()));
+    OpenFileSpec(write("b.dat", Library()));
+    EXPECT_TRUE(ExitSequence());
+    EXPECT_EQ(endFiles("File1"), "/old/one.dat");
+    EXPECT_EQ(endFiles("File2"), "");
+    EXPECT_TRUE(open().empty());
+    EXPECT_TRUE(ui.sounds.empty());  // "ProgEnd" has no sound by default
+}
