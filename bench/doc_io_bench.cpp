@@ -104,7 +104,7 @@ void BM_SaveDocument(benchmark::State& state)
     Fixture& f = Data();
     LoadDocument(f.path, 1);
     DocTable[1].caption = "x";
-    DocTable[1].path = f.dir + "/saved.dat";
+    DocTable[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
     for (auto _ : state) SaveDocument(1);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
     ReleaseSlot(1);

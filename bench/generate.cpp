@@ -25,7 +25,7 @@ std::string MakeNiftyDataFile(int records)
         std::snprintf(buf, sizeof buf, " %4d ABC%05u 96/%02u/%02u %7u %4u   SMP%05d.LZH ", i % 10000,
                       next() % 100000, next() % 12 + 1, next() % 28 + 1, next() % 2000000, next() % 1000, i % 100000);
         out += buf;
-        for (int w = 0; w < 3; ++w) out += words[next() % 8];
+        for (int w = 0; w < 4; ++w) out += words[next() % 8];
         out += "\r\n";
     }
     return out;
