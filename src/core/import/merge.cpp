@@ -26,7 +26,7 @@ bool SameEntry(const Columns& a, const Columns& b, const MergeParams& p)
     return a.mid(p.sameFrom, length) == b.mid(p.sameFrom, length) && a.from(p.sameRest) == b.from(p.sameRest);
 }
 
-double References(const Columns& line, const MergeParams& p) { return sj::NumberOf(line.mid(p.refsFrom, p.refsLength)); }
+double References(const Columns& line, const MergeParams& p) { return sj::NumberOfField(line.mid(p.refsFrom, p.refsLength)); }
 
 bool Flagged(const Columns& line, const MergeParams& p) { return p.flagColumn > 0 && line.at(p.flagColumn) == "*"; }
 
@@ -125,8 +125,8 @@ const MergeParams& MergeParamsOf(int net)
 double EntryNumber(std::string_view line, NumberRule rule)
 {
     switch (rule) {
-    case NumberRule::FirstFour: return sj::NumberOf(Columns(line.substr(0, 8)).left(4));
-    case NumberRule::FirstThree: return sj::NumberOf(Columns(line.substr(0, 6)).left(3));
+    case NumberRule::FirstFour: return sj::NumberOfField(Columns(line.substr(0, 8)).left(4));
+    case NumberRule::FirstThree: return sj::NumberOfField(Columns(line.substr(0, 6)).left(3));
     case NumberRule::DotFilled: return RecordNumber(line);
     }
     return 0;

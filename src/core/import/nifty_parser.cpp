@@ -46,7 +46,7 @@ int Whole(std::string_view s) { return sj::WholeNumberOf(s); }
 // 24, 32, 37 and 39.
 bool IsEntryLine(const Columns& c)
 {
-    if (!(sj::NumberOf(c.left(4)) > 0)) return false;
+    if (!(sj::NumberOfField(c.left(4)) > 0)) return false;
     for (int pos : {5, 6, 15, 24, 32, 37, 39})
         if (c.at(pos) != " ") return false;
     return true;
@@ -195,7 +195,7 @@ void ParseNiftyLog(ImportRun& run)
         // 7. Remember the line, unless it looks like an entry.
         const Columns c(l);
         const std::string_view head = c.left(4);
-        if ((l.empty() || l.front() != '*') && sj::NumberOf(head) == 0 && !(sj::StartsWith(head, t.close) && sj::Upper(head) == t.set)) {
+        if ((l.empty() || l.front() != '*') && sj::NumberOfField(head) == 0 && !(sj::StartsWith(head, t.close) && sj::Upper(head) == t.set)) {
             s.prevLine.assign(l);
             s.prevForum = IsForumLine(s.prevLine);
             s.prevHeading = s.prevLine == t.listHeading;

@@ -11,7 +11,9 @@ namespace trovel {
 
 class Columns {
 public:
-    explicit Columns(std::string_view line) : line_(line), ascii_(sj::AsciiPrefix(line, line.size())) {}
+    // The fixed columns of every listing lie within its first 96 characters, so the single-byte
+    // part is measured no further.
+    explicit Columns(std::string_view line) : line_(line), ascii_(sj::AsciiPrefix(line, 96)) {}
 
     std::string_view line() const { return line_; }
 
@@ -34,7 +36,7 @@ public:
     // More than `chars` characters.
     bool longerThan(int chars) const
     {
-        if (static_cast<std::size_t>(chars) < ascii_) return true;
+        if (static_cast<std::size_t>(chars) < ascii_) return true;  // ascii_ single bytes at least
         return sj::LongerThan(line_, chars);
     }
 

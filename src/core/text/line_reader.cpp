@@ -1,6 +1,8 @@
 #include "core/text/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,21 +37,28 @@ LineReader::~LineReader()
 bool LineReader::fill()
 {
     if (eof_ || !ok()) return false;
-    // Keep the unread tail, then read a block behind it.
-    buffer_.erase(0, pos_);
+    // Keep the unread tail at the front, with room for a block behind it.
+    const std::size_t tail = filled_ - pos_;
+    if (tail + block_ > capacity_) {
+        const std::size_t capacity = std::max(tail + block_, capacity_ * 2);
+        std::unique_ptr<char[]> fresh(new char[capacity]);
+        if (tail > 0) std::memcpy(fresh.get(), buffer_.get() + pos_, tail);
+        buffer_ = std::move(fresh);
+        capacity_ = capacity;
+    } else if (tail > 0 && pos_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + pos_, tail);
+    }
+    filled_ = tail;
     pos_ = 0;
-    const std::size_t have = buffer_.size();
-    buffer_.resize(have + block_);
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data() + have, block_);
+        const ssize_t n = ::read(fd_, buffer_.get() + filled_, block_);
         if (n < 0) {
             if (errno == EINTR) continue;
             error_ = SystemErrorText(errno, path_);
-            buffer_.resize(have);
             eof_ = true;
             return false;
         }
-        buffer_.resize(have + static_cast<std::size_t>(n));
+        filled_ += static_cast<std::size_t>(n);
         if (n == 0) eof_ = true;
         return n > 0;
     }
@@ -58,24 +67,24 @@ bool LineReader::fill()
 bool LineReader::next(std::string_view& line)
 {
     for (;;) {
-        const char* begin = buffer_.data() + pos_;
-        const char* end = buffer_.data() + buffer_.size();
+        const char* begin = buffer_.get() + pos_;
+        const char* end = buffer_.get() + filled_;
         const char* e = FindLineEnd(begin, end);
         // A line end found, unless it is a CR at the very end whose LF may still come.
         if (e < end && !(*e == '\r' && e + 1 == end && !eof_)) {
             line = std::string_view(begin, static_cast<std::size_t>(e - begin));
             const bool crlf = *e == '\r' && e + 1 < end && e[1] == '\n';
-            pos_ = static_cast<std::size_t>(e - buffer_.data()) + (crlf ? 2 : 1);
+            pos_ = static_cast<std::size_t>(e - buffer_.get()) + (crlf ? 2 : 1);
             return true;
         }
         if (!fill()) {
-            if (pos_ >= buffer_.size()) return false;
+            if (pos_ >= filled_) return false;
             // The last line has no end (or a lone CR at the end of the file).
-            begin = buffer_.data() + pos_;
-            end = buffer_.data() + buffer_.size();
+            begin = buffer_.get() + pos_;
+            end = buffer_.get() + filled_;
             e = FindLineEnd(begin, end);
             line = std::string_view(begin, static_cast<std::size_t>(e - begin));
-            pos_ = buffer_.size();
+            pos_ = filled_;
             return true;
         }
     }

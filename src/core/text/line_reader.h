@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,12 @@ private:
     std::string error_;
     long long size_ = 0;
     std::size_t block_;
-    std::string buffer_;
-    std::size_t pos_ = 0;  // start of the unread part of buffer_
+    // The bytes read and not yet handed out are buffer_[pos_, filled_); the buffer is not
+    // cleared between blocks.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t filled_ = 0;
+    std::size_t pos_ = 0;
     bool eof_ = false;
 };
 

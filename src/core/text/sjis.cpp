@@ -63,6 +63,21 @@ std::size_t AsciiPrefix(std::string_view s, std::size_t limit)
     return i;
 }
 
+namespace {
+
+// The bytes a character takes by its first byte (a lead byte at the very end is checked by
+// the callers).
+struct StepTable {
+    unsigned char step[256];
+    constexpr StepTable() : step()
+    {
+        for (int c = 0; c < 256; ++c) step[c] = IsLead(static_cast<unsigned char>(c)) ? 2 : 1;
+    }
+};
+constexpr StepTable kSteps;
+
+}  // namespace
+
 std::size_t ByteOffset(std::string_view s, int chars)
 {
     if (chars <= 0) return 0;
@@ -70,25 +85,33 @@ std::size_t ByteOffset(std::string_view s, int chars)
     std::size_t i = AsciiPrefix(s, static_cast<std::size_t>(chars));
     chars -= static_cast<int>(i);
     const std::size_t n = s.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
     while (chars > 0 && i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80 && chars >= 8 && i + 8 <= n && AsciiWord(s.data() + i)) {
+        if (b[i] < 0x80 && chars >= 8 && i + 8 <= n && AsciiWord(s.data() + i)) {
             // Eight single bytes at a time where the text is ASCII.
             i += 8;
             chars -= 8;
             continue;
         }
-        i += (IsLead(c) && i + 1 < n) ? 2 : 1;
+        i += kSteps.step[b[i]];
         --chars;
     }
-    return i;
+    return std::min(i, n);  // a lead byte at the end takes only itself
 }
 
 bool LongerThan(std::string_view s, int chars)
 {
     if (static_cast<long long>(s.size()) <= chars) return false;
     if (static_cast<long long>(s.size()) > 2LL * chars + 1) return true;  // a character has at most 2 bytes
-    return ByteOffset(s, chars) < s.size();
+    const std::size_t n = s.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t i = AsciiPrefix(s, n);
+    int count = static_cast<int>(i);
+    while (i < n) {
+        if (++count > chars) return true;
+        i += kSteps.step[b[i]];
+    }
+    return count > chars;
 }
 
 std::string_view Mid(std::string_view s, int start, int length)

@@ -72,6 +72,24 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 // The numeric value at the start of a text with blanks ignored anywhere ("1 2" is 12,
 // " -3.5x" is -3.5); an optional sign and a decimal point are read; 0 when there is none.
 double NumberOf(std::string_view s);
+
+// NumberOf of a short field (the entry numbers and counts of listing lines): blanks and
+// digits only are summed up here, anything else goes to NumberOf.
+inline double NumberOfField(std::string_view s)
+{
+    if (s.size() > 9) return NumberOf(s);
+    long v = 0;
+    bool digits = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') {
+            v = v * 10 + (c - '0');
+            digits = true;
+        } else if (c != ' ') {
+            return NumberOf(s);
+        }
+    }
+    return digits ? static_cast<double>(v) : 0.0;
+}
 // NumberOf rounded to a whole number (ties to even), clamped to the range of int.
 int WholeNumberOf(std::string_view s);
 
