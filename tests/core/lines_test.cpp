@@ -53,9 +53,57 @@ TEST(Lines, TabsAreNotedPerLine)
     EXPECT_EQ(tabs, (std::vector<bool>{true, false, true, false, true}));
 }
 
+TEST(Lines, TabsOfLongLinesAreNotedWhereverTheyStand)
+{
+    // Lines longer than one stretch of the fast scan, with the TAB near their start or end.
+    const std::string early = "\t" + std::string(10000, 'a');
+    const std::string late = std::string(10000, 'b') + "\t";
+    const std::string plain(9000, 'c');
+    const std::string data = early + "\r\n" + plain + "\r\n" + late + "\r\n" + plain + "\n\t" + plain;
+    std::vector<bool> tabs;
+    ForEachLine<true>(data, [&](std::string_view, bool tab) { tabs.push_back(tab); });
+    EXPECT_EQ(tabs, (std::vector<bool>{true, false, true, false, true}));
+}
+
 TEST(Lines, TheWalkStopsWhenAsked)
 {
     int seen = 0;
     ForEachLine(std::string_view("a\nb\nc\n"), [&](std::string_view) { return ++seen < 2; });
     EXPECT_EQ(seen, 2);
+}
+
+TEST(Lines, LongTextsSplitAsTheSimpleRuleSays)
+{
+    // A plain reference: CR LF, lone CR, lone LF, and a last line without an end.
+    auto reference = [](const std::string& d) {
+        std::vector<std::string> out;
+        std::string cur;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            if (d[i] == '\r' || d[i] == '\n') {
+                out.push_back(cur);
+                cur.clear();
+                if (d[i] == '\r' && i + 1 < d.size() && d[i + 1] == '\n') ++i;
+            } else {
+                cur += d[i];
+            }
+        }
+        if (!cur.empty()) out.push_back(cur);
+        return out;
+    };
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 300; ++round) {
+        std::string d;
+        const std::size_t size = next() % 9000;
+        // Mostly long lines, with line ends of every kind falling at every place of a block.
+        for (std::size_t i = 0; i < size; ++i) {
+            const unsigned r = next() % 100;
+            d += r < 2 ? '\r' : r < 4 ? '\n' : r < 5 ? '\t' : static_cast<char>('a' + r % 26);
+            if (r == 50) d += "\r\n";
+        }
+        EXPECT_EQ(Lines(d), reference(d)) << "round " << round;
+    }
+    // A CR LF split across two blocks of 64 bytes, and a CR ending the text.
+    const std::string split = std::string(63, 'x') + "\r\n" + std::string(70, 'y') + "\r";
+    EXPECT_EQ(Lines(split), (std::vector<std::string>{std::string(63, 'x'), std::string(70, 'y')}));
 }

@@ -113,7 +113,7 @@ bool LoadDocument(const std::string& path, int slot)
     long long done = 0;
     int saved = 0;
     std::vector<int> withTabs;
-    ForEachLine<true>(bytes, [&](std::string_view line, bool hasTab) {
+    auto take = [&](std::string_view line, bool hasTab) {
         if (d.lineCount() >= kMaxRecords) {
             ShowLimitMessage(6);
             return false;
@@ -144,7 +144,8 @@ bool LoadDocument(const std::string& path, int slot)
         done += static_cast<long long>(line.size());
         progress.count(done, fileLength);
         return true;
-    });
+    };
+    ForEachLine<true>(bytes, take);
     for (int i : withTabs) {
         std::string record(d.lines[i]);
         ExpandTabs(record);

@@ -2,6 +2,9 @@
 // last line without an end is a line. An empty input has no lines.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -11,6 +14,18 @@
 #endif
 
 namespace trovel {
+
+namespace detail {
+
+// Whether the processor has the wide vector instructions GatherLineEnds needs.
+bool WideScanAvailable();
+// The positions (from base) of the line ends in base[from, from + length), length a multiple
+// of 64, into out (room for length + 2 entries); total is the size of the whole text; *tabs
+// tells whether a TAB stands in the stretch. Only when WideScanAvailable().
+std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out,
+                           bool* tabs);
+
+}  // namespace detail
 
 // The first CR or LF at or after p, or end. With kNoteTabs, *tab is set when a TAB stands
 // before it.
@@ -53,6 +68,59 @@ void ForEachLine(std::string_view data, F&& f)
 {
     const char* p = data.data();
     const char* const end = p + data.size();
+    {
+        // With wide vector instructions the ends of a stretch of lines are gathered without a
+        // branch per line, and the lines handed out afterwards.
+        if (data.size() >= 64 && data.size() < (1ULL << 32) && detail::WideScanAvailable()) {
+            constexpr std::size_t kStretch = 4096;
+            std::uint32_t ends[kStretch + 2];
+            const char* const base = p;
+            const std::size_t n = data.size();
+            std::size_t start = 0;
+            // A line is searched for TABs only when a stretch with a TAB overlaps it: the
+            // latest such stretch ends after the line's start.
+            std::size_t tabEnd = 0;
+            auto emit = [&](std::size_t e) {
+                std::size_t stop = e;
+                if (base[e] == '\n' && e > start && base[e - 1] == '\r') --stop;
+                const std::string_view line(base + start, stop - start);
+                start = e + 1;
+                auto call = [&] {
+                    if constexpr (kNoteTabs)
+                        return f(line, tabEnd > static_cast<std::size_t>(line.data() - base) &&
+                                           line.find('\t') != std::string_view::npos);
+                    else return f(line);
+                };
+                if constexpr (std::is_same_v<decltype(call()), bool>) return call();
+                else {
+                    call();
+                    return true;
+                }
+            };
+            std::size_t pos = 0;
+            while (pos + 64 <= n) {
+                const std::size_t length = std::min(kStretch, (n - pos) / 64 * 64);
+                bool tabs = false;
+                const std::size_t count = detail::GatherLineEnds(base, pos, length, n, ends, &tabs);
+                if (tabs) tabEnd = pos + length;
+                for (std::size_t i = 0; i < count; ++i)
+                    if (!emit(ends[i])) return;
+                pos += length;
+            }
+            if (std::string_view(base + pos, n - pos).find('\t') != std::string_view::npos) tabEnd = n;
+            for (std::size_t e = pos; e < n; ++e) {
+                const char c = base[e];
+                if (c == '\n' || (c == '\r' && !(e + 1 < n && base[e + 1] == '\n')))
+                    if (!emit(e)) return;
+            }
+            if (start < n) {
+                const std::string_view line(base + start, n - start);
+                if constexpr (kNoteTabs) f(line, tabEnd > start && line.find('\t') != std::string_view::npos);
+                else f(line);
+            }
+            return;
+        }
+    }
     while (p < end) {
         bool tab = false;
         const char* e = FindLineEnd<kNoteTabs>(p, end, &tab);

@@ -1,0 +1,82 @@
+#include "core/text/lines.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TROVEL_WIDE_SCAN 1
+#endif
+
+namespace trovel::detail {
+
+#if defined(TROVEL_WIDE_SCAN)
+
+namespace {
+
+__attribute__((target("avx2,popcnt,bmi"))) std::size_t GatherAvx2(const char* base, std::size_t from, std::size_t length,
+                                                                    std::size_t total, std::uint32_t* out, bool* tabs)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i ht = _mm256_set1_epi8('\t');
+    __m256i tabSeen = _mm256_setzero_si256();
+    std::size_t count = 0;
+    for (std::size_t block = from; block < from + length; block += 64) {
+        const char* p = base + block;
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        tabSeen = _mm256_or_si256(tabSeen, _mm256_or_si256(_mm256_cmpeq_epi8(a, ht), _mm256_cmpeq_epi8(b, ht)));
+        const unsigned long long lfs =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf))) |
+            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)))) << 32);
+        const unsigned long long crs =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr))) |
+            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr)))) << 32);
+        const unsigned long long lfAfter = static_cast<unsigned long long>(block + 64 < total && p[64] == '\n');
+        // Every LF ends a line, and so does every CR that no LF follows.
+        unsigned long long ends = lfs | (crs & ~((lfs >> 1) | (lfAfter << 63)));
+        const auto bits = static_cast<std::size_t>(_mm_popcnt_u64(ends));
+        std::uint32_t* o = out + count;
+        const auto at = static_cast<std::uint32_t>(block);
+        // Two positions are written whatever the count (a listing line is longer than 32
+        // bytes); a third and more only when there are.
+        o[0] = at + static_cast<std::uint32_t>(_tzcnt_u64(ends));
+        ends = _blsr_u64(ends);
+        o[1] = at + static_cast<std::uint32_t>(_tzcnt_u64(ends));
+        ends = _blsr_u64(ends);
+        for (std::size_t i = 2; i < bits; ++i) {
+            o[i] = at + static_cast<std::uint32_t>(_tzcnt_u64(ends));
+            ends = _blsr_u64(ends);
+        }
+        count += bits;
+    }
+    *tabs = _mm256_movemask_epi8(tabSeen) != 0;
+    return count;
+}
+
+bool WideScanSupported()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+}
+
+}  // namespace
+
+bool WideScanAvailable()
+{
+    static const bool available = WideScanSupported();
+    return available;
+}
+
+std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out,
+                           bool* tabs)
+{
+    return GatherAvx2(base, from, length, total, out, tabs);
+}
+
+#else
+
+bool WideScanAvailable() { return false; }
+std::size_t GatherLineEnds(const char*, std::size_t, std::size_t, std::size_t, std::uint32_t*, bool*) { return 0; }
+
+#endif
+
+}  // namespace trovel::detail
