@@ -103,7 +103,7 @@ void BM_SaveDocument(benchmark::State& state)
 {
     Fixture& f = Data();
     LoadDocument(f.path, 1);
-    DocTable[1].caption = "x";
+    DocTable[1].caption.assign(1, 'x');  // (a literal here trips a false -Wrestrict of GCC 12)
     DocTable[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
     for (auto _ : state) SaveDocument(1);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
