@@ -7,6 +7,7 @@
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/text/codec.h"
+#include "support/import_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -14,7 +15,8 @@ using namespace trovel;
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using trovel::test::Lines;
+using trovel::test::operator+;
 
 // A PC-VAN listing line: number 1..4, "." at 5, file name 6..17, ID 21..28, date 31..38,
 // size 42..48, reference count 52..58, comment from 61. Shift-JIS.
@@ -42,14 +44,6 @@ std::string Record(int n, const char* file, int refs, const char* comment = "コ
 const std::string kBanner = "＝＝＝ＰＣ－ＶＡＮ＝＝＝  (MAIN)";
 const std::string kSig = "サンプルＳＩＧ  (SIGX)";
 
-// UTF-8 lines and Shift-JIS listing lines (ASCII up to their comment) joined with CR LF.
-std::string Log(const Lines& lines)
-{
-    std::string out;
-    for (const std::string& l : lines) out += ToSjis(l) + "\r\n";
-    return out;
-}
-
 Lines U(const Lines& sjis)
 {
     Lines out;
@@ -57,47 +51,15 @@ Lines U(const Lines& sjis)
     return out;
 }
 
-Lines operator+(Lines a, const Lines& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // The banner, the SIG, the library chosen from the SIG menu with 3 and the sub-menu with 2.
 Lines Enter(const std::string& sig = kSig) { return {kBanner, sig, "番号またはコマンド=3", "ＯＳＬ", "番号またはコマンド=2"}; }
 
-class Pcvan : public ::testing::Test {
+class Pcvan : public trovel::test::ImportTest {
 protected:
-    trovel::test::ProgramHome home;
-    trovel::test::ScriptedHost ui;
-
-    ImportResult import(const Lines& lines, const char* name = "p.log")
+    ImportResult import(const Lines& lines, const char* name = "p.log") { return ImportTest::import(lines, name); }
+    void open(int s, const std::string& command, const Lines& records, int net = 2)
     {
-        return RunImport({home.dir().write(name, Log(lines))});
-    }
-    void open(int s, const std::string& key, const Lines& records, int net = 2)
-    {
-        DocSlot& d = DocTable[s];
-        d.caption = "PC-VAN [X.DAT]";
-        d.title = d.caption;
-        d.netIndex = net;
-        d.command = key;
-        d.path = home.dir().file("X.DAT");
-        for (const std::string& r : records) AppendRecord(s, r);
-        ++dataWindowCount;
-    }
-    Lines texts(int s)
-    {
-        Lines out;
-        for (int i = 0; i < DocTable[s].lineCount(); ++i) out.emplace_back(DocTable[s].lines[i]);
-        return out;
-    }
-    void reset()
-    {
-        InitGlobals();
-        ui.messages.clear();
-        ui.inputs.clear();
-        ui.views.clear();
+        ImportTest::open(s, net, command, records);
     }
 };
 
@@ -281,7 +243,7 @@ TEST_F(Pcvan, ListingBlocksEndAtLongLinesThatAreNoEntries)
 TEST_F(Pcvan, BadLogsDoNoHarm)
 {
     open(1, "SIGX/3", {Record(9, "I.LZH", 1)});
-    std::string log = Log(Enter());
+    std::string log = trovel::test::LogText(Enter());
     for (int i = 0; i < 200000; ++i) log.push_back(static_cast<char>((i * 7919 + (i >> 3)) & 0xFF));
     log += "\r\n" + Listed(12, "README.DOC", 1) + "\r\n";
     log += std::string(8 << 20, '\x81') + ")";      // an endless line of lead bytes ending in ")"

@@ -6,6 +6,7 @@
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/text/codec.h"
+#include "support/import_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -13,7 +14,8 @@ using namespace trovel;
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using trovel::test::Lines;
+using trovel::test::operator+;
 
 const std::string kBanner = "―――― TOKYO  BBS ――――";
 const std::string kRule = "-----------------------------------";
@@ -44,45 +46,12 @@ Lines Board(const Lines& titleBlock, const std::string& id = "BOARD01")
     return out;
 }
 
-Lines operator+(Lines a, const Lines& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-class Tokyo : public ::testing::Test {
+class Tokyo : public trovel::test::ImportTest {
 protected:
-    trovel::test::ProgramHome home;
-    trovel::test::ScriptedHost ui;
-
-    ImportResult import(const Lines& lines, const char* name = "t.log")
-    {
-        std::string log;
-        for (const std::string& l : lines) log += ToSjis(l) + "\r\n";
-        return RunImport({home.dir().write(name, log)});
-    }
+    ImportResult import(const Lines& lines, const char* name = "t.log") { return ImportTest::import(lines, name); }
     void open(int s, const std::string& command, const Lines& records, int net = 5)
     {
-        DocSlot& d = DocTable[s];
-        d.caption = Sj("東京BBS [X.DAT]");
-        d.title = d.caption;
-        d.netIndex = net;
-        d.command = command;
-        d.path = home.dir().file("X.DAT");
-        for (const std::string& r : records) AppendRecord(s, r);
-        ++dataWindowCount;
-    }
-    Lines texts(int s)
-    {
-        Lines out;
-        for (int i = 0; i < DocTable[s].lineCount(); ++i) out.emplace_back(DocTable[s].lines[i]);
-        return out;
-    }
-    void reset()
-    {
-        InitGlobals();
-        ui.messages.clear();
-        ui.answers.clear();
+        ImportTest::open(s, net, command, records);
     }
 };
 

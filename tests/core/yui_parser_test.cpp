@@ -5,6 +5,7 @@
 #include "core/import/import_run.h"
 #include "core/text/codec.h"
 #include "support/listing.h"
+#include "support/import_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -13,7 +14,8 @@ using trovel::test::YuiEntry;
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using trovel::test::Lines;
+using trovel::test::operator+;
 
 const std::string kBanner = "％％「ゆいＮＥＴの時間制限案内」％％";
 const std::string kHeader = "0050: F50  ツール集";
@@ -25,39 +27,12 @@ std::string E(int n, int count = 1, bool flagged = false, const char* comment = 
 }
 std::string R(int n, int count = 1, bool flagged = false, const char* comment = "コメント") { return ToSjis(E(n, count, flagged, comment)); }
 
-class Yui : public ::testing::Test {
+class Yui : public trovel::test::ImportTest {
 protected:
-    trovel::test::ProgramHome home;
-    trovel::test::ScriptedHost ui;
-
-    ImportResult import(const Lines& lines, const char* name = "y.log")
-    {
-        std::string log;
-        for (const std::string& l : lines) log += ToSjis(l) + "\r\n";
-        return RunImport({home.dir().write(name, log)});
-    }
+    ImportResult import(const Lines& lines, const char* name = "y.log") { return ImportTest::import(lines, name); }
     void open(int s, const std::string& command, const Lines& records, int net = 4)
     {
-        DocSlot& d = DocTable[s];
-        d.caption = Sj("ゆいNET [X.DAT]");
-        d.title = d.caption;
-        d.netIndex = net;
-        d.command = command;
-        d.path = home.dir().file("X.DAT");
-        for (const std::string& r : records) AppendRecord(s, r);
-        ++dataWindowCount;
-    }
-    Lines texts(int s)
-    {
-        Lines out;
-        for (int i = 0; i < DocTable[s].lineCount(); ++i) out.emplace_back(DocTable[s].lines[i]);
-        return out;
-    }
-    void reset()
-    {
-        InitGlobals();
-        ui.messages.clear();
-        ui.answers.clear();
+        ImportTest::open(s, net, command, records);
     }
 };
 
