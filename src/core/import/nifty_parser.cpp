@@ -158,6 +158,17 @@ void ParseNiftyLog(ImportRun& run)
     long long bytes = 0;
     std::string_view l;
     while (reader.next(l)) {
+        const Columns c(l);
+        bytes += static_cast<long long>(l.size());
+        // Most lines of a listing are entry lines, to which none of the screen rules below
+        // apply (they begin with a digit or a blank, and the line before them says nothing):
+        // they go straight to the merge.
+        if (!s.prevForum && !s.prevHeading && !s.prevDataLibrary && IsEntryLine(c)) {
+            if (!s.forumLine.empty() && s.menuChoice == 4 && s.libraryNo > 0 && c.longerThan(40))
+                MergeNiftyEntry(run, s, l);
+            progress.count(bytes, reader.size());
+            continue;
+        }
         // 1. The forum's title line.
         if (IsForumLine(l)) s.enter(l);
         // 2. A menu choice right after the forum line.
@@ -193,7 +204,6 @@ void ParseNiftyLog(ImportRun& run)
             for (const std::string& leaving : t.leaving)
                 if (trimmed == leaving) s.leave();
         // 7. Remember the line, unless it looks like an entry.
-        const Columns c(l);
         const std::string_view head = c.left(4);
         if ((l.empty() || l.front() != '*') && sj::NumberOfField(head) == 0 && !(sj::StartsWith(head, t.close) && sj::Upper(head) == t.set)) {
             s.prevLine.assign(l);
@@ -212,7 +222,6 @@ void ParseNiftyLog(ImportRun& run)
             }
         }
         // 9. Progress.
-        bytes += static_cast<long long>(l.size());
         progress.count(bytes, reader.size());
     }
     if (!reader.error().empty()) run.errors.note(reader.error());
