@@ -2,7 +2,6 @@
 // rebuilds every listed entry (wider gaps, a document line for .DOC entries, a comment on a
 // line of its own) into the record layout of the data files, and merges it in sequence mode.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +9,7 @@
 #include "core/import/log_parsers.h"
 #include "core/import/merge.h"
 #include "core/prefs/sound_events.h"
+#include "core/text/char_offsets.h"
 #include "core/text/codec.h"
 #include "core/text/line_reader.h"
 #include "core/text/sjis.h"
@@ -29,51 +29,7 @@ const Texts& T()
     return t;
 }
 
-
-// The byte offsets of the first N characters of a line, so that fixed columns are read
-// without walking the line again. at[c] is where character c (from 1) begins, at[N + 1]
-// where the character after the last one read begins.
-template <int N>
-struct Columns {
-    std::string_view line;
-    std::array<std::size_t, N + 2> at{};
-
-    // False when the line has fewer than N characters.
-    bool read(std::string_view l)
-    {
-        line = l;
-        std::size_t i = 0;
-        for (int c = 1; c <= N; ++c) {
-            if (i >= l.size()) return false;
-            at[static_cast<std::size_t>(c)] = i;
-            i += sj::CharBytes(l, i);
-        }
-        at[N + 1] = i;
-        return true;
-    }
-    // The character at column c when it is a single byte, else NUL.
-    char single(int c) const
-    {
-        const std::size_t b = at[static_cast<std::size_t>(c)];
-        return at[static_cast<std::size_t>(c) + 1] - b == 1 ? line[b] : '\0';
-    }
-    bool blanks(int from, int to) const
-    {
-        for (int c = from; c <= to; ++c)
-            if (single(c) != ' ') return false;
-        return true;
-    }
-    // Characters from..to (both at most N).
-    std::string_view mid(int from, int to) const
-    {
-        const std::size_t b = at[static_cast<std::size_t>(from)];
-        return line.substr(b, at[static_cast<std::size_t>(to) + 1] - b);
-    }
-    // From character c (at most N + 1) to the end of the line.
-    std::string_view from(int c) const { return line.substr(at[static_cast<std::size_t>(c)]); }
-};
-
-using EntryColumns = Columns<51>;
+using EntryColumns = CharOffsets<51>;
 
 // The columns of a listing line from the file name on: blanks at 18..20, 29..30, 39..41 and
 // 49..51, "/" at 33 and 36 (file name 6..17, ID 21..28, date 31..38, size 42..48, reference

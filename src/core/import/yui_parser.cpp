@@ -1,13 +1,13 @@
 // The ゆいNET listing parser: remembers the last library header line (number and board
 // command) and merges every entry line under it in lookup mode; the listing's deletion flag
 // removes records.
-#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "core/data/doc_table.h"
 #include "core/import/log_parsers.h"
 #include "core/import/merge.h"
+#include "core/text/char_offsets.h"
 #include "core/text/line_reader.h"
 #include "core/text/sjis.h"
 
@@ -15,46 +15,16 @@ namespace trovel {
 
 namespace {
 
-
-// Byte offsets of the first N characters of a line (at[c] for character c from 1, at[N + 1]
-// after the last one); false when the line is shorter.
-template <int N>
-bool ReadColumns(std::string_view l, std::array<std::size_t, N + 2>& at)
-{
-    std::size_t i = 0;
-    for (int c = 1; c <= N; ++c) {
-        if (i >= l.size()) return false;
-        at[static_cast<std::size_t>(c)] = i;
-        i += sj::CharBytes(l, i);
-    }
-    at[N + 1] = i;
-    return true;
-}
-
-template <std::size_t M>
-char Single(std::string_view l, const std::array<std::size_t, M>& at, int c)
-{
-    const std::size_t b = at[static_cast<std::size_t>(c)];
-    return at[static_cast<std::size_t>(c) + 1] - b == 1 ? l[b] : '\0';
-}
-
-template <std::size_t M>
-std::string_view Mid(std::string_view l, const std::array<std::size_t, M>& at, int from, int to)
-{
-    const std::size_t b = at[static_cast<std::size_t>(from)];
-    return l.substr(b, at[static_cast<std::size_t>(to) + 1] - b);
-}
-
 // A numbered line: a number in characters 1..4 followed by ": ". A library header also has
 // "F" at 7 and a number in 8..9 (0050: F50 and the library's title); the value is its number.
 bool IsNumberedLine(std::string_view l, bool& header, double& number)
 {
-    std::array<std::size_t, 8> at{};
-    if (l.size() < 6 || !ReadColumns<6>(l, at)) return false;
-    if (Single(l, at, 5) != ':' || Single(l, at, 6) != ' ') return false;
-    number = sj::NumberOf(Mid(l, at, 1, 4));
+    CharOffsets<6> c;
+    if (l.size() < 6 || !c.read(l)) return false;
+    if (c.single(5) != ':' || c.single(6) != ' ') return false;
+    number = sj::NumberOf(c.mid(1, 4));
     if (!(number > 0)) return false;
-    const std::string_view rest = l.substr(at[7]);
+    const std::string_view rest = c.from(7);
     header = false;
     if (!rest.empty() && rest.front() == 'F') header = sj::NumberOf(sj::Left(rest.substr(1), 2)) > 0;
     return true;
@@ -67,10 +37,10 @@ bool LongerThan43(std::string_view l) { return l.size() > 86 || (l.size() > 43 &
 // 35, and "/" at 29 and 32 in the date.
 bool IsEntryLine(std::string_view l)
 {
-    std::array<std::size_t, 37> at{};
-    if (!ReadColumns<35>(l, at)) return false;
-    return Single(l, at, 4) == ':' && Single(l, at, 21) == 'K' && Single(l, at, 26) == ' ' && Single(l, at, 35) == ' ' &&
-           Single(l, at, 29) == '/' && Single(l, at, 32) == '/' && sj::NumberOf(Mid(l, at, 1, 3)) > 0;
+    CharOffsets<35> c;
+    if (!c.read(l)) return false;
+    return c.single(4) == ':' && c.single(21) == 'K' && c.single(26) == ' ' && c.single(35) == ' ' &&
+           c.single(29) == '/' && c.single(32) == '/' && sj::NumberOf(c.mid(1, 3)) > 0;
 }
 
 }  // namespace
