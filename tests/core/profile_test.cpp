@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/platform/profile.h"
@@ -123,6 +125,31 @@ TEST(Profile, AFailedWriteLeavesTheOldFile)
     EXPECT_FALSE(WriteProfileString(ini, "Settei", "ToolVis", "0", &error));
     EXPECT_NE(error.find("QX.INI"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(ini), "[Settei]\r\nToolVis=1\r\n");
+}
+
+// A write cut short by the file size limit fails for root as well: the old file stays and
+// the half-written temporary file is removed.
+TEST(Profile, AWriteCutShortLeavesTheOldFileAndNoTemporary)
+{
+    TempDir dir;
+    const std::string ini = dir.write("QX.INI", "[Settei]\r\nToolVis=1\r\n");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = WriteProfileString(ini, "Settei", "ToolVis", "0", &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("QX.INI: "), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(ini), "[Settei]\r\nToolVis=1\r\n");
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1);
 }
 
 TEST(Profile, AnUnreadableFileIsNotReplacedByTheFewKeysWritten)
