@@ -102,6 +102,10 @@ TEST(Lines, LongTextsSplitAsTheSimpleRuleSays)
             if (r == 50) d += "\r\n";
         }
         EXPECT_EQ(Lines(d), reference(d)) << "round " << round;
+        // Every line's TAB flag is right too.
+        ForEachLine<true>(d, [&](std::string_view l, bool tab) {
+            EXPECT_EQ(tab, l.find('\t') != std::string_view::npos) << "round " << round;
+        });
     }
     // A CR LF split across two blocks of 64 bytes, and a CR ending the text.
     const std::string split = std::string(63, 'x') + "\r\n" + std::string(70, 'y') + "\r";

@@ -93,7 +93,7 @@ bool LoadDocument(const std::string& path, int slot)
     }
 
     std::string error;
-    auto file = ReadWholeFile(path, &error);
+    auto file = ReadWholeFileBytes(path, &error);
     if (!file) {
         ReleaseSlot(slot);
         host().message(error);

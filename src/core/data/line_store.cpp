@@ -6,8 +6,7 @@ namespace trovel {
 
 void LineStore::clear()
 {
-    buffer_.clear();
-    buffer_.shrink_to_fit();
+    buffer_.release();
     index_.clear();
     index_.shrink_to_fit();
     dead_ = 0;
@@ -15,8 +14,7 @@ void LineStore::clear()
 
 LineStore::Entry LineStore::store(std::string_view text)
 {
-    // text may be a view into buffer_ itself; std::string::append copies such a range before
-    // it releases old storage.
+    // text may be a view into buffer_ itself, which append() allows for.
     const std::size_t offset = buffer_.size();
     buffer_.append(text.data(), text.size());
     return {offset, text.size()};
@@ -45,7 +43,7 @@ void LineStore::erase(int i)
 
 void LineStore::reverse() { std::reverse(index_.begin(), index_.end()); }
 
-void LineStore::adopt(std::string&& bytes)
+void LineStore::adopt(ByteBuffer&& bytes)
 {
     clear();
     buffer_ = std::move(bytes);
@@ -56,13 +54,13 @@ void LineStore::adopt(std::string&& bytes)
 void LineStore::compactIfWasteful()
 {
     if (dead_ < 65536 || dead_ < buffer_.size() / 2) return;
-    std::string fresh;
+    ByteBuffer fresh;
     std::size_t live = 0;
     for (const Entry& e : index_) live += e.length;
     fresh.reserve(live);
     for (Entry& e : index_) {
         const std::size_t offset = fresh.size();
-        fresh.append(buffer_, e.offset, e.length);
+        fresh.append(buffer_.data() + e.offset, e.length);
         e.offset = offset;
     }
     buffer_ = std::move(fresh);

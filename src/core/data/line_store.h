@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/platform/byte_buffer.h"
+
 namespace trovel {
 
 class LineStore {
@@ -38,7 +40,7 @@ public:
 
     // Makes `bytes` the buffer (the store must be empty); lines are then added with
     // pushRange() as ranges of it, so that nothing is copied.
-    void adopt(std::string&& bytes);
+    void adopt(ByteBuffer&& bytes);
     std::string_view buffer() const { return buffer_; }
     void pushRange(std::size_t offset, std::size_t length) { index_.push_back({offset, length}); }
 
@@ -54,7 +56,7 @@ private:
     // Drops the bytes no line uses any more once they outweigh the live ones.
     void compactIfWasteful();
 
-    std::string buffer_;
+    ByteBuffer buffer_;
     std::vector<Entry> index_;
     std::size_t dead_ = 0;  // bytes of the buffer no line refers to
 };

@@ -63,23 +63,26 @@ private:
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error)
+namespace {
+
+// Reads the whole file into `data` (std::string or ByteBuffer); false with the error text.
+template <class Buffer>
+bool ReadInto(const fs::path& file, Buffer& data, std::string* error)
 {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         SetError(error, errno, file);
-        return std::nullopt;
+        return false;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
         SetError(error, errno, file);
-        return std::nullopt;
+        return false;
     }
     if (S_ISDIR(st.st_mode)) {
         SetError(error, EISDIR, file);
-        return std::nullopt;
+        return false;
     }
-    std::string data;
     if (S_ISREG(st.st_mode) && st.st_size > 0) data.resize(static_cast<std::size_t>(st.st_size));
     std::size_t have = 0;
     char more[65536];
@@ -92,7 +95,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
         if (n < 0) {
             if (errno == EINTR) continue;
             SetError(error, errno, file);
-            return std::nullopt;
+            return false;
         }
         if (n == 0) break;
         if (into == more) {
@@ -102,6 +105,22 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
         have += static_cast<std::size_t>(n);
     }
     data.resize(have);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error)
+{
+    std::string data;
+    if (!ReadInto(file, data, error)) return std::nullopt;
+    return data;
+}
+
+std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error)
+{
+    ByteBuffer data;
+    if (!ReadInto(file, data, error)) return std::nullopt;
     return data;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/byte_buffer.h"
+
 namespace trovel {
 
 namespace fs = std::filesystem;
@@ -15,6 +17,8 @@ std::string SystemErrorText(int errnum, const fs::path& file);
 
 // The whole file, or nothing with the error text in *error.
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error = nullptr);
+// The same, into a buffer that is not cleared before the read.
+std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error = nullptr);
 
 // The first line of a file (without its end), or nothing when it cannot be read. Reads only as
 // much of the file as the line needs.

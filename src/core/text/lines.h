@@ -61,80 +61,88 @@ inline const char* FindLineEnd(const char* p, const char* end, bool* tab = nullp
     return p;
 }
 
+namespace detail {
+
+// Hands one line to f, with whether it holds a TAB when kNoteTabs (looked for only when
+// mayHaveTab); false when f asks to stop.
+template <bool kNoteTabs, class F>
+[[gnu::always_inline]] inline bool HandLine(F& f, std::string_view line, bool mayHaveTab)
+{
+    if constexpr (kNoteTabs) {
+        const bool tab = mayHaveTab && line.find('\t') != std::string_view::npos;
+        if constexpr (std::is_same_v<decltype(f(line, tab)), bool>) return f(line, tab);
+        else f(line, tab);
+    } else {
+        if constexpr (std::is_same_v<decltype(f(line)), bool>) return f(line);
+        else f(line);
+    }
+    return true;
+}
+
+}  // namespace detail
+
 // Calls f(line) for every line of data, in order, without the line end; with kNoteTabs it
 // calls f(line, hasTab). f may return void, or bool where false stops the walk.
 template <bool kNoteTabs = false, class F>
 void ForEachLine(std::string_view data, F&& f)
 {
-    const char* p = data.data();
-    const char* const end = p + data.size();
-    {
-        // With wide vector instructions the ends of a stretch of lines are gathered without a
-        // branch per line, and the lines handed out afterwards.
-        if (data.size() >= 64 && data.size() < (1ULL << 32) && detail::WideScanAvailable()) {
-            constexpr std::size_t kStretch = 4096;
-            std::uint32_t ends[kStretch + 2];
-            const char* const base = p;
-            const std::size_t n = data.size();
-            std::size_t start = 0;
-            // A line is searched for TABs only when a stretch with a TAB overlaps it: the
-            // latest such stretch ends after the line's start.
-            std::size_t tabEnd = 0;
-            auto emit = [&](std::size_t e) {
-                std::size_t stop = e;
-                if (base[e] == '\n' && e > start && base[e - 1] == '\r') --stop;
-                const std::string_view line(base + start, stop - start);
+    const char* const base = data.data();
+    const std::size_t n = data.size();
+    // With wide vector instructions the ends of a stretch of lines are gathered without a
+    // branch per line, and the lines handed out afterwards.
+    if (n >= 64 && n < (1ULL << 32) && detail::WideScanAvailable()) {
+        constexpr std::size_t kStretch = 4096;
+        std::uint32_t ends[kStretch + 2];
+        std::size_t start = 0;
+        // A line is searched for TABs only when a stretch with a TAB overlaps it: the latest
+        // such stretch ends after the line's start.
+        std::size_t tabEnd = 0;
+        std::size_t pos = 0;
+        while (pos + 64 <= n) {
+            const std::size_t length = std::min(kStretch, (n - pos) / 64 * 64);
+            bool tabs = false;
+            const std::size_t count = detail::GatherLineEnds(base, pos, length, n, ends, &tabs);
+            if (tabs) tabEnd = pos + length;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t e = ends[i];
+                const std::size_t stop = e - (base[e] == '\n' && e > start && base[e - 1] == '\r');
+                const std::size_t from = start;
                 start = e + 1;
-                auto call = [&] {
-                    if constexpr (kNoteTabs)
-                        return f(line, tabEnd > static_cast<std::size_t>(line.data() - base) &&
-                                           line.find('\t') != std::string_view::npos);
-                    else return f(line);
-                };
-                if constexpr (std::is_same_v<decltype(call()), bool>) return call();
-                else {
-                    call();
-                    return true;
-                }
-            };
-            std::size_t pos = 0;
-            while (pos + 64 <= n) {
-                const std::size_t length = std::min(kStretch, (n - pos) / 64 * 64);
-                bool tabs = false;
-                const std::size_t count = detail::GatherLineEnds(base, pos, length, n, ends, &tabs);
-                if (tabs) tabEnd = pos + length;
-                for (std::size_t i = 0; i < count; ++i)
-                    if (!emit(ends[i])) return;
-                pos += length;
+                if (!detail::HandLine<kNoteTabs>(f, std::string_view(base + from, stop - from), tabEnd > from))
+                    return;
             }
-            if (std::string_view(base + pos, n - pos).find('\t') != std::string_view::npos) tabEnd = n;
-            for (std::size_t e = pos; e < n; ++e) {
-                const char c = base[e];
-                if (c == '\n' || (c == '\r' && !(e + 1 < n && base[e + 1] == '\n')))
-                    if (!emit(e)) return;
-            }
-            if (start < n) {
-                const std::string_view line(base + start, n - start);
-                if constexpr (kNoteTabs) f(line, tabEnd > start && line.find('\t') != std::string_view::npos);
-                else f(line);
-            }
-            return;
+            pos += length;
         }
+        // The rest, shorter than 64 bytes, byte by byte.
+        const bool tabInRest = std::string_view(base + pos, n - pos).find('\t') != std::string_view::npos;
+        for (std::size_t e = pos; e < n; ++e) {
+            const char c = base[e];
+            if (c != '\n' && (c != '\r' || (e + 1 < n && base[e + 1] == '\n'))) continue;
+            const std::size_t stop = e - (c == '\n' && e > start && base[e - 1] == '\r');
+            const std::size_t from = start;
+            start = e + 1;
+            if (!detail::HandLine<kNoteTabs>(f, std::string_view(base + from, stop - from), tabInRest || tabEnd > from))
+                return;
+        }
+        if (start < n) detail::HandLine<kNoteTabs>(f, std::string_view(base + start, n - start), true);
+        return;
     }
+    const char* p = base;
+    const char* const end = p + n;
     while (p < end) {
         bool tab = false;
         const char* e = FindLineEnd<kNoteTabs>(p, end, &tab);
         const std::string_view line(p, static_cast<std::size_t>(e - p));
         if (e < end) p = (*e == '\r' && e + 1 < end && e[1] == '\n') ? e + 2 : e + 1;
         else p = end;
-        auto call = [&] {
-            if constexpr (kNoteTabs) return f(line, tab);
-            else return f(line);
-        };
-        if constexpr (std::is_same_v<decltype(call()), bool>) {
-            if (!call()) return;
-        } else {
-            call();
+        if constexpr (kNoteTabs) {
+            if constexpr (std::is_same_v<decltype(f(line, tab)), bool>) {
+                if (!f(line, tab)) return;
+            } else {
+                f(line, tab);
+            }
+        } else if (!detail::HandLine<false>(f, line, false)) {
+            return;
         }
     }
 }
