@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
@@ -30,6 +31,42 @@ TEST(SjisText, CharactersCountDoubleBytesAsOne)
         {std::string(40, 'x') + kHyo, 41},  // past the eight-byte fast path
     };
     for (const Case& c : cases) EXPECT_EQ(sj::Len(c.text), c.len) << ToUtf8(c.text);
+}
+
+TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
+{
+    // Texts of runs of single bytes and double-byte characters (trail bytes of every kind,
+    // lead bytes at the end included), against counting each character alone.
+    unsigned seed = 11;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const unsigned char leads[] = {0x81, 0x88, 0x95, 0x9F, 0xE0, 0xEA, 0xFC};
+    const unsigned char others[] = {'a', ' ', '1', 0x80, 0xA0, 0xB1, 0xDF, 0xFD, 0x7F, 0x00};
+    for (int round = 0; round < 400; ++round) {
+        std::string t;
+        const unsigned size = next() % 120;
+        while (t.size() < size) {
+            const unsigned run = next() % 20 + 1;
+            const bool doubles = next() % 2 == 0;
+            for (unsigned k = 0; k < run; ++k) {
+                if (doubles) {
+                    t += static_cast<char>(leads[next() % 7]);
+                    t += static_cast<char>(next() % 3 == 0 ? leads[next() % 7] : 0x40 + next() % 0xBD);
+                } else {
+                    t += static_cast<char>(others[next() % 10]);
+                }
+            }
+        }
+        if (next() % 4 == 0) t += static_cast<char>(0x95);  // a lead byte ends the text
+        std::vector<std::size_t> starts;  // where each character begins
+        for (std::size_t i = 0; i < t.size(); i += sj::CharBytes(t, i)) starts.push_back(i);
+        const int len = static_cast<int>(starts.size());
+        ASSERT_EQ(sj::Len(t), len) << "round " << round;
+        for (int c = 0; c <= len + 1; ++c) {
+            const std::size_t expected = c < len ? starts[static_cast<std::size_t>(c)] : t.size();
+            ASSERT_EQ(sj::ByteOffset(t, c), expected) << "round " << round << " chars " << c;
+            ASSERT_EQ(sj::LongerThan(t, c), len > c) << "round " << round << " chars " << c;
+        }
+    }
 }
 
 TEST(SjisText, CuttingWorksInCharacters)
@@ -99,6 +136,21 @@ TEST(SjisText, NumberOfIgnoresBlanksAnywhere)
     EXPECT_EQ(sj::WholeNumberOf("3.5"), 4);
     EXPECT_EQ(sj::WholeNumberOf("99999999999999999999"), 2147483647);
     EXPECT_EQ(sj::WholeNumberOf(std::string(100000, '9')), 2147483647);
+}
+
+TEST(SjisText, ShortFieldsReadAsNumberOfReadsThem)
+{
+    // The quick readings of listing fields against NumberOf of the same characters.
+    const std::string pieces[] = {" ", "0", "7", "9", "-", "+", ".", "a", "\t", Sj("表"), Sj("１"), "\xB1", kDi};
+    unsigned seed = 5;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string t;
+        for (unsigned k = next() % 7; k > 0; --k) t += pieces[next() % std::size(pieces)];
+        ASSERT_DOUBLE_EQ(sj::NumberOfField(t), sj::NumberOf(t)) << t;
+        for (int n : {3, 4})
+            ASSERT_DOUBLE_EQ(sj::NumberOfFirst(t, static_cast<std::size_t>(n)), sj::NumberOf(sj::Left(t, n))) << t;
+    }
 }
 
 TEST(SjisText, LeadingValueStopsAtTheFirstOtherCharacter)

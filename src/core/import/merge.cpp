@@ -110,15 +110,6 @@ void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, con
     MarkSlotChanged();
 }
 
-// NumberOf the first n characters; when they are single bytes, without counting characters.
-double LeadingField(std::string_view line, std::size_t n)
-{
-    const std::string_view head = line.substr(0, n);
-    for (char c : head)
-        if (static_cast<unsigned char>(c) >= 0x80) return sj::NumberOf(sj::Left(line, static_cast<int>(n)));
-    return sj::NumberOfField(head);
-}
-
 }  // namespace
 
 const MergeParams& MergeParamsOf(int net)
@@ -134,8 +125,8 @@ const MergeParams& MergeParamsOf(int net)
 double EntryNumber(std::string_view line, NumberRule rule)
 {
     switch (rule) {
-    case NumberRule::FirstFour: return LeadingField(line, 4);
-    case NumberRule::FirstThree: return LeadingField(line, 3);
+    case NumberRule::FirstFour: return sj::NumberOfFirst(line, 4);
+    case NumberRule::FirstThree: return sj::NumberOfFirst(line, 3);
     case NumberRule::DotFilled: return RecordNumber(line);
     }
     return 0;

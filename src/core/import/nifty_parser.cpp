@@ -38,7 +38,7 @@ const Texts& T()
 }
 
 // A forum's title line: begins with "＜" and holds "＞".
-bool IsForumLine(std::string_view l) { return sj::StartsWith(l, T().open) && sj::InStr(l, T().close) > 0; }
+bool IsForumLine(std::string_view l, const Texts& t) { return sj::StartsWith(l, t.open) && sj::InStr(l, t.close) > 0; }
 
 int Whole(std::string_view s) { return sj::WholeNumberOf(s); }
 
@@ -46,8 +46,16 @@ int Whole(std::string_view s) { return sj::WholeNumberOf(s); }
 // 24, 32, 37 and 39.
 bool IsEntryLine(const Columns& c)
 {
-    if (!(sj::NumberOfField(c.left(4)) > 0)) return false;
-    for (int pos : {5, 6, 15, 24, 32, 37, 39})
+    constexpr int kBlanks[] = {5, 6, 15, 24, 32, 37, 39};
+    const std::string_view l = c.line();
+    if (!(sj::NumberOfFirst(l, 4) > 0)) return false;
+    if (c.singleBytes() >= 39) {
+        // Characters 1..39 are bytes 0..38.
+        for (int pos : kBlanks)
+            if (l[static_cast<std::size_t>(pos - 1)] != ' ') return false;
+        return true;
+    }
+    for (int pos : kBlanks)
         if (c.at(pos) != " ") return false;
     return true;
 }
@@ -159,18 +167,19 @@ void ParseNiftyLog(ImportRun& run)
     std::string_view l;
     while (reader.next(l)) {
         const Columns c(l);
+        const bool entry = IsEntryLine(c);
         bytes += static_cast<long long>(l.size());
         // Most lines of a listing are entry lines, to which none of the screen rules below
         // apply (they begin with a digit or a blank, and the line before them says nothing):
         // they go straight to the merge.
-        if (!s.prevForum && !s.prevHeading && !s.prevDataLibrary && IsEntryLine(c)) {
+        if (entry && !s.prevForum && !s.prevHeading && !s.prevDataLibrary) {
             if (!s.forumLine.empty() && s.menuChoice == 4 && s.libraryNo > 0 && c.longerThan(40))
                 MergeNiftyEntry(run, s, l);
             progress.count(bytes, reader.size());
             continue;
         }
         // 1. The forum's title line.
-        if (IsForumLine(l)) s.enter(l);
+        if (IsForumLine(l, t)) s.enter(l);
         // 2. A menu choice right after the forum line.
         if (s.prevForum && sj::AllSingleByte(sj::Right(l, 8))) {
             int choice;
@@ -183,7 +192,7 @@ void ParseNiftyLog(ImportRun& run)
         if (s.prevHeading) {
             const int n = Whole(sj::Left(l, 4));
             int choice;
-            if (sj::NumberOf(sj::Left(l, 4)) > 0) {
+            if (sj::NumberOfFirst(l, 4) > 0) {
                 s.setLibraryLine(n, l);
             } else if (ChoiceIn(l, choice)) {
                 s.menuChoice = 4;
@@ -204,10 +213,10 @@ void ParseNiftyLog(ImportRun& run)
             for (const std::string& leaving : t.leaving)
                 if (trimmed == leaving) s.leave();
         // 7. Remember the line, unless it looks like an entry.
-        const std::string_view head = c.left(4);
-        if ((l.empty() || l.front() != '*') && sj::NumberOfField(head) == 0 && !(sj::StartsWith(head, t.close) && sj::Upper(head) == t.set)) {
+        if ((l.empty() || l.front() != '*') && sj::NumberOfFirst(l, 4) == 0 &&
+            !(sj::StartsWith(l, t.close) && sj::Upper(c.left(4)) == t.set)) {
             s.prevLine.assign(l);
-            s.prevForum = IsForumLine(s.prevLine);
+            s.prevForum = IsForumLine(s.prevLine, t);
             s.prevHeading = s.prevLine == t.listHeading;
             s.prevDataLibrary = sj::StartsWith(s.prevLine, t.dataLibrary);
         }
@@ -215,7 +224,7 @@ void ParseNiftyLog(ImportRun& run)
         // nothing; a longer line that is no entry ends the listing block (which changes
         // nothing either while the cursor is at its start, so its length need not be counted).
         if (!s.forumLine.empty() && s.menuChoice == 4 && s.libraryNo > 0) {
-            if (IsEntryLine(c)) {
+            if (entry) {
                 if (c.longerThan(40)) MergeNiftyEntry(run, s, l);
             } else if ((run.mergePos != 1 || run.inRun != 0) && c.longerThan(40)) {
                 RestartMerge(run);

@@ -49,6 +49,7 @@ bool LineReader::fill()
         std::memmove(buffer_.get(), buffer_.get() + pos_, tail);
     }
     filled_ = tail;
+    scanned_ = scanned_ > pos_ ? scanned_ - pos_ : 0;
     pos_ = 0;
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.get() + filled_, block_);
@@ -64,26 +65,51 @@ bool LineReader::fill()
     }
 }
 
+namespace {
+constexpr std::size_t kStretch = 4096;  // bytes whose line ends are gathered at once
+}
+
+void LineReader::take(std::size_t at, std::string_view& line)
+{
+    const char* base = buffer_.get();
+    const char c = base[at];
+    const std::size_t stop = at - (c == '\n' && at > pos_ && base[at - 1] == '\r');
+    line = std::string_view(base + pos_, stop - pos_);
+    pos_ = at + 1 + (c == '\r' && at + 1 < filled_ && base[at + 1] == '\n');
+}
+
 bool LineReader::next(std::string_view& line)
 {
     for (;;) {
-        const char* begin = buffer_.get() + pos_;
+        if (nextEnd_ < endCount_) {
+            take(ends_[nextEnd_++], line);
+            return true;
+        }
+        const std::size_t from = std::max(pos_, scanned_);
+        // With wide vector instructions the ends of a whole stretch are gathered at once. The
+        // stretch stops short of the last byte read, so that whether an LF follows a CR is known.
+        if (from + 64 < filled_ && filled_ < (1ULL << 32) && detail::WideScanAvailable()) {
+            if (!ends_) ends_ = std::make_unique<std::uint32_t[]>(kStretch + 2);
+            const std::size_t length = std::min(kStretch, (filled_ - 1 - from) / 64 * 64);
+            bool tabs = false;
+            endCount_ = detail::GatherLineEnds(buffer_.get(), from, length, filled_, ends_.get(), &tabs);
+            nextEnd_ = 0;
+            scanned_ = from + length;
+            continue;
+        }
         const char* end = buffer_.get() + filled_;
-        const char* e = FindLineEnd(begin, end);
+        const char* e = FindLineEnd(buffer_.get() + from, end);
         // A line end found, unless it is a CR at the very end whose LF may still come.
         if (e < end && !(*e == '\r' && e + 1 == end && !eof_)) {
-            line = std::string_view(begin, static_cast<std::size_t>(e - begin));
-            const bool crlf = *e == '\r' && e + 1 < end && e[1] == '\n';
-            pos_ = static_cast<std::size_t>(e - buffer_.get()) + (crlf ? 2 : 1);
+            take(static_cast<std::size_t>(e - buffer_.get()), line);
             return true;
         }
         if (!fill()) {
             if (pos_ >= filled_) return false;
             // The last line has no end (or a lone CR at the end of the file).
-            begin = buffer_.get() + pos_;
+            const char* begin = buffer_.get() + pos_;
             end = buffer_.get() + filled_;
-            e = FindLineEnd(begin, end);
-            line = std::string_view(begin, static_cast<std::size_t>(e - begin));
+            line = std::string_view(begin, static_cast<std::size_t>(FindLineEnd(begin, end) - begin));
             pos_ = filled_;
             return true;
         }

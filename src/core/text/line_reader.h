@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ public:
 
 private:
     bool fill();
+    // Hands out the line that ends at buffer_[at].
+    void take(std::size_t at, std::string_view& line);
     int fd_ = -1;
     std::string path_;
     std::string error_;
@@ -40,6 +43,12 @@ private:
     std::size_t filled_ = 0;
     std::size_t pos_ = 0;
     bool eof_ = false;
+    // Line ends gathered ahead, when the processor has wide vector instructions: ends_[nextEnd_,
+    // endCount_) are still to be handed out; no line end before scanned_ is left besides them.
+    std::unique_ptr<std::uint32_t[]> ends_;
+    std::size_t endCount_ = 0;
+    std::size_t nextEnd_ = 0;
+    std::size_t scanned_ = 0;
 };
 
 }  // namespace trovel

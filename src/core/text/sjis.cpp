@@ -30,23 +30,6 @@ inline bool AsciiWord(const char* p)
 
 }  // namespace
 
-int Len(std::string_view s)
-{
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    long long count = 0;
-    while (i < n) {
-        if (i + 8 <= n && AsciiWord(s.data() + i)) {
-            i += 8;
-            count += 8;
-            continue;
-        }
-        i += CharBytes(s, i);
-        ++count;
-    }
-    return static_cast<int>(count > INT_MAX ? INT_MAX : count);
-}
-
 std::size_t AsciiPrefix(std::string_view s, std::size_t limit)
 {
     const std::size_t n = std::min(s.size(), limit);
@@ -78,40 +61,78 @@ constexpr StepTable kSteps;
 
 }  // namespace
 
+namespace {
+
+// True when the 16 bytes at p are eight double-byte characters: every other byte, from the
+// first, is a lead byte (the bytes after them are their trail bytes whatever their value).
+inline bool DoubleByteRun(const unsigned char* p)
+{
+#if defined(__SSE2__)
+    // Lead bytes 81..9F and E0..FC, compared as signed bytes after flipping the top bit.
+    const __m128i x = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(-128));
+    const __m128i low = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_setzero_si128()), _mm_cmplt_epi8(x, _mm_set1_epi8(0x20)));
+    const __m128i high = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x5F)), _mm_cmplt_epi8(x, _mm_set1_epi8(0x7D)));
+    return (_mm_movemask_epi8(_mm_or_si128(low, high)) & 0x5555) == 0x5555;
+#else
+    for (int k = 0; k < 16; k += 2)
+        if (!IsLead(p[k])) return false;
+    return true;
+#endif
+}
+
+// Walks s from byte *at over at most `limit` characters and tells how many it passed; *at is
+// then where the next character begins (one past the end after a lead byte that ends s).
+// Runs of single bytes and of double-byte characters are passed many at a time.
+std::size_t WalkChars(std::string_view s, std::size_t* at, std::size_t limit)
+{
+    const std::size_t n = s.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t i = *at;
+    std::size_t count = 0;
+    while (count < limit && i < n) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            if (limit - count >= 8 && i + 8 <= n && AsciiWord(s.data() + i)) {
+                i += 8;
+                count += 8;
+                continue;
+            }
+        } else if (limit - count >= 8 && i + 16 <= n && DoubleByteRun(b + i)) {
+            i += 16;
+            count += 8;
+            continue;
+        }
+        i += kSteps.step[c];
+        ++count;
+    }
+    *at = i;
+    return count;
+}
+
+}  // namespace
+
+int Len(std::string_view s)
+{
+    std::size_t at = 0;
+    const std::size_t count = WalkChars(s, &at, s.size());
+    return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+}
+
 std::size_t ByteOffset(std::string_view s, int chars)
 {
     if (chars <= 0) return 0;
     // Columns of listing lines mostly lie in their single-byte part.
-    std::size_t i = AsciiPrefix(s, static_cast<std::size_t>(chars));
-    chars -= static_cast<int>(i);
-    const std::size_t n = s.size();
-    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
-    while (chars > 0 && i < n) {
-        if (b[i] < 0x80 && chars >= 8 && i + 8 <= n && AsciiWord(s.data() + i)) {
-            // Eight single bytes at a time where the text is ASCII.
-            i += 8;
-            chars -= 8;
-            continue;
-        }
-        i += kSteps.step[b[i]];
-        --chars;
-    }
-    return std::min(i, n);  // a lead byte at the end takes only itself
+    std::size_t at = AsciiPrefix(s, static_cast<std::size_t>(chars));
+    WalkChars(s, &at, static_cast<std::size_t>(chars) - at);
+    return std::min(at, s.size());  // a lead byte at the end takes only itself
 }
 
 bool LongerThan(std::string_view s, int chars)
 {
     if (static_cast<long long>(s.size()) <= chars) return false;
     if (static_cast<long long>(s.size()) > 2LL * chars + 1) return true;  // a character has at most 2 bytes
-    const std::size_t n = s.size();
-    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
-    std::size_t i = AsciiPrefix(s, n);
-    int count = static_cast<int>(i);
-    while (i < n) {
-        if (++count > chars) return true;
-        i += kSteps.step[b[i]];
-    }
-    return count > chars;
+    std::size_t at = 0;
+    return WalkChars(s, &at, static_cast<std::size_t>(chars) + 1) > static_cast<std::size_t>(chars);
 }
 
 std::string_view Mid(std::string_view s, int start, int length)

@@ -74,7 +74,8 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 double NumberOf(std::string_view s);
 
 // NumberOf of a short field (the entry numbers and counts of listing lines): blanks and
-// digits only are summed up here, anything else goes to NumberOf.
+// digits are summed up here, up to a double-byte character, which ends a number; anything
+// else goes to NumberOf.
 inline double NumberOfField(std::string_view s)
 {
     if (s.size() > 9) return NumberOf(s);
@@ -84,12 +85,17 @@ inline double NumberOfField(std::string_view s)
         if (c >= '0' && c <= '9') {
             v = v * 10 + (c - '0');
             digits = true;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            break;
         } else if (c != ' ') {
             return NumberOf(s);
         }
     }
     return digits ? static_cast<double>(v) : 0.0;
 }
+// NumberOf of the first n characters. It is that of the first n bytes: a number ends at the
+// first byte of a double-byte character, and the bytes before it are the same in both.
+inline double NumberOfFirst(std::string_view s, std::size_t n) { return NumberOfField(s.substr(0, n)); }
 // NumberOf rounded to a whole number (ties to even), clamped to the range of int.
 int WholeNumberOf(std::string_view s);
 
