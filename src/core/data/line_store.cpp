@@ -6,7 +6,8 @@ namespace trovel {
 
 void LineStore::clear()
 {
-    buffer_.release();
+    base_.release();
+    added_.release();
     index_.clear();
     index_.shrink_to_fit();
     dead_ = 0;
@@ -14,9 +15,9 @@ void LineStore::clear()
 
 LineStore::Entry LineStore::store(std::string_view text)
 {
-    // text may be a view into buffer_ itself, which append() allows for.
-    const std::size_t offset = buffer_.size();
-    buffer_.append(text.data(), text.size());
+    // text may be a view into added_ itself, which append() allows for.
+    const std::size_t offset = base_.size() + added_.size();
+    added_.append(text.data(), text.size());
     return {offset, text.size()};
 }
 
@@ -46,24 +47,25 @@ void LineStore::reverse() { std::reverse(index_.begin(), index_.end()); }
 void LineStore::adopt(ByteBuffer&& bytes)
 {
     clear();
-    buffer_ = std::move(bytes);
+    base_ = std::move(bytes);
     // The bytes between the lines (line ends, header lines) are few and not counted as unused.
     dead_ = 0;
 }
 
 void LineStore::compactIfWasteful()
 {
-    if (dead_ < 65536 || dead_ < buffer_.size() / 2) return;
+    if (dead_ < 65536 || dead_ < (base_.size() + added_.size()) / 2) return;
     ByteBuffer fresh;
     std::size_t live = 0;
     for (const Entry& e : index_) live += e.length;
     fresh.reserve(live);
-    for (Entry& e : index_) {
-        const std::size_t offset = fresh.size();
-        fresh.append(buffer_.data() + e.offset, e.length);
-        e.offset = offset;
+    for (int i = 0; i < size(); ++i) {
+        const std::string_view line = (*this)[i];
+        index_[static_cast<std::size_t>(i)].offset = fresh.size();
+        fresh.append(line.data(), line.size());
     }
-    buffer_ = std::move(fresh);
+    base_ = std::move(fresh);
+    added_.release();
     dead_ = 0;
 }
 

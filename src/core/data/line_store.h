@@ -1,12 +1,13 @@
-// The record lines of one document, kept in one byte buffer with an index of (offset, length)
+// The record lines of one document, kept in byte buffers with an index of (offset, length)
 // pairs: a 10000-line file is read in one piece and its lines are not copied one by one.
+// Lines added later go to a second buffer, so that the file's bytes are never moved to make
+// room for them.
 //
-// Lines are handed out as string_views into the buffer. A view stays valid only until the
+// Lines are handed out as string_views into the buffers. A view stays valid only until the
 // store is changed.
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     std::string_view operator[](int i) const
     {
         const Entry& e = index_[static_cast<std::size_t>(i)];
-        return std::string_view(buffer_.data() + e.offset, e.length);
+        const char* p = e.offset < base_.size() ? base_.data() + e.offset : added_.data() + (e.offset - base_.size());
+        return std::string_view(p, e.length);
     }
     std::string_view back() const { return (*this)[size() - 1]; }
 
@@ -38,27 +40,31 @@ public:
     void reverse();
     void swap(int i, int j) { std::swap(index_[static_cast<std::size_t>(i)], index_[static_cast<std::size_t>(j)]); }
 
-    // Makes `bytes` the buffer (the store must be empty); lines are then added with
+    // Makes `bytes` the first buffer (the store must be empty); lines are then added with
     // pushRange() as ranges of it, so that nothing is copied.
     void adopt(ByteBuffer&& bytes);
-    std::string_view buffer() const { return buffer_; }
+    std::string_view buffer() const { return base_; }
     void pushRange(std::size_t offset, std::size_t length) { index_.push_back({offset, length}); }
 
-    // Bytes of the buffer, for the memory figures.
-    std::size_t capacityBytes() const { return buffer_.capacity() + index_.capacity() * sizeof(Entry); }
+    // Bytes of the buffers, for the memory figures.
+    std::size_t capacityBytes() const
+    {
+        return base_.capacity() + added_.capacity() + index_.capacity() * sizeof(Entry);
+    }
 
 private:
     struct Entry {
-        std::size_t offset;
+        std::size_t offset;  // into base_, or into added_ when at least base_.size()
         std::size_t length;
     };
     Entry store(std::string_view text);
     // Drops the bytes no line uses any more once they outweigh the live ones.
     void compactIfWasteful();
 
-    ByteBuffer buffer_;
+    ByteBuffer base_;
+    ByteBuffer added_;
     std::vector<Entry> index_;
-    std::size_t dead_ = 0;  // bytes of the buffer no line refers to
+    std::size_t dead_ = 0;  // bytes of the buffers no line refers to
 };
 
 }  // namespace trovel
