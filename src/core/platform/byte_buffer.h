@@ -19,6 +19,7 @@ public:
     }
     ByteBuffer& operator=(ByteBuffer&& o) noexcept
     {
+        if (this == &o) return *this;
         data_ = std::move(o.data_);
         size_ = o.size_;
         capacity_ = o.capacity_;

@@ -104,6 +104,8 @@ bool LineReader::next(std::string_view& line)
             take(static_cast<std::size_t>(e - buffer_.get()), line);
             return true;
         }
+        // Nothing before e ends a line: it is not searched again once more bytes are read.
+        scanned_ = static_cast<std::size_t>(e - buffer_.get());
         if (!fill()) {
             if (pos_ >= filled_) return false;
             // The last line has no end (or a lone CR at the end of the file).

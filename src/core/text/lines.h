@@ -135,15 +135,7 @@ void ForEachLine(std::string_view data, F&& f)
         const std::string_view line(p, static_cast<std::size_t>(e - p));
         if (e < end) p = (*e == '\r' && e + 1 < end && e[1] == '\n') ? e + 2 : e + 1;
         else p = end;
-        if constexpr (kNoteTabs) {
-            if constexpr (std::is_same_v<decltype(f(line, tab)), bool>) {
-                if (!f(line, tab)) return;
-            } else {
-                f(line, tab);
-            }
-        } else if (!detail::HandLine<false>(f, line, false)) {
-            return;
-        }
+        if (!detail::HandLine<kNoteTabs>(f, line, tab)) return;
     }
 }
 

@@ -59,10 +59,6 @@ struct StepTable {
 };
 constexpr StepTable kSteps;
 
-}  // namespace
-
-namespace {
-
 // True when the 16 bytes at p are eight double-byte characters: every other byte, from the
 // first, is a lead byte (the bytes after them are their trail bytes whatever their value).
 inline bool DoubleByteRun(const unsigned char* p)
