@@ -2,6 +2,7 @@
 // the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
@@ -110,5 +111,61 @@ void BM_SaveDocument(benchmark::State& state)
     ReleaseSlot(1);
 }
 BENCHMARK(BM_SaveDocument);
+
+// The two side by side, alternating in every iteration, so that a busy machine slows both
+// alike: the time of the one over the time of the other, as a counter. `after` runs untimed.
+template <class Plain, class Ours, class After>
+void Alternate(benchmark::State& state, Plain plain, Ours ours, After after)
+{
+    using Clock = std::chrono::steady_clock;
+    double plainTime = 0, ourTime = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        plain();
+        const auto t1 = Clock::now();
+        ours();
+        const auto t2 = Clock::now();
+        after();
+        plainTime += std::chrono::duration<double>(t1 - t0).count();
+        ourTime += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    state.counters["times_plain"] = ourTime / plainTime;
+}
+
+void BM_LoadAgainstRead(benchmark::State& state)
+{
+    Fixture& f = Data();
+    Alternate(
+        state,
+        [&] {
+            std::FILE* in = std::fopen(f.path.c_str(), "rb");
+            std::string buf(f.bytes.size(), '\0');
+            benchmark::DoNotOptimize(std::fread(buf.data(), 1, buf.size(), in));
+            std::fclose(in);
+            benchmark::DoNotOptimize(buf.data());
+        },
+        [&] { LoadDocument(f.path, 1); }, [] { ReleaseSlot(1); });
+}
+BENCHMARK(BM_LoadAgainstRead)->UseManualTime();
+
+void BM_SaveAgainstWrite(benchmark::State& state)
+{
+    Fixture& f = Data();
+    const std::string out = f.dir + "/plain.dat";
+    LoadDocument(f.path, 1);
+    DocTable[1].caption.assign(1, 'x');
+    DocTable[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
+    Alternate(
+        state,
+        [&] {
+            std::FILE* o = std::fopen(out.c_str(), "wb");
+            std::fwrite(f.bytes.data(), 1, f.bytes.size(), o);
+            std::fclose(o);
+        },
+        [&] { SaveDocument(1); }, [] {});
+    ReleaseSlot(1);
+}
+BENCHMARK(BM_SaveAgainstWrite)->UseManualTime();
 
 }  // namespace

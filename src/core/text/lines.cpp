@@ -1,5 +1,8 @@
 #include "core/text/lines.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define TROVEL_WIDE_SCAN 1
@@ -54,6 +57,8 @@ __attribute__((target("avx2,popcnt,bmi"))) std::size_t GatherAvx2(const char* ba
 
 bool WideScanSupported()
 {
+    // TROVEL_NO_WIDE_SCAN set to anything makes the program read as on a processor without it.
+    if (const char* off = std::getenv("TROVEL_NO_WIDE_SCAN"); off && *off) return false;
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
 }
@@ -78,5 +83,31 @@ bool WideScanAvailable() { return false; }
 std::size_t GatherLineEnds(const char*, std::size_t, std::size_t, std::size_t, std::uint32_t*, bool*) { return 0; }
 
 #endif
+
+Stretch FindLineEnds(const char* base, std::size_t size, std::size_t from, std::uint32_t* ends)
+{
+    const char* const at = base + from;
+    if (WideScanAvailable() && from + 64 <= size && size - from < (1ULL << 32)) {
+        const std::size_t length = std::min(kStretch, (size - from) / 64 * 64);
+        bool tabs = false;
+        const std::size_t count = GatherLineEnds(at, 0, length, size - from, ends, &tabs);
+        return {count, from + length, tabs};
+    }
+    // Line by line (with the wide scan, only the rest of the text, under 64 bytes).
+    const char* const text = base + size;
+    const char* const end = base + std::min(size, from + kStretch);
+    const char* p = at;
+    std::size_t count = 0;
+    while (count < kStretch && p < end) {
+        p = FindLineEnd(p, end);
+        if (p == end) break;
+        // The LF of a CR LF may lie past the stretch.
+        if (*p == '\r' && p + 1 < text && p[1] == '\n') ++p;
+        ends[count++] = static_cast<std::uint32_t>(p - at);
+        ++p;
+    }
+    const auto length = static_cast<std::size_t>(p - at);
+    return {count, from + length, std::memchr(at, '\t', length) != nullptr};
+}
 
 }  // namespace trovel::detail

@@ -25,17 +25,25 @@ bool WideScanAvailable();
 std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out,
                            bool* tabs);
 
+// The line ends of one stretch of a text, found together.
+constexpr std::size_t kStretch = 4096;
+struct Stretch {
+    std::size_t count;  // line ends found, as offsets from the stretch's start
+    std::size_t end;    // where the next stretch begins
+    bool tabs;          // whether a TAB stands in the stretch
+};
+// The stretch of base[0, size) that begins at `from` (< size): its line ends go to ends (room
+// for kStretch + 2). An LF that follows a CR is the line's end (the CR is taken off the line).
+Stretch FindLineEnds(const char* base, std::size_t size, std::size_t from, std::uint32_t* ends);
+
 }  // namespace detail
 
-// The first CR or LF at or after p, or end. With kNoteTabs, *tab is set when a TAB stands
-// before it.
-template <bool kNoteTabs = false>
-inline const char* FindLineEnd(const char* p, const char* end, bool* tab = nullptr)
+// The first CR or LF at or after p, or end.
+inline const char* FindLineEnd(const char* p, const char* end)
 {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i ht = _mm_set1_epi8('\t');
     auto mask = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
     // 32 bytes a step: lines of a listing are some 80 bytes long.
     while (end - p >= 32) {
@@ -43,21 +51,11 @@ inline const char* FindLineEnd(const char* p, const char* end, bool* tab = nullp
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
         const unsigned m = mask(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf))) |
                            (mask(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf))) << 16);
-        if constexpr (kNoteTabs) {
-            const unsigned t = mask(_mm_cmpeq_epi8(a, ht)) | (mask(_mm_cmpeq_epi8(b, ht)) << 16);
-            // Only a TAB before the line end belongs to this line.
-            const unsigned before = m != 0 ? (m & (0u - m)) - 1 : ~0u;
-            if (t & before) *tab = true;
-        }
         if (m != 0) return p + __builtin_ctz(m);
         p += 32;
     }
 #endif
-    while (p < end && *p != '\r' && *p != '\n') {
-        if constexpr (kNoteTabs)
-            if (*p == '\t') *tab = true;
-        ++p;
-    }
+    while (p < end && *p != '\r' && *p != '\n') ++p;
     return p;
 }
 
@@ -82,60 +80,41 @@ template <bool kNoteTabs, class F>
 }  // namespace detail
 
 // Calls f(line) for every line of data, in order, without the line end; with kNoteTabs it
-// calls f(line, hasTab). f may return void, or bool where false stops the walk.
+// calls f(line, hasTab). f may return void, or bool where false stops the walk. The ends of a
+// stretch of lines are found together and the lines handed out afterwards; f is called from
+// one place only, so that it can be inlined.
 template <bool kNoteTabs = false, class F>
 void ForEachLine(std::string_view data, F&& f)
 {
     const char* const base = data.data();
     const std::size_t n = data.size();
-    // With wide vector instructions the ends of a stretch of lines are gathered without a
-    // branch per line, and the lines handed out afterwards.
-    if (n >= 64 && n < (1ULL << 32) && detail::WideScanAvailable()) {
-        constexpr std::size_t kStretch = 4096;
-        std::uint32_t ends[kStretch + 2];
-        std::size_t start = 0;
-        // A line is searched for TABs only when a stretch with a TAB overlaps it: the latest
-        // such stretch ends after the line's start.
-        std::size_t tabEnd = 0;
-        std::size_t pos = 0;
-        while (pos + 64 <= n) {
-            const std::size_t length = std::min(kStretch, (n - pos) / 64 * 64);
-            bool tabs = false;
-            const std::size_t count = detail::GatherLineEnds(base, pos, length, n, ends, &tabs);
-            if (tabs) tabEnd = pos + length;
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t e = ends[i];
-                const std::size_t stop = e - (base[e] == '\n' && e > start && base[e - 1] == '\r');
-                const std::size_t from = start;
-                start = e + 1;
-                if (!detail::HandLine<kNoteTabs>(f, std::string_view(base + from, stop - from), tabEnd > from))
-                    return;
-            }
-            pos += length;
+    std::uint32_t ends[detail::kStretch + 2];
+    std::size_t count = 0, next = 0, stretch = 0, scanned = 0;
+    std::size_t start = 0;   // where the next line begins
+    std::size_t tabEnd = 0;  // the end of the latest stretch with a TAB
+    for (;;) {
+        std::size_t e;
+        if (next < count) {
+            e = stretch + ends[next++];
+        } else if (scanned < n) {
+            const detail::Stretch s = detail::FindLineEnds(base, n, scanned, ends);
+            stretch = scanned;
+            scanned = s.end;
+            count = s.count;
+            next = 0;
+            if (s.tabs) tabEnd = scanned;
+            continue;
+        } else if (start < n) {
+            e = n;  // the last line, without an end
+        } else {
+            return;
         }
-        // The rest, shorter than 64 bytes, byte by byte.
-        const bool tabInRest = std::string_view(base + pos, n - pos).find('\t') != std::string_view::npos;
-        for (std::size_t e = pos; e < n; ++e) {
-            const char c = base[e];
-            if (c != '\n' && (c != '\r' || (e + 1 < n && base[e + 1] == '\n'))) continue;
-            const std::size_t stop = e - (c == '\n' && e > start && base[e - 1] == '\r');
-            const std::size_t from = start;
-            start = e + 1;
-            if (!detail::HandLine<kNoteTabs>(f, std::string_view(base + from, stop - from), tabInRest || tabEnd > from))
-                return;
-        }
-        if (start < n) detail::HandLine<kNoteTabs>(f, std::string_view(base + start, n - start), true);
-        return;
-    }
-    const char* p = base;
-    const char* const end = p + n;
-    while (p < end) {
-        bool tab = false;
-        const char* e = FindLineEnd<kNoteTabs>(p, end, &tab);
-        const std::string_view line(p, static_cast<std::size_t>(e - p));
-        if (e < end) p = (*e == '\r' && e + 1 < end && e[1] == '\n') ? e + 2 : e + 1;
-        else p = end;
-        if (!detail::HandLine<kNoteTabs>(f, line, tab)) return;
+        const std::size_t stop = e < n ? e - (base[e] == '\n' && e > start && base[e - 1] == '\r') : e;
+        const std::string_view line(base + start, stop - start);
+        // Only a line that a stretch with a TAB overlaps is searched.
+        const bool mayHaveTab = tabEnd > start;
+        start = e + 1;
+        if (!detail::HandLine<kNoteTabs>(f, line, mayHaveTab)) return;
     }
 }
 
