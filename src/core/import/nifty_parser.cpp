@@ -46,16 +46,8 @@ int Whole(std::string_view s) { return sj::WholeNumberOf(s); }
 // 24, 32, 37 and 39.
 bool IsEntryLine(const Columns& c)
 {
-    constexpr int kBlanks[] = {5, 6, 15, 24, 32, 37, 39};
-    const std::string_view l = c.line();
-    if (!(sj::NumberOfFirst(l, 4) > 0)) return false;
-    if (c.singleBytes() >= 39) {
-        // Characters 1..39 are bytes 0..38.
-        for (int pos : kBlanks)
-            if (l[static_cast<std::size_t>(pos - 1)] != ' ') return false;
-        return true;
-    }
-    for (int pos : kBlanks)
+    if (!(sj::NumberOfFirst(c.line(), 4) > 0)) return false;
+    for (int pos : {5, 6, 15, 24, 32, 37, 39})
         if (c.at(pos) != " ") return false;
     return true;
 }

@@ -16,8 +16,6 @@ public:
     explicit Columns(std::string_view line) : line_(line), ascii_(sj::AsciiPrefix(line, 96)) {}
 
     std::string_view line() const { return line_; }
-    // How many characters at the start are single bytes (counted up to 96).
-    std::size_t singleBytes() const { return ascii_; }
 
     // Characters start..start+length-1 (from 1), as sj::Mid.
     std::string_view mid(int start, int length) const

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "core/platform/file_io.h"
-#include "core/text/lines.h"
 
 namespace trovel {
 
@@ -65,56 +64,36 @@ bool LineReader::fill()
     }
 }
 
-namespace {
-constexpr std::size_t kStretch = 4096;  // bytes whose line ends are gathered at once
-}
-
-void LineReader::take(std::size_t at, std::string_view& line)
-{
-    const char* base = buffer_.get();
-    const char c = base[at];
-    const std::size_t stop = at - (c == '\n' && at > pos_ && base[at - 1] == '\r');
-    line = std::string_view(base + pos_, stop - pos_);
-    pos_ = at + 1 + (c == '\r' && at + 1 < filled_ && base[at + 1] == '\n');
-}
-
 bool LineReader::next(std::string_view& line)
 {
     for (;;) {
+        const char* base = buffer_.get();
         if (nextEnd_ < endCount_) {
-            take(ends_[nextEnd_++], line);
+            const std::size_t e = stretch_ + ends_[nextEnd_++];
+            line = std::string_view(base + pos_, detail::LineStop(base, pos_, e) - pos_);
+            pos_ = e + 1;
             return true;
         }
+        // Until the end of the file the last byte read waits: whether an LF follows a CR there is
+        // not known yet.
+        const std::size_t limit = eof_ || filled_ == 0 ? filled_ : filled_ - 1;
         const std::size_t from = std::max(pos_, scanned_);
-        // With wide vector instructions the ends of a whole stretch are gathered at once. The
-        // stretch stops short of the last byte read, so that whether an LF follows a CR is known.
-        if (from + 64 < filled_ && filled_ < (1ULL << 32) && detail::WideScanAvailable()) {
-            if (!ends_) ends_ = std::make_unique<std::uint32_t[]>(kStretch + 2);
-            const std::size_t length = std::min(kStretch, (filled_ - 1 - from) / 64 * 64);
-            bool tabs = false;
-            endCount_ = detail::GatherLineEnds(buffer_.get(), from, length, filled_, ends_.get(), &tabs);
+        if (from < limit) {
+            const detail::Stretch s = detail::FindLineEnds(base, filled_, limit, from, ends_);
+            stretch_ = from;
+            scanned_ = s.end;
+            endCount_ = s.count;
             nextEnd_ = 0;
-            scanned_ = from + length;
             continue;
         }
-        const char* end = buffer_.get() + filled_;
-        const char* e = FindLineEnd(buffer_.get() + from, end);
-        // A line end found, unless it is a CR at the very end whose LF may still come.
-        if (e < end && !(*e == '\r' && e + 1 == end && !eof_)) {
-            take(static_cast<std::size_t>(e - buffer_.get()), line);
-            return true;
-        }
-        // Nothing before e ends a line: it is not searched again once more bytes are read.
-        scanned_ = static_cast<std::size_t>(e - buffer_.get());
-        if (!fill()) {
+        if (eof_ || !ok()) {
+            // The last line has no end.
             if (pos_ >= filled_) return false;
-            // The last line has no end (or a lone CR at the end of the file).
-            const char* begin = buffer_.get() + pos_;
-            end = buffer_.get() + filled_;
-            line = std::string_view(begin, static_cast<std::size_t>(FindLineEnd(begin, end) - begin));
+            line = std::string_view(base + pos_, filled_ - pos_);
             pos_ = filled_;
             return true;
         }
+        fill();
     }
 }
 

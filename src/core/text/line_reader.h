@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/lines.h"
+
 namespace trovel {
 
 class LineReader {
@@ -29,8 +31,6 @@ public:
 
 private:
     bool fill();
-    // Hands out the line that ends at buffer_[at].
-    void take(std::size_t at, std::string_view& line);
     int fd_ = -1;
     std::string path_;
     std::string error_;
@@ -43,9 +43,10 @@ private:
     std::size_t filled_ = 0;
     std::size_t pos_ = 0;
     bool eof_ = false;
-    // Line ends gathered ahead, when the processor has wide vector instructions: ends_[nextEnd_,
-    // endCount_) are still to be handed out; no line end before scanned_ is left besides them.
-    std::unique_ptr<std::uint32_t[]> ends_;
+    // The line ends found ahead: ends_[nextEnd_, endCount_), as offsets from stretch_, are still
+    // to be handed out; no line end before scanned_ is left besides them.
+    std::uint32_t ends_[detail::kStretch + 2];
+    std::size_t stretch_ = 0;
     std::size_t endCount_ = 0;
     std::size_t nextEnd_ = 0;
     std::size_t scanned_ = 0;

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define TROVEL_WIDE_SCAN 1
@@ -84,18 +88,43 @@ std::size_t GatherLineEnds(const char*, std::size_t, std::size_t, std::size_t, s
 
 #endif
 
-Stretch FindLineEnds(const char* base, std::size_t size, std::size_t from, std::uint32_t* ends)
+namespace {
+
+// The first CR or LF at or after p, or end.
+const char* FindLineEnd(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    auto mask = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
+    // 32 bytes a step: lines of a listing are some 80 bytes long.
+    while (end - p >= 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const unsigned m = mask(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf))) |
+                           (mask(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf))) << 16);
+        if (m != 0) return p + __builtin_ctz(m);
+        p += 32;
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
+}  // namespace
+
+Stretch FindLineEnds(const char* base, std::size_t size, std::size_t limit, std::size_t from, std::uint32_t* ends)
 {
     const char* const at = base + from;
-    if (WideScanAvailable() && from + 64 <= size && size - from < (1ULL << 32)) {
-        const std::size_t length = std::min(kStretch, (size - from) / 64 * 64);
+    if (WideScanAvailable() && from + 64 <= limit && size - from < (1ULL << 32)) {
+        const std::size_t length = std::min(kStretch, (limit - from) / 64 * 64);
         bool tabs = false;
         const std::size_t count = GatherLineEnds(at, 0, length, size - from, ends, &tabs);
         return {count, from + length, tabs};
     }
     // Line by line (with the wide scan, only the rest of the text, under 64 bytes).
     const char* const text = base + size;
-    const char* const end = base + std::min(size, from + kStretch);
+    const char* const end = base + std::min(limit, from + kStretch);
     const char* p = at;
     std::size_t count = 0;
     while (count < kStretch && p < end) {

@@ -9,10 +9,6 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace trovel {
 
 namespace detail {
@@ -32,32 +28,19 @@ struct Stretch {
     std::size_t end;    // where the next stretch begins
     bool tabs;          // whether a TAB stands in the stretch
 };
-// The stretch of base[0, size) that begins at `from` (< size): its line ends go to ends (room
-// for kStretch + 2). An LF that follows a CR is the line's end (the CR is taken off the line).
-Stretch FindLineEnds(const char* base, std::size_t size, std::size_t from, std::uint32_t* ends);
+// The stretch of base[0, size) that begins at `from` and ends at `limit` (from < limit <= size)
+// at the latest: its line ends go to ends (room for kStretch + 2). An LF that follows a CR is
+// the line's end (the CR is taken off the line by LineStop); the bytes up to size are known,
+// so such an LF may lie past the stretch.
+Stretch FindLineEnds(const char* base, std::size_t size, std::size_t limit, std::size_t from, std::uint32_t* ends);
+
+// Where the line that begins at `start` and ends at base[e] stops: before the CR of a CR LF.
+inline std::size_t LineStop(const char* base, std::size_t start, std::size_t e)
+{
+    return e - (base[e] == '\n' && e > start && base[e - 1] == '\r');
+}
 
 }  // namespace detail
-
-// The first CR or LF at or after p, or end.
-inline const char* FindLineEnd(const char* p, const char* end)
-{
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    auto mask = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
-    // 32 bytes a step: lines of a listing are some 80 bytes long.
-    while (end - p >= 32) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-        const unsigned m = mask(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf))) |
-                           (mask(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf))) << 16);
-        if (m != 0) return p + __builtin_ctz(m);
-        p += 32;
-    }
-#endif
-    while (p < end && *p != '\r' && *p != '\n') ++p;
-    return p;
-}
 
 namespace detail {
 
@@ -97,7 +80,7 @@ void ForEachLine(std::string_view data, F&& f)
         if (next < count) {
             e = stretch + ends[next++];
         } else if (scanned < n) {
-            const detail::Stretch s = detail::FindLineEnds(base, n, scanned, ends);
+            const detail::Stretch s = detail::FindLineEnds(base, n, n, scanned, ends);
             stretch = scanned;
             scanned = s.end;
             count = s.count;
@@ -109,7 +92,7 @@ void ForEachLine(std::string_view data, F&& f)
         } else {
             return;
         }
-        const std::size_t stop = e < n ? e - (base[e] == '\n' && e > start && base[e - 1] == '\r') : e;
+        const std::size_t stop = e < n ? detail::LineStop(base, start, e) : e;
         const std::string_view line(base + start, stop - start);
         // Only a line that a stretch with a TAB overlaps is searched.
         const bool mayHaveTab = tabEnd > start;
