@@ -45,17 +45,35 @@ Fixture& Data()
     return f;
 }
 
+// Plainly reading the file, resp. writing its bytes to another file.
+void PlainRead(const Fixture& f)
+{
+    std::FILE* in = std::fopen(f.path.c_str(), "rb");
+    std::string buf(f.bytes.size(), '\0');
+    benchmark::DoNotOptimize(std::fread(buf.data(), 1, buf.size(), in));
+    std::fclose(in);
+    benchmark::DoNotOptimize(buf.data());
+}
+
+void PlainWrite(const Fixture& f)
+{
+    std::FILE* o = std::fopen((f.dir + "/plain.dat").c_str(), "wb");
+    std::fwrite(f.bytes.data(), 1, f.bytes.size(), o);
+    std::fclose(o);
+}
+
+// Slot 1 holding the file, to be saved under another name.
+void LoadForSave(const Fixture& f)
+{
+    LoadDocument(f.path, 1);
+    DocTable[1].caption.assign(1, 'x');  // (a literal here trips a false -Wrestrict of GCC 12)
+    DocTable[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
+}
+
 void BM_PlainRead(benchmark::State& state)
 {
     Fixture& f = Data();
-    for (auto _ : state) {
-        std::FILE* in = std::fopen(f.path.c_str(), "rb");
-        std::string buf(f.bytes.size(), '\0');
-        const std::size_t n = std::fread(buf.data(), 1, buf.size(), in);
-        std::fclose(in);
-        benchmark::DoNotOptimize(n);
-        benchmark::DoNotOptimize(buf.data());
-    }
+    for (auto _ : state) PlainRead(f);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
 }
 BENCHMARK(BM_PlainRead);
@@ -90,12 +108,7 @@ BENCHMARK(BM_LoadDocument);
 void BM_PlainWrite(benchmark::State& state)
 {
     Fixture& f = Data();
-    const std::string out = f.dir + "/plain.dat";
-    for (auto _ : state) {
-        std::FILE* o = std::fopen(out.c_str(), "wb");
-        std::fwrite(f.bytes.data(), 1, f.bytes.size(), o);
-        std::fclose(o);
-    }
+    for (auto _ : state) PlainWrite(f);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
 }
 BENCHMARK(BM_PlainWrite);
@@ -103,9 +116,7 @@ BENCHMARK(BM_PlainWrite);
 void BM_SaveDocument(benchmark::State& state)
 {
     Fixture& f = Data();
-    LoadDocument(f.path, 1);
-    DocTable[1].caption.assign(1, 'x');  // (a literal here trips a false -Wrestrict of GCC 12)
-    DocTable[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
+    LoadForSave(f);
     for (auto _ : state) SaveDocument(1);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
     ReleaseSlot(1);
@@ -136,34 +147,15 @@ void Alternate(benchmark::State& state, Plain plain, Ours ours, After after)
 void BM_LoadAgainstRead(benchmark::State& state)
 {
     Fixture& f = Data();
-    Alternate(
-        state,
-        [&] {
-            std::FILE* in = std::fopen(f.path.c_str(), "rb");
-            std::string buf(f.bytes.size(), '\0');
-            benchmark::DoNotOptimize(std::fread(buf.data(), 1, buf.size(), in));
-            std::fclose(in);
-            benchmark::DoNotOptimize(buf.data());
-        },
-        [&] { LoadDocument(f.path, 1); }, [] { ReleaseSlot(1); });
+    Alternate(state, [&] { PlainRead(f); }, [&] { LoadDocument(f.path, 1); }, [] { ReleaseSlot(1); });
 }
 BENCHMARK(BM_LoadAgainstRead)->UseManualTime();
 
 void BM_SaveAgainstWrite(benchmark::State& state)
 {
     Fixture& f = Data();
-    const std::string out = f.dir + "/plain.dat";
-    LoadDocument(f.path, 1);
-    DocTable[1].caption.assign(1, 'x');
-    DocTable[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
-    Alternate(
-        state,
-        [&] {
-            std::FILE* o = std::fopen(out.c_str(), "wb");
-            std::fwrite(f.bytes.data(), 1, f.bytes.size(), o);
-            std::fclose(o);
-        },
-        [&] { SaveDocument(1); }, [] {});
+    LoadForSave(f);
+    Alternate(state, [&] { PlainWrite(f); }, [] { SaveDocument(1); }, [] {});
     ReleaseSlot(1);
 }
 BENCHMARK(BM_SaveAgainstWrite)->UseManualTime();

@@ -30,7 +30,6 @@ public:
     char* data() { return data_.get(); }
     const char* data() const { return data_.get(); }
     std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
     std::size_t capacity() const { return capacity_; }
     operator std::string_view() const { return {data_.get(), size_}; }
 
