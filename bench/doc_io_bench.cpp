@@ -99,8 +99,7 @@ void BM_LoadDocument(benchmark::State& state)
     LoadDocument(f.path, 1);
     const std::size_t after = inUse();
     state.counters["records"] = DocTable[1].lineCount();
-    state.counters["memory_per_file_byte"] =
-        static_cast<double>(after - before) / static_cast<double>(f.bytes.size());
+    state.counters["memory_per_file_byte"] = static_cast<double>(after - before) / static_cast<double>(f.bytes.size());
     ReleaseSlot(1);
 }
 BENCHMARK(BM_LoadDocument);
@@ -147,7 +146,8 @@ void Alternate(benchmark::State& state, Plain plain, Ours ours, After after)
 void BM_LoadAgainstRead(benchmark::State& state)
 {
     Fixture& f = Data();
-    Alternate(state, [&] { PlainRead(f); }, [&] { LoadDocument(f.path, 1); }, [] { ReleaseSlot(1); });
+    Alternate(
+        state, [&] { PlainRead(f); }, [&] { LoadDocument(f.path, 1); }, [] { ReleaseSlot(1); });
 }
 BENCHMARK(BM_LoadAgainstRead)->UseManualTime();
 
@@ -155,7 +155,8 @@ void BM_SaveAgainstWrite(benchmark::State& state)
 {
     Fixture& f = Data();
     LoadForSave(f);
-    Alternate(state, [&] { PlainWrite(f); }, [] { SaveDocument(1); }, [] {});
+    Alternate(
+        state, [&] { PlainWrite(f); }, [] { SaveDocument(1); }, [] {});
     ReleaseSlot(1);
 }
 BENCHMARK(BM_SaveAgainstWrite)->UseManualTime();

@@ -57,7 +57,8 @@ void OpenWindows(const Library& lib)
     for (int s = 1; s <= kFiles; ++s) {
         LoadDocument(lib.path, s);
         DocSlot& d = DocTable[s];
-        d.caption = Sj(kDownloadNets[static_cast<std::size_t>((s - 1) % kDownloadRows)].name) + " [LIB" + std::to_string(s) + ".DAT]";
+        d.caption = Sj(kDownloadNets[static_cast<std::size_t>((s - 1) % kDownloadRows)].name) + " [LIB" +
+                    std::to_string(s) + ".DAT]";
         d.title = d.caption;
         d.command = "FSAMPLE/" + std::to_string(s);
         ++dataWindowCount;

@@ -76,8 +76,7 @@ void BM_WcL(benchmark::State& state)
     for (auto _ : state) {
         FILE* p = popen(("wc -l " + d.log).c_str(), "r");
         char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) {
-        }
+        while (std::fgets(buf, sizeof buf, p)) { }
         pclose(p);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(d.logBytes));
@@ -101,7 +100,7 @@ void BM_ImportNiftyLog(benchmark::State& state)
         state.counters["heap_growth_MB"] = static_cast<double>(after - before) / (1 << 20);
         state.ResumeTiming();
     }
-    struct rusage ru {};
+    struct rusage ru { };
     getrusage(RUSAGE_SELF, &ru);
     state.counters["updated"] = static_cast<double>(updated);
     state.counters["added"] = static_cast<double>(added);

@@ -26,16 +26,15 @@ constexpr std::size_t kLogBytes = 50u << 20;
 
 const std::string& Comment(int n)
 {
-    static const std::string words[] = {Sj("通信ソフトの最新版です"), Sj("画像ビューア for Windows"), Sj("ゲーム集 その２"),
-                                        Sj("表示プログラム改良版"), Sj("ﾃｷｽﾄｴﾃﾞｨﾀ 漢字対応")};
+    static const std::string words[] = {Sj("通信ソフトの最新版です"), Sj("画像ビューア for Windows"),
+                                        Sj("ゲーム集 その２"), Sj("表示プログラム改良版"), Sj("ﾃｷｽﾄｴﾃﾞｨﾀ 漢字対応")};
     return words[static_cast<std::size_t>(n % 5)];
 }
 
 const std::string& Screen()
 {
-    static const std::string s =
-        Sj("この行は一覧ではない画面の表示です。会議室やお知らせの文章が続きます。") + "\r\n" +
-        Sj("　ご意見、ご要望は運営者までお寄せください。ID:ABC01234") + "\r\n";
+    static const std::string s = Sj("この行は一覧ではない画面の表示です。会議室やお知らせの文章が続きます。") + "\r\n" +
+                                 Sj("　ご意見、ご要望は運営者までお寄せください。ID:ABC01234") + "\r\n";
     return s;
 }
 
@@ -63,16 +62,17 @@ NetLog MakePcvan()
     for (int pass = 0; pass < 2; ++pass) {
         for (int lib = 1; lib <= 20; ++lib) {
             std::vector<std::string> records;
-            log.text += Sj("番号=") + std::to_string(lib) + "\r\n" + Sj("ＯＳＬ") + "\r\n" + Sj("番号またはコマンド=2") + "\r\n";
+            log.text += Sj("番号=") + std::to_string(lib) + "\r\n" + Sj("ＯＳＬ") + "\r\n" +
+                        Sj("番号またはコマンド=2") + "\r\n";
             for (int n = 9999; n >= 1; --n) {
                 const int refs = n % 50 + (pass == 1 && n % 10 == 0 ? 1 : 0);
-                std::snprintf(buf, sizeof buf, "%4d.L%02dE%04d.LZH   BEN%05d  96/05/%02d   %7d   %7d  ", n, lib, n, n, n % 28 + 1,
-                              n * 37 % 1000000, refs);
+                std::snprintf(buf, sizeof buf, "%4d.L%02dE%04d.LZH   BEN%05d  96/05/%02d   %7d   %7d  ", n, lib, n, n,
+                              n % 28 + 1, n * 37 % 1000000, refs);
                 log.text += buf + Comment(n) + "\r\n\r\n" + comment + "\r\n";
                 if (n % 20 == 0) log.text += more + "\r\n";
                 if (pass == 0) {
-                    std::snprintf(buf, sizeof buf, "%4d.L%02dE%04d.LZH BEN%05d 96/05/%02d %7d %7d  ", n, lib, n, n, n % 28 + 1,
-                                  n * 37 % 1000000, refs);
+                    std::snprintf(buf, sizeof buf, "%4d.L%02dE%04d.LZH BEN%05d 96/05/%02d %7d %7d  ", n, lib, n, n,
+                                  n % 28 + 1, n * 37 % 1000000, refs);
                     records.push_back(buf + Comment(n) + " " + std::string(sj::Trim(comment)));
                 }
             }
@@ -100,8 +100,8 @@ NetLog MakeYui()
                 const char flag = pass == 2 && n % 100 == 0 ? '*' : ' ';
                 char file[16];
                 std::snprintf(file, sizeof file, "B%02dE%03d.LZH", lib, n);
-                std::snprintf(buf, sizeof buf, "%03d:%-12s%4dK%4d 96/05/%02d YUI%05d%c", n, file, n % 2000, count, n % 28 + 1,
-                              n, flag);
+                std::snprintf(buf, sizeof buf, "%03d:%-12s%4dK%4d 96/05/%02d YUI%05d%c", n, file, n % 2000, count,
+                              n % 28 + 1, n, flag);
                 const std::string line = buf + Comment(n);
                 log.text += line + "\r\n";
                 if (pass == 0) records.push_back(line);
@@ -126,13 +126,14 @@ NetLog MakeTokyo()
             std::vector<std::string> records;
             std::snprintf(buf, sizeof buf, "BOARD%03d", b);
             const std::string id = buf;
-            log.text += rule + Sj("  ベンチマーク用のボードです") + "\r\n" + rule + Sj("  [W]書く [RET]読む") + "\r\n\r\n" +
-                        "Direct-Jump: @" + id + "\r\n";
+            log.text += rule + Sj("  ベンチマーク用のボードです") + "\r\n" + rule + Sj("  [W]書く [RET]読む") +
+                        "\r\n\r\n" + "Direct-Jump: @" + id + "\r\n";
             for (int n = 9999; n >= 1; --n) {
                 std::string no = std::to_string(n);
                 no.insert(0, 5 - no.size(), '\xA5');
                 const char flag = pass >= 1 && n % 50 == 0 ? '*' : ' ';
-                std::snprintf(buf, sizeof buf, "  96-05-%02d %02d:%02d  %c TOK%05d  ", n % 28 + 1, n % 24, n % 60, flag, n);
+                std::snprintf(buf, sizeof buf, "  96-05-%02d %02d:%02d  %c TOK%05d  ", n % 28 + 1, n % 24, n % 60, flag,
+                              n);
                 const std::string line = no + buf + Comment(n) + Sj(" の話題 ") + "T" + std::to_string(n) + ".LZH";
                 log.text += line + "\r\n";
                 if (pass == 0) records.push_back(line);
@@ -251,10 +252,11 @@ void BM_YuiLookupMerge(benchmark::State& state)
     char buf[128];
     for (int k = 0; k < kMaxRecords; ++k) {
         const int n = 999 - k / 10;
-        std::snprintf(buf, sizeof buf, "%03d:B%04d.LZH   %4dK%4d 96/05/%02d YUI%05d ", n, k, k % 2000, 10, n % 28 + 1, k);
+        std::snprintf(buf, sizeof buf, "%03d:B%04d.LZH   %4dK%4d 96/05/%02d YUI%05d ", n, k, k % 2000, 10, n % 28 + 1,
+                      k);
         records.push_back(buf + Comment(k));
-        std::snprintf(buf, sizeof buf, "%03d:B%04d.LZH   %4dK%4d 96/05/%02d YUI%05d%c", n, k, k % 2000, k % 10 == 0 ? 11 : 10,
-                      n % 28 + 1, k, variant == 2 ? '*' : ' ');
+        std::snprintf(buf, sizeof buf, "%03d:B%04d.LZH   %4dK%4d 96/05/%02d YUI%05d%c", n, k, k % 2000,
+                      k % 10 == 0 ? 11 : 10, n % 28 + 1, k, variant == 2 ? '*' : ' ');
         listing.push_back(buf + Comment(k));
     }
     if (variant == 1) std::rotate(records.begin(), records.begin() + 1, records.end());

@@ -38,12 +38,13 @@ constexpr int kRecords = 10000;
 std::string MakeLibrary(int records, unsigned seed)
 {
     static const char* const words[] = {
-        "通信ソフト", "の最新版です。", "画像ビューア", "ゲート", "ゲー", "ドキュメント", "表示プログラム", "ﾃｷｽﾄｴﾃﾞｨﾀ",
-        "ユーティリティ集", "ソース付き", "Tool", "view", "Viewe", "for DOS/V", "Windows版", "ver2.10", "サンプル",
-        "データ変換", "説明書", "漢字", "フォント", "音楽", "Ｓｈｉｆｔ", "表計算", "圧縮", "パッチ", "MAG", "ﾍﾞｰｼｯｸ"};
+        "通信ソフト", "の最新版です。",   "画像ビューア", "ゲート",     "ゲー",   "ドキュメント", "表示プログラム",
+        "ﾃｷｽﾄｴﾃﾞｨﾀ",  "ユーティリティ集", "ソース付き",   "Tool",       "view",   "Viewe",        "for DOS/V",
+        "Windows版",  "ver2.10",          "サンプル",     "データ変換", "説明書", "漢字",         "フォント",
+        "音楽",       "Ｓｈｉｆｔ",       "表計算",       "圧縮",       "パッチ", "MAG",          "ﾍﾞｰｼｯｸ"};
     std::mt19937 rng(seed);
-    std::string out = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/" + std::to_string(seed) + "\r\nMsg1=" +
-                      Sj("＜サンプルフォーラム＞") + "\r\nMsg2=" + Sj("ライブラリ  ツール") + "\r\n";
+    std::string out = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/" + std::to_string(seed) +
+                      "\r\nMsg1=" + Sj("＜サンプルフォーラム＞") + "\r\nMsg2=" + Sj("ライブラリ  ツール") + "\r\n";
     std::string desc;
     char buf[96];
     for (int i = records; i >= 1; --i) {

@@ -52,8 +52,8 @@ QLabel* BoldLabel(const QString& text, int left, int top, QWidget* parent)
 }  // namespace
 
 frmAbout::frmAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       bounce_(0, 0, 0, 0)
 {
     setWindowTitle(QString::fromUtf8("バージョン情報"));
@@ -85,8 +85,8 @@ frmAbout::frmAbout(QWidget* parent)
     cmdOK_->setFocus();
 
     // The icon moves inside the dialog's inner area, counted in twips of the real size.
-    bounce_ = AboutBounce(ToTwips(width()), ToTwips(height()), ToTwips(Image1_->width()),
-                          ToTwips(Image1_->height()), ToTwips(Image1_->x()), ToTwips(Image1_->y()));
+    bounce_ = AboutBounce(ToTwips(width()), ToTwips(height()), ToTwips(Image1_->width()), ToTwips(Image1_->height()),
+                          ToTwips(Image1_->x()), ToTwips(Image1_->y()));
 
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -37,7 +37,8 @@ QFont ChildQFont()
 std::string HeadingOf(int slot)
 {
     const DocSlot& d = DocTable[slot];
-    const std::string heading = ValidNetIndex(d.netIndex) ? NetworkTable[static_cast<std::size_t>(d.netIndex)].heading : "";
+    const std::string heading =
+        ValidNetIndex(d.netIndex) ? NetworkTable[static_cast<std::size_t>(d.netIndex)].heading : "";
     return IsResultSlot(slot) ? Sj("コマンド        ") + heading : heading;
 }
 
@@ -190,10 +191,7 @@ void frmChild::syncScrollBar()
     syncing_ = false;
 }
 
-QRect frmChild::rowRect(int row) const
-{
-    return QRect(0, rowTop(row), sheet_->width(), cells_->lineHeight());
-}
+QRect frmChild::rowRect(int row) const { return QRect(0, rowTop(row), sheet_->width(), cells_->lineHeight()); }
 
 void frmChild::showChange(int oldTop, int oldSel)
 {

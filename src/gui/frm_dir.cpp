@@ -44,18 +44,18 @@ QPixmap FolderIcon(bool open)
     p.setPen(outline);
     if (!open) {
         p.setBrush(body);
-        p.drawRect(1, 2, 5, 3);    // tab
-        p.drawRect(1, 4, 13, 9);   // body
+        p.drawRect(1, 2, 5, 3);   // tab
+        p.drawRect(1, 4, 13, 9);  // body
         p.setPen(QColor(0xFF, 0xF4, 0xC0));
-        p.drawLine(2, 5, 13, 5);   // light edge under the top
+        p.drawLine(2, 5, 13, 5);  // light edge under the top
     } else {
         p.setBrush(back);
         p.drawRect(1, 2, 5, 3);
         p.drawRect(1, 4, 11, 9);
         p.setPen(QColor(0x80, 0x80, 0x80));
         p.setBrush(Qt::white);
-        p.drawRect(3, 5, 8, 3);    // a sheet standing in the folder
-        QPainterPath flap;         // the front of the folder, tilted open
+        p.drawRect(3, 5, 8, 3);  // a sheet standing in the folder
+        QPainterPath flap;       // the front of the folder, tilted open
         flap.moveTo(5.5, 7.5);
         flap.lineTo(15.5, 7.5);
         flap.lineTo(12.5, 13.5);
@@ -117,8 +117,8 @@ bool UnderSystemDir(const QString& root)
 bool PseudoFileSystem(const QByteArray& type)
 {
     static const char* const kTypes[] = {
-        "proc",    "sysfs",    "devtmpfs",  "devpts",      "cgroup",   "cgroup2", "securityfs", "pstore",
-        "debugfs", "tracefs",  "mqueue",    "hugetlbfs",   "configfs", "fusectl", "bpf",        "autofs",
+        "proc",    "sysfs",    "devtmpfs",   "devpts",      "cgroup",          "cgroup2",     "securityfs", "pstore",
+        "debugfs", "tracefs",  "mqueue",     "hugetlbfs",   "configfs",        "fusectl",     "bpf",        "autofs",
         "nsfs",    "efivarfs", "rpc_pipefs", "binfmt_misc", "fuse.gvfsd-fuse", "fuse.portal",
     };
     return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return type == t; });
@@ -239,10 +239,8 @@ bool frmDir::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             model_.highlight(Dir1_->currentRow());
-            if (model_.enter())
-                accept();
-            else
-                refresh();
+            if (model_.enter()) accept();
+            else refresh();
             return true;  // not on to the default button
         }
     }
@@ -264,7 +262,8 @@ void frmDir::Dir1_Open(int row)
 void frmDir::Drive1_Change(int index)
 {
     const auto& drives = model_.drives();
-    if (index >= 0 && index < static_cast<int>(drives.size())) model_.chooseDrive(drives[static_cast<std::size_t>(index)]);
+    if (index >= 0 && index < static_cast<int>(drives.size()))
+        model_.chooseDrive(drives[static_cast<std::size_t>(index)]);
     refresh();  // after a failure the drive list shows the directory's drive again
 }
 

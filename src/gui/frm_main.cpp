@@ -39,7 +39,7 @@ namespace trovel::gui {
 namespace {
 
 struct MenuItem {
-    int menu;             // 0 File .. 5 Help
+    int menu;  // 0 File .. 5 Help
     Cmd command;
     const char* caption;  // nullptr: a separator
     QKeySequence shortcut;
@@ -301,7 +301,9 @@ void frmMain::runCommand(Cmd command)
     case Cmd::FileOpen2:
     case Cmd::FileOpen3:
     case Cmd::FileOpen4:
-    case Cmd::FileOpen5: mnuFileOpenRecent_Click(static_cast<int>(command) - static_cast<int>(Cmd::FileOpen1) + 1); break;
+    case Cmd::FileOpen5:
+        mnuFileOpenRecent_Click(static_cast<int>(command) - static_cast<int>(Cmd::FileOpen1) + 1);
+        break;
     case Cmd::Exit: close(); break;
     case Cmd::EditCopy: {
         if (CurrentSlot == 0 || !DocTable[CurrentSlot].occupied()) break;
@@ -334,8 +336,12 @@ void frmMain::runCommand(Cmd command)
     case Cmd::SearchSize:
     case Cmd::SearchAbout:
     case Cmd::SearchFile: {
-        const int kind = command == Cmd::SearchData ? 1 : command == Cmd::SearchID ? 2 : command == Cmd::SearchDate ? 3
-                         : command == Cmd::SearchSize ? 4 : command == Cmd::SearchAbout ? 5 : 6;
+        const int kind = command == Cmd::SearchData    ? 1
+                         : command == Cmd::SearchID    ? 2
+                         : command == Cmd::SearchDate  ? 3
+                         : command == Cmd::SearchSize  ? 4
+                         : command == Cmd::SearchAbout ? 5
+                                                       : 6;
         // No file is handed over in the middle of a search.
         const bool polling = handOver_.isActive();
         handOver_.stop();
@@ -360,7 +366,8 @@ void frmMain::runCommand(Cmd command)
 
 void frmMain::applyCommandStates()
 {
-    for (auto it = actions_.begin(); it != actions_.end(); ++it) it.value()->setEnabled(MenuEnabled(static_cast<Cmd>(it.key())));
+    for (auto it = actions_.begin(); it != actions_.end(); ++it)
+        it.value()->setEnabled(MenuEnabled(static_cast<Cmd>(it.key())));
     toolbar_->refreshStates();
     if (dataWindowCount + resultWindowCount == 0) status_->setCounters(kEmptyCounter, kEmptyCounter, kEmptyCounter);
 }

@@ -48,7 +48,8 @@ frmNetAdd::frmNetAdd(QWidget* parent) : QDialog(parent)
     grid->addWidget(text_[1], 1, 1, 1, 2);
     grid->addWidget(new QLabel(QString::fromUtf8("スタート位置"), frame_), 2, 1);
     grid->addWidget(new QLabel(QString::fromUtf8("文字数"), frame_), 2, 2);
-    const char* const fields[6] = {"データ名：", "登録者ID：", "登録日：", "ファイルサイズ：", "参照回数：", "ファイル名："};
+    const char* const fields[6] = {"データ名：",       "登録者ID：", "登録日：",
+                                   "ファイルサイズ：", "参照回数：", "ファイル名："};
     for (int f = 0; f < 6; ++f) {
         check_[f] = new QCheckBox(QString::fromUtf8(fields[f]), frame_);
         grid->addWidget(check_[f], 3 + f, 0);

@@ -37,7 +37,8 @@ double DesignScale(const QWidget* w)
 
 QRect Scaled(const TwipsRect& r, double scale)
 {
-    return QRect(ToPixels(r.left * scale), ToPixels(r.top * scale), ToPixels(r.width * scale), ToPixels(r.height * scale));
+    return QRect(ToPixels(r.left * scale), ToPixels(r.top * scale), ToPixels(r.width * scale),
+                 ToPixels(r.height * scale));
 }
 
 // A text box keeps its designed place but is never lower than its font needs.
@@ -131,12 +132,13 @@ void frmNetSearch::build()
     // inner area is never smaller than the controls with a margin around them.
     const TwipsRect form = model_.formSize();
     QSize size(ToPixels((form.width - kNonClientWidth) * s), ToPixels((form.height - kNonClientHeight) * s));
-    for (QWidget* w : {static_cast<QWidget*>(frames_[0]), static_cast<QWidget*>(frames_[1]),
-                       static_cast<QWidget*>(frames_[2]), static_cast<QWidget*>(frames_[3]),
-                       static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(frames_[0]), static_cast<QWidget*>(frames_[1]), static_cast<QWidget*>(frames_[2]),
+          static_cast<QWidget*>(frames_[3]), static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_)}) {
         if (!w->isVisibleTo(this)) continue;
         const QRect g = w->geometry();
-        size = size.expandedTo(QSize(g.x() + g.width() + ToPixels(kMinMargin * s), g.y() + g.height() + ToPixels(kMinMargin * s)));
+        size = size.expandedTo(
+            QSize(g.x() + g.width() + ToPixels(kMinMargin * s), g.y() + g.height() + ToPixels(kMinMargin * s)));
     }
     setFixedSize(size);
 

@@ -22,7 +22,8 @@ frmNetSet::frmNetSet(QWidget* parent, int slot) : QDialog(parent), model_(slot)
     setWindowTitle(FromUtf8(model_.caption()));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* grid = new QGridLayout;
-    const char* const labels[4] = {"ネット名：", "コマンド：", "メッセージ１(フォーラム名など)：", "メッセージ２(ライブラリ名など)："};
+    const char* const labels[4] = {"ネット名：", "コマンド：", "メッセージ１(フォーラム名など)：",
+                                   "メッセージ２(ライブラリ名など)："};
     combo_ = new QComboBox(this);
     combo_->setEditable(false);
     for (int i = 0; i < 4; ++i) {

@@ -78,7 +78,8 @@ void PercentBar::paintEvent(QPaintEvent*)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRect bar(inner.left(), inner.top(), barWidth(), inner.height());
     p.fillRect(bar, kBarBlue);
-    const QRect blueText(inner.left() + Px(kBlueTextLeft, scale_), inner.top() + Px(kBlueTextTop, scale_), width(), height());
+    const QRect blueText(inner.left() + Px(kBlueTextLeft, scale_), inner.top() + Px(kBlueTextTop, scale_), width(),
+                         height());
     const QRect whiteText(inner.left() + Px(kWhiteTextLeft, scale_), inner.top() + Px(kWhiteTextTop, scale_), width(),
                           height());
     p.setFont(font());
@@ -121,7 +122,8 @@ frmSelect::frmSelect(QWidget* parent)
         QSize size(Px(kFormWidth - kNonClientWidth, s), Px(kFormHeight - kNonClientHeight, s));
         for (QWidget* w : {static_cast<QWidget*>(bar_), static_cast<QWidget*>(command1_)}) {
             const QRect g = w->geometry();
-            size = size.expandedTo(QSize(g.x() + g.width() + Px(kMinMargin, s), g.y() + g.height() + Px(kMinMargin, s)));
+            size =
+                size.expandedTo(QSize(g.x() + g.width() + Px(kMinMargin, s), g.y() + g.height() + Px(kMinMargin, s)));
         }
         setFixedSize(size);
 
@@ -176,10 +178,8 @@ void frmSelect::showProgress()
     if (percent == shownPercent_) return;
     shownPercent_ = percent;
     if (bar_) bar_->setPercent(run_->percent(), percent);
-    if (isMinimized())
-        setWindowTitle(Caption() + " - [" + percent + "]");
-    else if (windowTitle() != Caption())
-        setWindowTitle(Caption());
+    if (isMinimized()) setWindowTitle(Caption() + " - [" + percent + "]");
+    else if (windowTitle() != Caption()) setWindowTitle(Caption());
 }
 
 void frmSelect::Command1_Click()

@@ -13,8 +13,7 @@ namespace trovel::gui {
 
 frmStart::frmStart(QWidget* mainWindow, std::function<void()> reopen, std::function<void()> finish)
     : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
-      reopen_(std::move(reopen)),
-      finish_(std::move(finish))
+      reopen_(std::move(reopen)), finish_(std::move(finish))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ToPixels(4815), ToPixels(3975));

@@ -9,8 +9,8 @@
 namespace trovel::gui {
 
 struct HelpTopic {
-    int context;           // the help context number; 0 for a topic without one
-    QString id;            // the name in internal links: "topic:" + id
+    int context;  // the help context number; 0 for a topic without one
+    QString id;   // the name in internal links: "topic:" + id
     QString title;
     QStringList keywords;  // entries of the keyword search
     QString html;          // the whole page, title heading and related links included

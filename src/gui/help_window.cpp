@@ -60,15 +60,14 @@ QString Fold(const QString& text)
     return s;
 }
 
-const char* const kStyleSheet =
-    "h2 { color: #000080; margin-bottom: 6px; }"
-    "h3 { color: #000080; margin-top: 14px; margin-bottom: 4px; }"
-    "table { border-collapse: collapse; margin-top: 4px; margin-bottom: 4px; }"
-    "th { background-color: #e4e8f4; }"
-    "th, td { border: 1px solid #a0a0a0; padding: 3px; }"
-    "p, li, td { line-height: 125%; }"
-    "pre { background-color: #f0f0f0; }"
-    "a { color: #0000c0; }";
+const char* const kStyleSheet = "h2 { color: #000080; margin-bottom: 6px; }"
+                                "h3 { color: #000080; margin-top: 14px; margin-bottom: 4px; }"
+                                "table { border-collapse: collapse; margin-top: 4px; margin-bottom: 4px; }"
+                                "th { background-color: #e4e8f4; }"
+                                "th, td { border: 1px solid #a0a0a0; padding: 3px; }"
+                                "p, li, td { line-height: 125%; }"
+                                "pre { background-color: #f0f0f0; }"
+                                "a { color: #0000c0; }";
 
 }  // namespace
 
@@ -150,14 +149,16 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
         QStringList words = t.keywords;
         if (!words.contains(t.title)) words.prepend(t.title);
         for (const QString& w : words) {
-            auto it = std::find_if(keywords_.begin(), keywords_.end(), [&](const KeywordEntry& e) { return e.keyword == w; });
+            auto it =
+                std::find_if(keywords_.begin(), keywords_.end(), [&](const KeywordEntry& e) { return e.keyword == w; });
             if (it == keywords_.end()) keywords_.append({w, Fold(w), {t.id}});
             else if (!it->ids.contains(t.id)) it->ids.append(t.id);
         }
     }
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
-    std::stable_sort(keywords_.begin(), keywords_.end(),
-                     [&](const KeywordEntry& a, const KeywordEntry& b) { return collator.compare(a.keyword, b.keyword) < 0; });
+    std::stable_sort(keywords_.begin(), keywords_.end(), [&](const KeywordEntry& a, const KeywordEntry& b) {
+        return collator.compare(a.keyword, b.keyword) < 0;
+    });
     for (const KeywordEntry& e : keywords_) keywordList_->addItem(e.keyword);
 
     connect(contentsButton_, &QPushButton::clicked, this, &HelpWindow::showContents);

@@ -18,10 +18,9 @@
 
 namespace {
 
-const char* const kUsage =
-    "使い方: trovel [ファイル指定]\n"
-    "  ファイル指定  開くデータファイル(ワイルドカード可、複数可)\n"
-    "  --startup-timing  起動が終わったところで所要時間とメモリ使用量を表示して終了します\n";
+const char* const kUsage = "使い方: trovel [ファイル指定]\n"
+                           "  ファイル指定  開くデータファイル(ワイルドカード可、複数可)\n"
+                           "  --startup-timing  起動が終わったところで所要時間とメモリ使用量を表示して終了します\n";
 
 long ResidentKilobytes()
 {

@@ -84,7 +84,7 @@ bool IsPasteAction(const QAction* action)
 
 }  // namespace
 
-OverwriteLineEdit::OverwriteLineEdit(QWidget* parent) : OverwriteLineEdit(QString(), parent) {}
+OverwriteLineEdit::OverwriteLineEdit(QWidget* parent) : OverwriteLineEdit(QString(), parent) { }
 
 OverwriteLineEdit::OverwriteLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent)
 {
@@ -140,15 +140,13 @@ void OverwriteLineEdit::typeOne(char32_t c)
         const int selFrom = hasSelectedText() ? selectionStart() : caret;
         const int selTo = hasSelectedText() ? selectionEnd() : caret;
         const int from = CodePointsBefore(before, selFrom);
-        const OverwriteSpan span = OverwriteSpanFor(CodePointsBefore(before, before.size()),
-                                                    CodePointsBefore(before, caret), from,
-                                                    CodePointsBefore(before, selTo) - from);
+        const OverwriteSpan span =
+            OverwriteSpanFor(CodePointsBefore(before, before.size()), CodePointsBefore(before, caret), from,
+                             CodePointsBefore(before, selTo) - from);
         const int start = Utf16Index(before, span.start);
         const int end = Utf16Index(before, span.start + span.length);
-        if (end > start)
-            setSelection(start, end - start);
-        else
-            setCursorPosition(start);
+        if (end > start) setSelection(start, end - start);
+        else setCursorPosition(start);
     }
     // Typed through QLineEdit's own key handling, which also restarts the caret's blinking.
     QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
@@ -221,10 +219,8 @@ void OverwriteLineEdit::contextMenuEvent(QContextMenuEvent* event)
         // The standard paste inserts; ours follows the mode and the key filter.
         disconnect(action, nullptr, this, nullptr);
         connect(action, &QAction::triggered, this, [this] {
-            if (takesOverTyping())
-                pasteFrom(false);
-            else
-                paste();
+            if (takesOverTyping()) pasteFrom(false);
+            else paste();
         });
     }
     menu->popup(event->globalPos());

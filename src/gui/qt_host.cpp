@@ -59,7 +59,7 @@ QStringList FileDialogFilters()
     };
     const char* const entries[7][2] = {
         {"ﾃｷｽﾄﾌｧｲﾙ(*.TXT)", "*.txt"},     {"ﾄﾞｷｭﾒﾝﾄﾌｧｲﾙ(*.DOC)", "*.doc"}, {"ﾃﾞｰﾀﾌｧｲﾙ(*.DAT)", "*.dat"},
-        {"ﾛｸﾞﾌｧｲﾙ(*.LOG)", "*.log"},     {"環境ﾌｧｲﾙ(*.INI)", "*.ini"},     {"すべてのﾌｧｲﾙ (*.*)", "*"},
+        {"ﾛｸﾞﾌｧｲﾙ(*.LOG)", "*.log"},      {"環境ﾌｧｲﾙ(*.INI)", "*.ini"},    {"すべてのﾌｧｲﾙ (*.*)", "*"},
         {"消去ﾌｧｲﾙ(QX*.DAT)", "qx*.dat"},
     };
     QStringList out;
@@ -87,11 +87,10 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& r)
 
 }  // namespace
 
-Answer QtHost::message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
-                       const std::string& title)
+Answer QtHost::message(const std::string& text, Buttons buttons, Icon icon, int defaultButton, const std::string& title)
 {
-    QMessageBox box(ToQt(icon), title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title),
-                    FromUtf8(text), QMessageBox::NoButton, parentWidget());
+    QMessageBox box(ToQt(icon), title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title), FromUtf8(text),
+                    QMessageBox::NoButton, parentWidget());
     struct Choice {
         QString caption;
         QMessageBox::ButtonRole role;

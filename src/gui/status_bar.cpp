@@ -76,9 +76,9 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
     }
     indicator_ = new QLabel(this);
     indicator_->setFont(font);
-    for (QWidget* w : {static_cast<QWidget*>(help_), static_cast<QWidget*>(progress_), static_cast<QWidget*>(counters_[0]),
-                       static_cast<QWidget*>(counters_[1]), static_cast<QWidget*>(counters_[2]),
-                       static_cast<QWidget*>(indicator_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(help_), static_cast<QWidget*>(progress_),
+                       static_cast<QWidget*>(counters_[0]), static_cast<QWidget*>(counters_[1]),
+                       static_cast<QWidget*>(counters_[2]), static_cast<QWidget*>(indicator_)}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -136,7 +136,8 @@ void StatusBar::refreshIndicator()
 
 void StatusBar::relayout()
 {
-    const int widths[3] = {ToTwips(counters_[0]->width()), ToTwips(counters_[1]->width()), ToTwips(counters_[2]->width())};
+    const int widths[3] = {ToTwips(counters_[0]->width()), ToTwips(counters_[1]->width()),
+                           ToTwips(counters_[2]->width())};
     const StatusLayout s = LayoutStatusBar(ToTwips(width()), ToTwips(indicator_->width()), widths);
     const int top = ToPixels(kLabelTop);
     indicator_->move(ToPixels(s.indicatorLeft), top);

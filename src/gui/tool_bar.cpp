@@ -58,7 +58,8 @@ void ToolBar::refreshStates()
 QRect ToolBar::frameRect(int n) const
 {
     for (const PlacedButton& b : placed_)
-        if (b.button == n) return QRect(ToPixels(b.left), ToPixels(kFrameTop), ToPixels(kFrameSize), ToPixels(kFrameSize));
+        if (b.button == n)
+            return QRect(ToPixels(b.left), ToPixels(kFrameTop), ToPixels(kFrameSize), ToPixels(kFrameSize));
     return {};
 }
 

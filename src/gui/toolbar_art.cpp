@@ -112,8 +112,14 @@ public:
             Dot(x0, y0, c);
             if (x0 == x1 && y0 == y1) break;
             const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
     }
     // A filled disc around the centre point (cx, cy), which may lie between pixels.
@@ -239,40 +245,42 @@ void Floppy(Canvas& c, int x, int y, int s)
 // A printer, 18 x 14: a sheet in its feeder at the back, a printed sheet coming out in front.
 void Printer(Canvas& c, int x, int y)
 {
-    c.Sprite(x, y, {
-        "....kkkkkkkkkk....",
-        "....kwwwwwwwwk....",
-        "....kwnnnnnnwk....",
-        "....kwwwwwwwwk....",
-        "..kkkkkkkkkkkkkk..",
-        ".kswwwwwwwwwwwwsk.",
-        "kssssssssssssssssk",
-        "kwsssssssssssGlssk",
-        "kwssssssssssssssgk",
-        "kgggkkkkkkkkkkgggk",
-        "kgggkwwwwwwwwkgggk",
-        "kkkkwnnnnnwwwkkkkk",
-        "...kwwwwwwwwwwk...",
-        "...kkkkkkkkkkkk...",
-    });
+    c.Sprite(x, y,
+             {
+                 "....kkkkkkkkkk....",
+                 "....kwwwwwwwwk....",
+                 "....kwnnnnnnwk....",
+                 "....kwwwwwwwwk....",
+                 "..kkkkkkkkkkkkkk..",
+                 ".kswwwwwwwwwwwwsk.",
+                 "kssssssssssssssssk",
+                 "kwsssssssssssGlssk",
+                 "kwssssssssssssssgk",
+                 "kgggkkkkkkkkkkgggk",
+                 "kgggkwwwwwwwwkgggk",
+                 "kkkkwnnnnnwwwkkkkk",
+                 "...kwwwwwwwwwwk...",
+                 "...kkkkkkkkkkkk...",
+             });
 }
 
 // A magnifying glass, 11 x 11: the lens at the top left, the handle towards the lower right.
 void Magnifier(Canvas& c, int x, int y)
 {
-    c.Sprite(x, y, {
-        "..kkkk.....",
-        ".kwwcck....",
-        "kwwcccck...",
-        "kwccccck...",
-        "kcccccck...",
-        "kcccccck...",
-        ".kcccckk...",
-        "..kkkkkmk..",
-        "......kmmk.",
-        ".......kmmk",
-        "........kk.",
-    });
+    c.Sprite(x, y,
+             {
+                 "..kkkk.....",
+                 ".kwwcck....",
+                 "kwwcccck...",
+                 "kwccccck...",
+                 "kcccccck...",
+                 "kcccccck...",
+                 ".kcccckk...",
+                 "..kkkkkmk..",
+                 "......kmmk.",
+                 ".......kmmk",
+                 "........kk.",
+             });
 }
 
 // A window with a title bar: navy when active, silver otherwise.
@@ -286,20 +294,18 @@ void Window(Canvas& c, int x, int y, int w, int h, bool active = true)
 // A red cross (7 x 7) with a maroon rim.
 void RedCross(Canvas& c, int x, int y)
 {
-    c.Ink(x, y, {"##...##", "###.###", ".#####.", "..###..", ".#####.", "###.###", "##...##"}, kRed,
-          kMaroon);
+    c.Ink(x, y, {"##...##", "###.###", ".#####.", "..###..", ".#####.", "###.###", "##...##"}, kRed, kMaroon);
 }
 
 // Arrows filled green with a black rim.
 void ArrowRight(Canvas& c, int x, int y)
 {
-    c.Ink(x, y, {"....#...", "....##..", "#######.", "########", "#######.", "....##..", "....#..."},
-          kLime, kBlack);
+    c.Ink(x, y, {"....#...", "....##..", "#######.", "########", "#######.", "....##..", "....#..."}, kLime, kBlack);
 }
 void ArrowDown(Canvas& c, int x, int y)
 {
-    c.Ink(x, y, {"..###..", "..###..", "..###..", "..###..", "#######", ".#####.", "..###..", "...#..."},
-          kLime, kBlack);
+    c.Ink(x, y, {"..###..", "..###..", "..###..", "..###..", "#######", ".#####.", "..###..", "...#..."}, kLime,
+          kBlack);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,24 +314,25 @@ void ArrowDown(Canvas& c, int x, int y)
 
 void IconOpen(Canvas& c)
 {
-    c.Sprite(0, 2, {
-        "....................",
-        ".kkkkk..............",
-        "kwyyyyk.............",
-        "kyyyyyykkkkkkkkk....",
-        "kyyyyyyyyyyyyyyok...",
-        "kyyyyyyyyyyyyyyok...",
-        "kyyyyyyyyyyyyyyok...",
-        "kyyyykkkkkkkkkkkkkkk",
-        "kyyykwwwwwwwwwwwwwk.",
-        "kyyykwyyyyyyyyyyyyk.",
-        "kyykwyyyyyyyyyyyyk..",
-        "kyykyyyyyyyyyyyyyk..",
-        "kykyyyyyyyyyyyyyk...",
-        "kykyyyyyyyyyyyyok...",
-        "kkyoooooooooooook...",
-        "kkkkkkkkkkkkkkkk....",
-    });
+    c.Sprite(0, 2,
+             {
+                 "....................",
+                 ".kkkkk..............",
+                 "kwyyyyk.............",
+                 "kyyyyyykkkkkkkkk....",
+                 "kyyyyyyyyyyyyyyok...",
+                 "kyyyyyyyyyyyyyyok...",
+                 "kyyyyyyyyyyyyyyok...",
+                 "kyyyykkkkkkkkkkkkkkk",
+                 "kyyykwwwwwwwwwwwwwk.",
+                 "kyyykwyyyyyyyyyyyyk.",
+                 "kyykwyyyyyyyyyyyyk..",
+                 "kyykyyyyyyyyyyyyyk..",
+                 "kykyyyyyyyyyyyyyk...",
+                 "kykyyyyyyyyyyyyok...",
+                 "kkyoooooooooooook...",
+                 "kkkkkkkkkkkkkkkk....",
+             });
 }
 
 void IconClose(Canvas& c)
@@ -350,18 +357,19 @@ void IconSaveAs(Canvas& c)
 {
     Floppy(c, 1, 1, 14);
     // a pencil writing towards the lower left
-    c.Sprite(9, 8, {
-        "........kk.",
-        ".......krrk",
-        "......kyrk.",
-        ".....kyyk..",
-        "....kyyk...",
-        "...kyyk....",
-        "..ksyk.....",
-        ".kwsk......",
-        "kkwk.......",
-        "kkk........",
-    });
+    c.Sprite(9, 8,
+             {
+                 "........kk.",
+                 ".......krrk",
+                 "......kyrk.",
+                 ".....kyyk..",
+                 "....kyyk...",
+                 "...kyyk....",
+                 "..ksyk.....",
+                 ".kwsk......",
+                 "kkwk.......",
+                 "kkk........",
+             });
 }
 
 void IconSaveAll(Canvas& c)
@@ -376,8 +384,8 @@ void IconPrint(Canvas& c) { Printer(c, 1, 3); }
 void IconPrinterSetup(Canvas& c)
 {
     Printer(c, 0, 1);
-    c.Ink(10, 11, {".......##", "......###", "##...###.", "###.###..", ".#####...", "..###....", "...#....."},
-          kRed, kBlack);
+    c.Ink(10, 11, {".......##", "......###", "##...###.", "###.###..", ".#####...", "..###....", "...#....."}, kRed,
+          kBlack);
 }
 
 void IconPrintFont(Canvas& c)
@@ -394,26 +402,27 @@ void IconRecent(Canvas& c, int digit)
 
 void IconExit(Canvas& c)
 {
-    c.Sprite(1, 1, {
-        "kkkkkkkkkkk",
-        "kmkyyyyyyyk",
-        "kmmkyyyyyyk",
-        "kmmmkyyyyyk",
-        "kmmmmkyyyyk",
-        "kmmmmkyyyyk",
-        "kmmmmkyyyyk",
-        "kmmmmkyyyyk",
-        "kmmmmkyyyyk",
-        "kmmmmkyyyyk",
-        "kmyymkyyyyk",
-        "kmmmmkyyyyk",
-        "kmmmmkyyyyk",
-        "kmmmmkyyyyk",
-        "kmmmkyyyyyk",
-        "kmmkyyyyyyk",
-        "kmkyyyyyyyk",
-        "kkkkkkkkkkk",
-    });
+    c.Sprite(1, 1,
+             {
+                 "kkkkkkkkkkk",
+                 "kmkyyyyyyyk",
+                 "kmmkyyyyyyk",
+                 "kmmmkyyyyyk",
+                 "kmmmmkyyyyk",
+                 "kmmmmkyyyyk",
+                 "kmmmmkyyyyk",
+                 "kmmmmkyyyyk",
+                 "kmmmmkyyyyk",
+                 "kmmmmkyyyyk",
+                 "kmyymkyyyyk",
+                 "kmmmmkyyyyk",
+                 "kmmmmkyyyyk",
+                 "kmmmmkyyyyk",
+                 "kmmmkyyyyyk",
+                 "kmmkyyyyyyk",
+                 "kmkyyyyyyyk",
+                 "kkkkkkkkkkk",
+             });
     ArrowRight(c, 10, 7);
 }
 
@@ -436,28 +445,30 @@ void IconSearchId(Canvas& c)
 
 void IconSearchDate(Canvas& c)
 {
-    c.Sprite(0, 0, {
-        "...k.....k...",
-        "kkkgkkkkkgkkk",
-        "krrgrrrrrgrrk",
-        "krrrrrrrrrrrk",
-        "kkkkkkkkkkkkk",
-        "kwwwwwwwwwwwk",
-        "kwkwkwkwkwkwk",
-        "kwwwwwwwwwwwk",
-        "kwkwkwkrrwkwk",
-        "kwwwwwwrrwwwk",
-        "kwkwkwkwkwkwk",
-        "kwwwwwwwwwwwk",
-        "kkkkkkkkkkkkk",
-    });
+    c.Sprite(0, 0,
+             {
+                 "...k.....k...",
+                 "kkkgkkkkkgkkk",
+                 "krrgrrrrrgrrk",
+                 "krrrrrrrrrrrk",
+                 "kkkkkkkkkkkkk",
+                 "kwwwwwwwwwwwk",
+                 "kwkwkwkwkwkwk",
+                 "kwwwwwwwwwwwk",
+                 "kwkwkwkrrwkwk",
+                 "kwwwwwwrrwwwk",
+                 "kwkwkwkwkwkwk",
+                 "kwwwwwwwwwwwk",
+                 "kkkkkkkkkkkkk",
+             });
     Magnifier(c, 9, 9);
 }
 
 void IconSearchSize(Canvas& c)
 {
-    c.Ink(0, 1, {"##..##.#####", "##.##..##..##", "####...#####.", "###....##..##", "####...##..##",
-                 "##.##..##..##", "##..##.#####."},
+    c.Ink(0, 1,
+          {"##..##.#####", "##.##..##..##", "####...#####.", "###....##..##", "####...##..##", "##.##..##..##",
+           "##..##.#####."},
           kNavy);
     c.Sprite(0, 10, {"kkkkkkkkkk", "kykykykyyk", "kykyyykyyk", "kyyyyyyyyk", "kkkkkkkkkk"});
     Magnifier(c, 9, 9);
@@ -504,41 +515,44 @@ void IconToolbar(Canvas& c)
 
 void IconSounds(Canvas& c)
 {
-    c.Sprite(0, 2, {
-        "........k...........",
-        ".......kk......k....",
-        "......ksk...k...k...",
-        ".....kssk....k...k..",
-        ".kkkkwssk.k...k..k..",
-        ".kwssgssk..k..k...k.",
-        ".kwssgssk..k..k...k.",
-        ".kwssgssk..k..k...k.",
-        ".kwssgssk..k..k...k.",
-        ".kkkkwssk.k...k..k..",
-        ".....kssk....k...k..",
-        "......ksk...k...k...",
-        ".......kk......k....",
-        "........k...........",
-    });
+    c.Sprite(0, 2,
+             {
+                 "........k...........",
+                 ".......kk......k....",
+                 "......ksk...k...k...",
+                 ".....kssk....k...k..",
+                 ".kkkkwssk.k...k..k..",
+                 ".kwssgssk..k..k...k.",
+                 ".kwssgssk..k..k...k.",
+                 ".kwssgssk..k..k...k.",
+                 ".kwssgssk..k..k...k.",
+                 ".kkkkwssk.k...k..k..",
+                 ".....kssk....k...k..",
+                 "......ksk...k...k...",
+                 ".......kk......k....",
+                 "........k...........",
+             });
 }
 
 void IconFont(Canvas& c)
 {
-    c.Ink(0, 4, {
-        "......##......",
-        "......##......",
-        ".....####.....",
-        ".....####.....",
-        "....##.###....",
-        "....##.###....",
-        "...##...###...",
-        "...##...###...",
-        "..##########..",
-        "..##.....###..",
-        ".##.......###.",
-        ".##.......###.",
-        "####.....#####",
-    }, kBlack);
+    c.Ink(0, 4,
+          {
+              "......##......",
+              "......##......",
+              ".....####.....",
+              ".....####.....",
+              "....##.###....",
+              "....##.###....",
+              "...##...###...",
+              "...##...###...",
+              "..##########..",
+              "..##.....###..",
+              ".##.......###.",
+              ".##.......###.",
+              "####.....#####",
+          },
+          kBlack);
     c.Ink(14, 10, {".####.", "....##", ".#####", "##..##", "##..##", ".##.##"}, kNavy);
 }
 
@@ -557,46 +571,48 @@ void IconOtherSettings(Canvas& c)
 
 void IconAddNetwork(Canvas& c)
 {
-    c.Sprite(0, 1, {
-        "....kkkkkk.....",
-        "..kkbbbbGGkk...",
-        ".kbbbbbGGGbbk..",
-        ".kbGGbbbGbbbk..",
-        "kbGGGGbbbbbbbk.",
-        "kbGGGGGbbbbGbk.",
-        "kbbGGGGbbbGGGk.",
-        "kbbbGGbbbbGGGk.",
-        "kbbbbGbbbbbGbk.",
-        "kbbbbbbbbbbbbk.",
-        ".kbbbbbbbGbbk..",
-        ".kbbbbbbGGbbk..",
-        "..kkbbbbbbkk...",
-        "....kkkkkk.....",
-    });
+    c.Sprite(0, 1,
+             {
+                 "....kkkkkk.....",
+                 "..kkbbbbGGkk...",
+                 ".kbbbbbGGGbbk..",
+                 ".kbGGbbbGbbbk..",
+                 "kbGGGGbbbbbbbk.",
+                 "kbGGGGGbbbbGbk.",
+                 "kbbGGGGbbbGGGk.",
+                 "kbbbGGbbbbGGGk.",
+                 "kbbbbGbbbbbGbk.",
+                 "kbbbbbbbbbbbbk.",
+                 ".kbbbbbbbGbbk..",
+                 ".kbbbbbbGGbbk..",
+                 "..kkbbbbbbkk...",
+                 "....kkkkkk.....",
+             });
     c.Ink(12, 11, {"..##..", "..##..", "######", "######", "..##..", "..##.."}, kYellow, kBlack);
 }
 
 void IconLibraryInfo(Canvas& c)
 {
-    c.Sprite(2, 1, {
-        "..kkkkkkkkkkkk",
-        ".kbbbbbbbbbbbk",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knbbbbbbbbbbk.",
-        "knkkkkkkkkkkk.",
-        "knwwwwwwwwwwk.",
-        "kkkkkkkkkkkkk.",
-    });
+    c.Sprite(2, 1,
+             {
+                 "..kkkkkkkkkkkk",
+                 ".kbbbbbbbbbbbk",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knbbbbbbbbbbk.",
+                 "knkkkkkkkkkkk.",
+                 "knwwwwwwwwwwk.",
+                 "kkkkkkkkkkkkk.",
+             });
     c.Ink(8, 3, {"##", "##", "..", "##", "##", "##", "##", "##", "##"}, kYellow, kBlack);
 }
 
@@ -604,22 +620,23 @@ void IconLogImport(Canvas& c)
 {
     Page(c, 0, 1, 10, 14, 3);
     TextLines(c, 2, 7, 5, 12, kGrey);
-    c.Sprite(10, 4, {
-        "..kkkkk..",
-        "kkccccckk",
-        "kwcccccck",
-        "ktkkkkktk",
-        "kwccccctk",
-        "kwccccctk",
-        "ktkkkkktk",
-        "kwccccctk",
-        "kwccccctk",
-        "kwccccctk",
-        "ktkkkkktk",
-        "kwccccctk",
-        "kktttttkk",
-        "..kkkkk..",
-    });
+    c.Sprite(10, 4,
+             {
+                 "..kkkkk..",
+                 "kkccccckk",
+                 "kwcccccck",
+                 "ktkkkkktk",
+                 "kwccccctk",
+                 "kwccccctk",
+                 "ktkkkkktk",
+                 "kwccccctk",
+                 "kwccccctk",
+                 "kwccccctk",
+                 "ktkkkkktk",
+                 "kwccccctk",
+                 "kktttttkk",
+                 "..kkkkk..",
+             });
     c.Ink(6, 13, {"..#..", "..##.", "#####", "..##.", "..#.."}, kLime, kBlack);
 }
 
@@ -659,23 +676,25 @@ void IconConvertYui(Canvas& c)
 
 void IconConvertPack(Canvas& c)
 {
-    c.Sprite(1, 5, {
-        "...kkkkkkkkkkkkkk",
-        "..koooooooooooookk",
-        ".koooooooooooookok",
-        "kkkkkkkkkkkkkkoook",
-        "kyyyyyykyyyyyykook",
-        "kyyyyyykyyyyyykook",
-        "kyyyyyykyyyyyykook",
-        "kyyyyyykyyyyyykook",
-        "kyyyyyykyyyyyykook",
-        "kyyyyyykyyyyyykook",
-        "kyyyyyykyyyyyykook",
-        "kyyyyyykyyyyyykok.",
-        "kyyyyyykyyyyyykk..",
-        "kkkkkkkkkkkkkkk...",
-    });
-    c.Ink(6, 0, {"...#...", "..###..", ".#####.", "#######", "..###..", "..###..", "..###..", "..###.."}, kLime, kBlack);
+    c.Sprite(1, 5,
+             {
+                 "...kkkkkkkkkkkkkk",
+                 "..koooooooooooookk",
+                 ".koooooooooooookok",
+                 "kkkkkkkkkkkkkkoook",
+                 "kyyyyyykyyyyyykook",
+                 "kyyyyyykyyyyyykook",
+                 "kyyyyyykyyyyyykook",
+                 "kyyyyyykyyyyyykook",
+                 "kyyyyyykyyyyyykook",
+                 "kyyyyyykyyyyyykook",
+                 "kyyyyyykyyyyyykook",
+                 "kyyyyyykyyyyyykok.",
+                 "kyyyyyykyyyyyykk..",
+                 "kkkkkkkkkkkkkkk...",
+             });
+    c.Ink(6, 0, {"...#...", "..###..", ".#####.", "#######", "..###..", "..###..", "..###..", "..###.."}, kLime,
+          kBlack);
 }
 
 void IconCascade(Canvas& c)
@@ -716,21 +735,23 @@ void IconMinimiseAll(Canvas& c)
 
 void IconHelp(Canvas& c)
 {
-    c.Ink(5, 2, {
-        "..######..",
-        ".########.",
-        "###....###",
-        "###....###",
-        ".......###",
-        "......###.",
-        ".....###..",
-        "....###...",
-        "....###...",
-        "..........",
-        "....###...",
-        "....###...",
-        "....###...",
-    }, kYellow, kBlack);
+    c.Ink(5, 2,
+          {
+              "..######..",
+              ".########.",
+              "###....###",
+              "###....###",
+              ".......###",
+              "......###.",
+              ".....###..",
+              "....###...",
+              "....###...",
+              "..........",
+              "....###...",
+              "....###...",
+              "....###...",
+          },
+          kYellow, kBlack);
 }
 
 void DrawIcon(Canvas& c, int n)
@@ -745,7 +766,11 @@ void DrawIcon(Canvas& c, int n)
     case 6: IconPrint(c); break;
     case 7: IconPrinterSetup(c); break;
     case 8: IconPrintFont(c); break;
-    case 9: case 10: case 11: case 12: case 13: IconRecent(c, n - 8); break;
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13: IconRecent(c, n - 8); break;
     case 14: IconExit(c); break;
     case 15: IconCopy(c); break;
     case 16: IconSearchId(c); break;
@@ -850,16 +875,17 @@ QImage ProgramArt()
         c.HLine(6, 13 - (y % 2) * 2, y, kNavy);
     }
     // the handle
-    c.Sprite(24, 24, {
-        "..k.....",
-        ".kmk....",
-        "kmmmk...",
-        ".kmmmk..",
-        "..kmmmk.",
-        "...kmmmk",
-        "....kmmk",
-        ".....kk.",
-    });
+    c.Sprite(24, 24,
+             {
+                 "..k.....",
+                 ".kmk....",
+                 "kmmmk...",
+                 ".kmmmk..",
+                 "..kmmmk.",
+                 "...kmmmk",
+                 "....kmmk",
+                 ".....kk.",
+             });
     // the glass: black rim, silver ring, and the globe seen through it
     const double cx = 18.0, cy = 18.0, glass = 7.7;
     c.Disc(cx, cy, 10.5, kBlack);
@@ -867,22 +893,23 @@ QImage ProgramArt()
     c.Disc(cx, cy, 8.5, kBlack);
     c.Disc(cx, cy, glass, kBlue);
     Canvas land(32, 32);
-    land.Sprite(10, 10, {
-        "................",
-        "................",
-        ".....GGGGG......",
-        "...GGGGGGGGGG...",
-        "..GGGGGGGGGGGG..",
-        "..GGGGGGGGGGG.G.",
-        "...GG.GGGGGG..G.",
-        "..GGG..GGGG..GG.",
-        ".GGGGG..GG...G..",
-        ".GGGGGG.........",
-        "..GGGGG.........",
-        "...GGGG.........",
-        "...GGG..........",
-        "....G...........",
-    });
+    land.Sprite(10, 10,
+                {
+                    "................",
+                    "................",
+                    ".....GGGGG......",
+                    "...GGGGGGGGGG...",
+                    "..GGGGGGGGGGGG..",
+                    "..GGGGGGGGGGG.G.",
+                    "...GG.GGGGGG..G.",
+                    "..GGG..GGGG..GG.",
+                    ".GGGGG..GG...G..",
+                    ".GGGGGG.........",
+                    "..GGGGG.........",
+                    "...GGGG.........",
+                    "...GGG..........",
+                    "....G...........",
+                });
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;

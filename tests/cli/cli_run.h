@@ -30,7 +30,8 @@ inline std::string ShellWords(const std::vector<std::string>& args)
 
 // Runs trovel-cli with the argument text (already shell words) after the environment
 // assignments `env`; stderr goes through a file of `scratch`.
-inline CliResult RunCli(const TempDir& scratch, const std::string& args, const std::string& env = "TROVEL_TODAY=1996/05/03")
+inline CliResult RunCli(const TempDir& scratch, const std::string& args,
+                        const std::string& env = "TROVEL_TODAY=1996/05/03")
 {
     const std::string errFile = scratch.file("stderr.txt");
     const std::string cmd = env + " " + std::string(TROVEL_CLI_PATH) + " " + args + " 2>'" + errFile + "'";

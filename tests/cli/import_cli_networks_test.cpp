@@ -12,12 +12,11 @@
 #include "support/temp_dir.h"
 
 using trovel::Sj;
-using trovel::test::RunCli;
 using trovel::test::ReadBytes;
+using trovel::test::RunCli;
 using trovel::test::YuiEntry;
 
 namespace {
-
 
 // Shift-JIS log text from UTF-8 lines, or lines already in Shift-JIS when they are ASCII.
 std::string Log(const std::vector<std::string>& utf8)
@@ -40,7 +39,10 @@ std::string PcvanRecord(int n, const char* file, int refs)
     return buf;
 }
 
-std::string Y(int n, int count = 1, bool flagged = false) { return YuiEntry(n, "A.LZH", 10, count, flagged, "comment"); }
+std::string Y(int n, int count = 1, bool flagged = false)
+{
+    return YuiEntry(n, "A.LZH", 10, count, flagged, "comment");
+}
 
 // A 東京BBS entry as a UTF-8 line of the log; Sj() of it is the record.
 std::string TokyoLine(int n, bool flagged = false)
@@ -66,8 +68,15 @@ protected:
 };
 
 const std::vector<std::string> kPcvanLog = {
-    "＝＝＝ＰＣ－ＶＡＮ＝＝＝  (MAIN)", "サンプルＳＩＧ  (SIGX)", "番号またはコマンド=3", "ＯＳＬ", "番号またはコマンド=2",
-    PcvanListed(2, "B.LZH", 5),        "",                      "(second line)",        PcvanListed(1, "A.LZH", 7),
+    "＝＝＝ＰＣ－ＶＡＮ＝＝＝  (MAIN)",
+    "サンプルＳＩＧ  (SIGX)",
+    "番号またはコマンド=3",
+    "ＯＳＬ",
+    "番号またはコマンド=2",
+    PcvanListed(2, "B.LZH", 5),
+    "",
+    "(second line)",
+    PcvanListed(1, "A.LZH", 7),
 };
 
 }  // namespace
@@ -80,29 +89,30 @@ TEST_F(ImportNetworksCli, AllThreeNetworksInOneRun)
     const std::string yui = dir.write("yui.log", Log({"％％「ゆいＮＥＴの時間制限案内」％％", "0050: F50 ツール", Y(29),
                                                       Y(28, 1, true), Y(30, 4), "MAIN (1-9) :", Y(27)}));
     const std::string tokyo =
-        dir.write("tokyo.log", Log({"―――― TOKYO  BBS ――――", "-------------", "話題のボード", "-------------", "",
-                                    "", "Direct-Jump: @BOARD01", TokyoLine(13), TokyoLine(12, true), TokyoLine(11)}));
+        dir.write("tokyo.log", Log({"―――― TOKYO  BBS ――――", "-------------", "話題のボード", "-------------", "", "",
+                                    "Direct-Jump: @BOARD01", TokyoLine(13), TokyoLine(12, true), TokyoLine(11)}));
     const trovel::test::CliResult r = RunCli(dir, args(pcvan + " " + yui + " " + tokyo));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "4個追加、1個更新、2個消去しました。\n");
 
     // The PC-VAN library is new: the proposed key is taken unchanged and names the file.
-    EXPECT_EQ(ReadBytes(data + "/SIGX.3"), Sj("NetName=PC-VAN\r\nCommand=SIGX/3\r\nMsg1=サンプルＳＩＧ  (SIGX)\r\nMsg2=SIGX/3\r\n") +
-                                               PcvanRecord(2, "B.LZH", 5) + " (second line)\r\n" +
-                                               PcvanRecord(1, "A.LZH", 7) + "\r\n");
-    EXPECT_EQ(ReadBytes(data + "/Y50.DAT"), Sj("NetName=ゆいNET\r\nCommand=050\r\nMsg1=0050: F50 ツール\r\n") + Y(30, 4) +
-                                                "\r\n" + Y(29) + "\r\n");
-    EXPECT_EQ(ReadBytes(data + "/T.DAT"), Sj("NetName=東京BBS\r\nCommand=BOARD01\r\nMsg1=話題のボード\r\n") + Tokyo(13) +
-                                              "\r\n" + Tokyo(11) + "\r\n");
+    EXPECT_EQ(ReadBytes(data + "/SIGX.3"),
+              Sj("NetName=PC-VAN\r\nCommand=SIGX/3\r\nMsg1=サンプルＳＩＧ  (SIGX)\r\nMsg2=SIGX/3\r\n") +
+                  PcvanRecord(2, "B.LZH", 5) + " (second line)\r\n" + PcvanRecord(1, "A.LZH", 7) + "\r\n");
+    EXPECT_EQ(ReadBytes(data + "/Y50.DAT"),
+              Sj("NetName=ゆいNET\r\nCommand=050\r\nMsg1=0050: F50 ツール\r\n") + Y(30, 4) + "\r\n" + Y(29) + "\r\n");
+    EXPECT_EQ(ReadBytes(data + "/T.DAT"), Sj("NetName=東京BBS\r\nCommand=BOARD01\r\nMsg1=話題のボード\r\n") +
+                                              Tokyo(13) + "\r\n" + Tokyo(11) + "\r\n");
     // The marked record that the ゆいNET listing removed is in the deletion list.
-    EXPECT_EQ(ReadBytes(home + "/QX960503.DAT"), "[QX Kill DATA 1996/05/03]\r\n" + Sj("ゆいNET") + " 050 " + Y(28) + "\r\n");
+    EXPECT_EQ(ReadBytes(home + "/QX960503.DAT"),
+              "[QX Kill DATA 1996/05/03]\r\n" + Sj("ゆいNET") + " 050 " + Y(28) + "\r\n");
 }
 
 TEST_F(ImportNetworksCli, NewBoardsAndLibrariesCanBeDeclined)
 {
     const std::string yui = dir.write("y.log", Log({"％％「ゆいＮＥＴの時間制限案内」％％", "0050: F50 ツール", Y(2)}));
-    const std::string tokyo = dir.write("t.log", Log({"―――― TOKYO  BBS ――――", "a", "b", "c", "", "",
-                                                      "Direct-Jump: @BOARD02", TokyoLine(2)}));
+    const std::string tokyo =
+        dir.write("t.log", Log({"―――― TOKYO  BBS ――――", "a", "b", "c", "", "", "Direct-Jump: @BOARD02", TokyoLine(2)}));
     const trovel::test::CliResult declined = RunCli(dir, args("--decline-new " + yui + " " + tokyo));
     EXPECT_EQ(declined.out, "追加、更新する必要のあるデータが見つかりません。\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), {}), 0);

@@ -12,12 +12,11 @@
 #include "support/temp_dir.h"
 
 using trovel::Sj;
-using trovel::test::RunCli;
 using trovel::test::NiftyEntry;
 using trovel::test::ReadBytes;
+using trovel::test::RunCli;
 
 namespace {
-
 
 std::string N(int n, int refs = 10) { return NiftyEntry(n, "ABC01234", 1000 + n, refs); }
 
@@ -57,9 +56,10 @@ TEST_F(ImportCli, UpdatesOpenFilesAndSavesNewLibrariesUnderTheirProposedNames)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "3個追加、1個更新、0個消去しました。\n");
     EXPECT_NE(r.err.find("odd.dat"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadBytes(data + "/LIB3.DAT"),
-              "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\nMsg1=" + Sj("＜サンプルフォーラム＞                FSAMPLE") +
-                  "\r\nMsg2=" + Sj("－ LIB 3 ツール －") + "\r\n" + N(6) + "\r\n" + N(5, 12) + "\r\n" + N(4) + "\r\n");
+    EXPECT_EQ(
+        ReadBytes(data + "/LIB3.DAT"),
+        "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\nMsg1=" + Sj("＜サンプルフォーラム＞                FSAMPLE") +
+            "\r\nMsg2=" + Sj("－ LIB 3 ツール －") + "\r\n" + N(6) + "\r\n" + N(5, 12) + "\r\n" + N(4) + "\r\n");
     // FSAMPLE.07 exists: the new library goes to FSAMPLE.1.
     ASSERT_TRUE(std::filesystem::exists(data + "/FSAMPLE.1"));
     EXPECT_NE(ReadBytes(data + "/FSAMPLE.1").find("Command=FSAMPLE/7\r\n"), std::string::npos);
@@ -70,7 +70,8 @@ TEST_F(ImportCli, DecliningNewLibrariesAndNothingToChange)
 {
     dir.write("data/LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n");
     const std::string before = ReadBytes(data + "/LIB3.DAT");
-    const trovel::test::CliResult r = RunCli(dir, args("--decline-new " + data + " " + dir.write("c.log", NiftyLog(9, {N(1)}))));
+    const trovel::test::CliResult r =
+        RunCli(dir, args("--decline-new " + data + " " + dir.write("c.log", NiftyLog(9, {N(1)}))));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "追加、更新する必要のあるデータが見つかりません。\n");
     EXPECT_EQ(ReadBytes(data + "/LIB3.DAT"), before);
@@ -79,11 +80,11 @@ TEST_F(ImportCli, DecliningNewLibrariesAndNothingToChange)
 
 TEST_F(ImportCli, DeletionsGoToTheListOfTheDayInTheProgramFolder)
 {
-    dir.write("data/LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(6) + "\r\n*" + N(5) + "\r\n" + N(4) + "\r\n");
+    dir.write("data/LIB3.DAT",
+              "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(6) + "\r\n*" + N(5) + "\r\n" + N(4) + "\r\n");
     const trovel::test::CliResult r = RunCli(dir, args(data + " " + dir.write("d.log", NiftyLog(3, {N(6), N(4)}))));
     EXPECT_EQ(r.out, "0個追加、0個更新、1個消去しました。\n");
-    EXPECT_EQ(ReadBytes(home + "/QX960503.DAT"),
-              "[QX Kill DATA 1996/05/03]\r\nNIFTY-Serve FSAMPLE/3 " + N(5) + "\r\n");
+    EXPECT_EQ(ReadBytes(home + "/QX960503.DAT"), "[QX Kill DATA 1996/05/03]\r\nNIFTY-Serve FSAMPLE/3 " + N(5) + "\r\n");
 }
 
 TEST_F(ImportCli, ErrorsAndUsage)

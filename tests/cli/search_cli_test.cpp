@@ -43,7 +43,8 @@ protected:
     // Runs trovel-cli search with the arguments and collects both streams.
     CliResult Search(const std::vector<std::string>& args)
     {
-        return trovel::test::RunCli(tmp, "search --home" + trovel::test::ShellWords({home}) + trovel::test::ShellWords(args), "");
+        return trovel::test::RunCli(
+            tmp, "search --home" + trovel::test::ShellWords({home}) + trovel::test::ShellWords(args), "");
     }
 };
 
@@ -55,7 +56,8 @@ TEST_F(SearchCli, WritesEveryResultSetAsAResultFile)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string expected =
-        "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nMsg1=検索方法:  データ名検索\r\nMsg2=検索条件:  soft or viewer\r\n"
+        "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nMsg1=検索方法:  データ名検索\r\nMsg2=検索条件:  soft or "
+        "viewer\r\n"
         "FSAMPLE/3         124 ABC01235 96/04/02    2048    7   SAMPLE2.LZH viewer\r\n"
         "FSAMPLE/3         123 XYZ98765 96/03/01     512   40   SAMPLE1.LZH Soft\r\n"
         "[ZA200 Search DAT]\r\nNetName=PC-VAN\r\nMsg1=検索方法:  データ名検索\r\nMsg2=検索条件:  soft or viewer\r\n"
@@ -65,8 +67,9 @@ TEST_F(SearchCli, WritesEveryResultSetAsAResultFile)
     // The same as Shift-JIS bytes; a Japanese string finds the Japanese description.
     const CliResult raw = Search({"--raw", "--kind", "data", data, "通信"});
     EXPECT_EQ(raw.status, 0);
-    EXPECT_EQ(raw.out, Sj("[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nMsg1=検索方法:  データ名検索\r\nMsg2=検索条件:  通信\r\n"
-                          "FSAMPLE/3         125 ABC01234 96/05/03   12345   12   SAMPLE3.LZH 通信ソフト\r\n"));
+    EXPECT_EQ(raw.out,
+              Sj("[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nMsg1=検索方法:  データ名検索\r\nMsg2=検索条件:  通信\r\n"
+                 "FSAMPLE/3         125 ABC01234 96/05/03   12345   12   SAMPLE3.LZH 通信ソフト\r\n"));
 }
 
 TEST_F(SearchCli, OptionsChooseTheKindAndTheCondition)
@@ -121,15 +124,15 @@ TEST_F(SearchCli, TheDialogsChecksExitWithStatus1)
 TEST_F(SearchCli, ArgumentErrorsExitWithStatus2)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {data, "x"},                                      // no --kind
-        {"--kind", "name", data, "x"},                    // unknown kind
-        {"--kind", "id", "--and", data, "x"},             // --and is for data names only
-        {"--kind", "data", "--before", data, "x"},        // --before is for dates only
-        {"--kind", "date", "--at-most", data, "96/01/01"},  // --at-most is for sizes and counts
-        {"--kind", "date", data, "96/01/01", "96/02/01"},   // one entry only
-        {"--kind", "size", data},                          // no entry
+        {data, "x"},                                             // no --kind
+        {"--kind", "name", data, "x"},                           // unknown kind
+        {"--kind", "id", "--and", data, "x"},                    // --and is for data names only
+        {"--kind", "data", "--before", data, "x"},               // --before is for dates only
+        {"--kind", "date", "--at-most", data, "96/01/01"},       // --at-most is for sizes and counts
+        {"--kind", "date", data, "96/01/01", "96/02/01"},        // one entry only
+        {"--kind", "size", data},                                // no entry
         {"--kind", "data", data, "1", "2", "3", "4", "5", "6"},  // six strings
-        {"--kind", "data"},                                // no DATADIR
+        {"--kind", "data"},                                      // no DATADIR
         {"--kind", "data", "--bogus", data, "x"},
     };
     for (const auto& args : cases) {

@@ -19,14 +19,10 @@ void ExpectInside(const AboutBounce& b, const char* what, int tick)
     const bool fitsDown = b.iconHeight() <= b.innerHeight();
     EXPECT_GE(b.left(), 0) << what << " tick " << tick;
     EXPECT_GE(b.top(), 0) << what << " tick " << tick;
-    if (fitsAcross)
-        EXPECT_LE(b.left() + b.iconWidth(), b.innerWidth()) << what << " tick " << tick;
-    else
-        EXPECT_EQ(b.left(), 0) << what << " tick " << tick;
-    if (fitsDown)
-        EXPECT_LE(b.top() + b.iconHeight(), b.innerHeight()) << what << " tick " << tick;
-    else
-        EXPECT_EQ(b.top(), 0) << what << " tick " << tick;
+    if (fitsAcross) EXPECT_LE(b.left() + b.iconWidth(), b.innerWidth()) << what << " tick " << tick;
+    else EXPECT_EQ(b.left(), 0) << what << " tick " << tick;
+    if (fitsDown) EXPECT_LE(b.top() + b.iconHeight(), b.innerHeight()) << what << " tick " << tick;
+    else EXPECT_EQ(b.top(), 0) << what << " tick " << tick;
 }
 
 }  // namespace
@@ -112,15 +108,17 @@ TEST(AboutBounce, TurnsAtTheTurningPoints)
     } cases[] = {
         // The far edge plus the gap of 60 reached before the edge: it turns at 720 with its
         // bottom at 1200, 50 short of the edge. Going back it turns once the top reaches 0.
-        {"turns before the edge", 1250, 0,
-         {{120, 240, 360, 480, 600, 720, 600, 480, 360, 240, 120, 0, 120},
-          "+++++------++"}},
+        {"turns before the edge",
+         1250,
+         0,
+         {{120, 240, 360, 480, 600, 720, 600, 480, 360, 240, 120, 0, 120}, "+++++------++"}},
         // A whole step from 600 would put the bottom at 1200, past the edge at 1190: the step
         // stops at the edge (710), the icon turns there and, going back, stops at 0 instead of
         // -10.
-        {"steps stop at the edges", 1190, 0,
-         {{120, 240, 360, 480, 600, 710, 590, 470, 350, 230, 110, 0, 120},
-          "+++++------++"}},
+        {"steps stop at the edges",
+         1190,
+         0,
+         {{120, 240, 360, 480, 600, 710, 590, 470, 350, 230, 110, 0, 120}, "+++++------++"}},
         // Exactly on the line: bottom + gap equal to the area turns.
         {"bottom plus the gap equal to the area", 1140, 480, {{600, 480, 360}, "---"}},
         {"one twip short of the line: on to the edge", 1141, 480, {{600, 661, 541}, "+--"}},

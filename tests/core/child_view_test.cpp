@@ -35,7 +35,10 @@ protected:
         DocTable[1].selRow = row;
     }
     std::pair<int, int> where() const { return {DocTable[1].topLine, DocTable[1].selRow}; }
-    int count(const std::string& view) const { return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view)); }
+    int count(const std::string& view) const
+    {
+        return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view));
+    }
 };
 
 }  // namespace
@@ -85,15 +88,17 @@ TEST_F(ChildViewModel, ShiftCtrlAndAltCombinationsMostlyDoNothing)
     records(10);
     ChildView v(1);
     v.setVisibleRows(4);
-    const ChildKey all[] = {ChildKey::Up,    ChildKey::Down,  ChildKey::Left, ChildKey::Right,      ChildKey::PageUp,
-                            ChildKey::PageDown, ChildKey::Home, ChildKey::End, ChildKey::Insert,    ChildKey::Space,
-                            ChildKey::Tab,   ChildKey::M,     ChildKey::KeypadStar, ChildKey::ColonStar, ChildKey::Other};
+    const ChildKey all[] = {ChildKey::Up,         ChildKey::Down,      ChildKey::Left, ChildKey::Right,
+                            ChildKey::PageUp,     ChildKey::PageDown,  ChildKey::Home, ChildKey::End,
+                            ChildKey::Insert,     ChildKey::Space,     ChildKey::Tab,  ChildKey::M,
+                            ChildKey::KeypadStar, ChildKey::ColonStar, ChildKey::Other};
     for (const ChildKey k : all) {
         for (const auto& [shift, ctrl, alt] : {std::tuple{false, true, false}, std::tuple{false, false, true},
                                                std::tuple{true, true, false}, std::tuple{true, false, false}}) {
             const bool shiftAlone = shift && !ctrl && !alt;
             // With Shift alone, Left and Right scroll by the large change and M and ":*" toggle.
-            if (shiftAlone && (k == ChildKey::Left || k == ChildKey::Right || k == ChildKey::M || k == ChildKey::ColonStar))
+            if (shiftAlone &&
+                (k == ChildKey::Left || k == ChildKey::Right || k == ChildKey::M || k == ChildKey::ColonStar))
                 continue;
             place(3, 2);
             const KeyResult r = v.key(k, shift, ctrl, alt);

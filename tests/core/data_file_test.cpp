@@ -47,19 +47,22 @@ const std::string kRec2 = "  124 ABC01234 96/05/02    2048    7   SAMPLE2.LZH " 
 
 TEST_F(DataFile, HeaderLinesAreRecognisedByTheirFirstFiveCharacters)
 {
-    const std::string path = write("LIB3.DAT",
-                                   "netname= nifty-serve \r\n"
-                                   "Command= fsample/3 \r\n"
-                                   "Msg1=  " + Sj("＜フォーラム＞") + "\r\n"
-                                   "*" + kRec1 + "\r\n"
-                                   "[QX20 anything]\r\n"
-                                   "Comment=x\r\n"
-                                   "Msg3=x\r\n"
-                                   "\r\n"
-                                   "MSG2=late\r\n"
-                                   "NETNA\r\n"
-                                   "*\r\n"
-                                   "a\tb\t\r\n");
+    const std::string path = write("LIB3.DAT", "netname= nifty-serve \r\n"
+                                               "Command= fsample/3 \r\n"
+                                               "Msg1=  " +
+                                                   Sj("＜フォーラム＞") +
+                                                   "\r\n"
+                                                   "*" +
+                                                   kRec1 +
+                                                   "\r\n"
+                                                   "[QX20 anything]\r\n"
+                                                   "Comment=x\r\n"
+                                                   "Msg3=x\r\n"
+                                                   "\r\n"
+                                                   "MSG2=late\r\n"
+                                                   "NETNA\r\n"
+                                                   "*\r\n"
+                                                   "a\tb\t\r\n");
     open(path, 1);
     const DocSlot& d = DocTable[1];
     EXPECT_EQ(d.netIndex, 0);  // the later "NETNA" line overrides: its value is the whole line
@@ -76,7 +79,8 @@ TEST_F(DataFile, HeaderLinesAreRecognisedByTheirFirstFiveCharacters)
 
 TEST_F(DataFile, SavingWritesTheHeaderOnTopAndTheNetworkAsTheTableSpellsIt)
 {
-    const std::string path = write("lib3.dat", "*" + kRec1 + "\r\nnetname=nifty-serve\r\ncommand=fsample/3\r\n" + kRec2 + "\r\n");
+    const std::string path =
+        write("lib3.dat", "*" + kRec1 + "\r\nnetname=nifty-serve\r\ncommand=fsample/3\r\n" + kRec2 + "\r\n");
     open(path, 1);
     EXPECT_EQ(DocTable[1].netIndex, 1);
     ASSERT_TRUE(SaveDocument(1));
@@ -118,8 +122,8 @@ TEST_F(DataFile, AFileOfHeadersOnlyHasNoRecords)
 TEST_F(DataFile, ResultFilesKeepStarsAndWriteNoMarksAndNoCommand)
 {
     // The tag line is no record, wherever it stands, so it is written once only.
-    const std::string path =
-        write("r.dat", "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nCommand=X\r\n*\r\n [ZA200 Search DAT]\r\n*abc\r\n");
+    const std::string path = write(
+        "r.dat", "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nCommand=X\r\n*\r\n [ZA200 Search DAT]\r\n*abc\r\n");
     ASSERT_TRUE(IsSearchTagLine("  [ZA200 Search DAT] "));
     EXPECT_FALSE(IsSearchTagLine("[za200 search dat]"));
     open(path, -1);
@@ -159,9 +163,9 @@ TEST_F(DataFile, LimitMessages)
     ShowLimitMessage(7);
     SoundVis = false;
     ShowLimitMessage(6);
-    EXPECT_EQ(ui.messageTexts(), (std::vector<std::string>{"50個以上ウィンドウを表示できません。",
-                                                           "25個以上ウィンドウを表示できません。",
-                                                           "10000行を超えましたこれ以上開けません。"}));
+    EXPECT_EQ(ui.messageTexts(),
+              (std::vector<std::string>{"50個以上ウィンドウを表示できません。", "25個以上ウィンドウを表示できません。",
+                                        "10000行を超えましたこれ以上開けません。"}));
     EXPECT_EQ(ui.sounds.size(), 2u);
 }
 
@@ -191,7 +195,11 @@ TEST_F(DataFile, OrderIsNormalisedToNewestFirst)
     } cases[] = {
         {{"    3 a", "    4 b", "    5 c"}, true},
         {{"    5 c", "    4 b", "    3 a"}, false},
-        {{"\xA5\xA5\xA5\xA5" "1 x", "\xA5\xA5\xA5\xA5" "2 y"}, true},
+        {{"\xA5\xA5\xA5\xA5"
+          "1 x",
+          "\xA5\xA5\xA5\xA5"
+          "2 y"},
+         true},
         {{"title", "    7 only"}, false},
         {{"    0 zero", "    1 a", "    2 b"}, true},
         {{"99999 big", "    1 a", "    2 b"}, false},  // beyond 16 bits: no change
@@ -213,8 +221,8 @@ TEST_F(DataFile, OrderIsNormalisedToNewestFirst)
 TEST_F(DataFile, ResultLinesLinkToTheFirstEqualRecordOfAnOpenDataFile)
 {
     const std::string prefix = "FSAMPLE/3       ";
-    const std::string result = write("r.dat", "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n" + prefix + kRec1 + "\r\n" +
-                                                  prefix + "unknown\r\nshort\r\n");
+    const std::string result = write("r.dat", "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n" + prefix + kRec1 +
+                                                  "\r\n" + prefix + "unknown\r\nshort\r\n");
     open(result, -1);
     ResolveLinks(-1);
     EXPECT_EQ(DocTable[-1].linkSlot, (std::vector<int>{0, 0, 0}));
@@ -238,7 +246,7 @@ TEST_F(DataFile, BackupCopies)
     EXPECT_EQ(BackupName("/data/x.bak"), "");
     EXPECT_EQ(BackupName("/data/x.BAK"), "/data/x.bak");  // another file on this system
     EXPECT_EQ(BackupName("/data/a.b.c"), "/data/a.bak");
-    EXPECT_EQ(BackupName("/da.ta/x"), "/da.ta/x.bak");    // a dot of a folder does not count
+    EXPECT_EQ(BackupName("/da.ta/x"), "/da.ta/x.bak");  // a dot of a folder does not count
     EXPECT_EQ(BackupName("/data/" + std::string("資料.dat")), "/data/資料.bak");
 
     BackFile = 1;

@@ -187,7 +187,12 @@ TEST_F(DirPickerTest, ADirectoryThatCannotBeOpenedShowsTheErrorAndKeepsTheDirect
     };
     const Case cases[] = {
         {"removed", ENOENT, [](const std::string& d) { fs::remove(d); }, true},
-        {"now a file", ENOTDIR, [](const std::string& d) { fs::remove(d); std::ofstream(d) << "x"; }, true},
+        {"now a file", ENOTDIR,
+         [](const std::string& d) {
+             fs::remove(d);
+             std::ofstream(d) << "x";
+         },
+         true},
         {"locked", EACCES, [](const std::string& d) { ::chmod(d.c_str(), 0); }, false},
     };
     const std::string cur = mkdir("cur");

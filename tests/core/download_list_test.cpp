@@ -35,8 +35,9 @@ protected:
     // slot 3 is a NIFTY-Serve library without new marks.
     void OpenLibraries()
     {
-        OpenData(2, "NIFTY-Serve", "LIB3.DAT", "FSAMPLE/3",
-                 {{Line(125), kNewMark}, {Line(124)}, {Line(118), kNewMark}, {Line(110), kSavedMark}, {Line(97), kNewMark}});
+        OpenData(
+            2, "NIFTY-Serve", "LIB3.DAT", "FSAMPLE/3",
+            {{Line(125), kNewMark}, {Line(124)}, {Line(118), kNewMark}, {Line(110), kSavedMark}, {Line(97), kNewMark}});
         OpenData(3, "NIFTY-Serve", "LIB1.DAT", "FSAMPLE/1", {{Line(3), kSavedMark}, {Line(2)}});
         OpenData(5, "NIFTY-Serve", "LIB7.DAT", "FOTHER/7", {{Line(12)}, {Line(11), kNewMark}});
         OpenData(7, "PC-VAN", "TOOLS.DAT", "SIG TOOLS 2", {{Line(40), kNewMark}}, 2);
@@ -56,7 +57,8 @@ TEST_F(DownloadListTest, LoadingCountsEachNetworkByTheStartOfTheCaption)
 
     DownloadListModel m;
     const long long counts[] = {6, 1, 0, 0, 0};
-    const char* const captions[] = {"NIFTY-Serve (6個)", "PC-VAN (1個)", "People (なし)", "ゆいNET (なし)", "東京BBS (なし)"};
+    const char* const captions[] = {"NIFTY-Serve (6個)", "PC-VAN (1個)", "People (なし)", "ゆいNET (なし)",
+                                    "東京BBS (なし)"};
     const char* const names[] = {"NI961224.DAT", "PC961224.DAT", "PE961224.DAT", "YU961224.DAT", "TK961224.DAT"};
     for (int k = 0; k < kDownloadRows; ++k) {
         SCOPED_TRACE(k);
@@ -141,23 +143,13 @@ TEST(EntryNumber, ColumnsOneToFiveWithTheFillOfTokyoBbs)
         const char* number;
     };
     const Case cases[] = {
-        {"･･･12 ABC", true, "12"},
-        {"･･･12 ABC", false, "0"},  // other networks do not skip the fill
-        {"00345 ABC", false, "345"},
-        {"00345 ABC", true, "345"},
-        {"  125 ABC", false, "125"},
-        {"････7", true, "7"},
-        {"･････", true, "0"},  // all fill: read from column 1
-        {"･･1･2", true, "1"},
-        {"1 2 3", false, "123"},  // blanks inside the number are ignored
-        {"123456", false, "12345"},
-        {"12", false, "12"},
-        {"", false, "0"},
-        {"ABCDE 1", false, "0"},
-        {"１２３４５", false, "0"},  // full-width digits are no number
-        {"ﾃﾞｰﾀ1 2", false, "0"},
-        {"  -3 x", false, "-3"},
-        {" 12.5", false, "12.5"},
+        {"･･･12 ABC", true, "12"},   {"･･･12 ABC", false, "0"},  // other networks do not skip the fill
+        {"00345 ABC", false, "345"}, {"00345 ABC", true, "345"}, {"  125 ABC", false, "125"},
+        {"････7", true, "7"},        {"･････", true, "0"},     // all fill: read from column 1
+        {"･･1･2", true, "1"},        {"1 2 3", false, "123"},  // blanks inside the number are ignored
+        {"123456", false, "12345"},  {"12", false, "12"},        {"", false, "0"},
+        {"ABCDE 1", false, "0"},     {"１２３４５", false, "0"},  // full-width digits are no number
+        {"ﾃﾞｰﾀ1 2", false, "0"},     {"  -3 x", false, "-3"},    {" 12.5", false, "12.5"},
     };
     for (const Case& c : cases) EXPECT_EQ(EntryNumberText(Sj(c.record), c.skipFill), c.number) << c.record;
 }
@@ -275,7 +267,8 @@ TEST_F(DownloadListTest, ASecondRunOnTheSameDayAsksBeforeReplacingEachFile)
     ui.answers = {Answer::Yes, Answer::Yes};
     EXPECT_TRUE(DownloadListModel().accept());
     EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ReadBytes(outFile("NI960503.DAT")), "[AUTOMATE.MAC NIFTY-Serve]\r\nFSAMPLE/3 125,124,118,97\r\nFOTHER/7 11\r\n");
+    EXPECT_EQ(ReadBytes(outFile("NI960503.DAT")),
+              "[AUTOMATE.MAC NIFTY-Serve]\r\nFSAMPLE/3 125,124,118,97\r\nFOTHER/7 11\r\n");
     EXPECT_EQ(ui.sounds.size(), 1u);
 }
 
@@ -298,7 +291,7 @@ TEST_F(DownloadListTest, FileErrorsAreReportedOnceAtTheEndAndTheRunIsNoSuccess)
         std::string niftyName;
         std::string mentioned;  // the path the error names
         int questions;
-        std::string pcFile;     // what PC960503.DAT holds afterwards
+        std::string pcFile;  // what PC960503.DAT holds afterwards
     };
     const Case cases[] = {
         {"plain.txt/NI.DAT", out.file("plain.txt/NI.DAT"), 0, pcList},

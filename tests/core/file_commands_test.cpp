@@ -29,7 +29,8 @@ std::string Library(int records = 2, const std::string& net = "NIFTY-Serve")
 {
     std::string s = "NetName=" + net + "\r\n";
     for (int i = records; i >= 1; --i)
-        s += "  " + std::to_string(100 + i) + " ABC01234 96/05/03   12345   12   FILE" + std::to_string(i) + ".LZH x\r\n";
+        s += "  " + std::to_string(100 + i) + " ABC01234 96/05/03   12345   12   FILE" + std::to_string(i) +
+             ".LZH x\r\n";
     return s;
 }
 
@@ -56,7 +57,10 @@ protected:
             if (s != 0 && DocTable[s].occupied()) out.emplace_back(s, DocTable[s].path);
         return out;
     }
-    int count(const std::string& view) const { return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view)); }
+    int count(const std::string& view) const
+    {
+        return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view));
+    }
     std::vector<std::string> recent() const { return {RecentFiles.begin() + 1, RecentFiles.end()}; }
     // Opens a file and marks its window changed, as an edit would.
     int openChanged(const std::string& path)
@@ -91,7 +95,7 @@ TEST(Extensions, TheLastFourCharactersDecide)
         {"/d/pic.q4", V::Doubtful, ".q4", "画像ファイル"},
         {"/d/pic.pi", V::Doubtful, ".pi", "画像ファイル"},
         {"/d/pic.x", V::Doubtful, ".x", "画像ファイル"},
-        {"/d/page.html", V::Fine, "html", ""},   // four characters without a dot
+        {"/d/page.html", V::Fine, "html", ""},  // four characters without a dot
         {"/d/README", V::Fine, "adme", ""},
         {"/d/lib3.dat", V::Fine, ".dat", ""},
         {"/d/a.exe.dat", V::Fine, ".dat", ""},
@@ -194,7 +198,8 @@ TEST_F(FileCommands, SeveralFilesOpenInTheOrderGivenAndTheWholeRequestIsRemember
     ASSERT_EQ(ui.openRequests.size(), 1u);
     EXPECT_TRUE(ui.openRequests[0].multiSelect);
     EXPECT_EQ(ui.openRequests[0].filterIndex, 6);
-    EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, d + "/c.dat"}, {2, d + "/a.dat"}, {3, d + "/b.dat"}}));
+    EXPECT_EQ(open(),
+              (std::vector<std::pair<int, std::string>>{{1, d + "/c.dat"}, {2, d + "/a.dat"}, {3, d + "/b.dat"}}));
     EXPECT_EQ(DatDir, d);
     EXPECT_EQ(RecentFiles[1], spec);
     EXPECT_EQ(CurrentSlot, 3);
@@ -567,7 +572,8 @@ TEST_F(FileCommands, TheRecentListMovesAnEntryToTheTop)
         {{"/d/A.dat", "", "", "", ""}, "/d/a.dat", {"/d/a.dat", "/d/A.dat", "", "", ""}},  // exact comparison
     };
     for (const Case& c : cases) {
-        for (int n = 1; n <= 5; ++n) RecentFiles[static_cast<std::size_t>(n)] = c.before[static_cast<std::size_t>(n - 1)];
+        for (int n = 1; n <= 5; ++n)
+            RecentFiles[static_cast<std::size_t>(n)] = c.before[static_cast<std::size_t>(n - 1)];
         AddRecentFile(c.spec);
         EXPECT_EQ(recent(), c.after) << c.spec;
     }
@@ -666,7 +672,7 @@ TEST_F(FileCommands, TheExitSequenceRecordsTheOpenFilesAndStopsAtACancelledPromp
     EXPECT_EQ(endFiles("File7"), "");
     EXPECT_EQ(endFiles("WindowState7"), "");
     EXPECT_EQ(endFiles("WindowState8"), "1");
-    EXPECT_EQ(endFiles("File-25"), "");  // result windows are not recorded
+    EXPECT_EQ(endFiles("File-25"), "");                               // result windows are not recorded
     EXPECT_EQ(ReadProfileString(IniPath, "Settei", "SoundVis"), "");  // no SaveSettings yet
     EXPECT_TRUE(ui.sounds.empty());
 

@@ -59,9 +59,15 @@ TEST(FileSpec, WildcardsIgnoreTheCaseOfLetters)
         const char* name;
         bool match;
     } cases[] = {
-        {"*.dat", "LIB3.DAT", true}, {"*.dat", "lib3.dat.bak", false}, {"qx*.dat", "QX961224.DAT", true},
-        {"*", "", true},            {"a?c", "abc", true},              {"a?c", "ac", false},
-        {"*a*b", "xxaxxb", true},   {"*a*b", "xxaxxbx", false},        {"lib*", "lib", true},
+        {"*.dat", "LIB3.DAT", true},
+        {"*.dat", "lib3.dat.bak", false},
+        {"qx*.dat", "QX961224.DAT", true},
+        {"*", "", true},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"*a*b", "xxaxxb", true},
+        {"*a*b", "xxaxxbx", false},
+        {"lib*", "lib", true},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }

@@ -33,8 +33,14 @@ std::string Log(const std::vector<std::string>& utf8Lines)
 // Entering the forum, the data library and library n, as NIFTY-Serve shows it.
 std::vector<std::string> Enter(int library, const std::string& forum = kForum)
 {
-    return {"ようこそNIFTY-Serveへ", forum, "OK>4", kHeading, "   1  10  10  96/05/01  ツール", "   2  20  20  96/05/02  ゲーム",
-            "   3  30  30  96/05/03  通信", "＞" + std::to_string(library)};
+    return {"ようこそNIFTY-Serveへ",
+            forum,
+            "OK>4",
+            kHeading,
+            "   1  10  10  96/05/01  ツール",
+            "   2  20  20  96/05/02  ゲーム",
+            "   3  30  30  96/05/03  通信",
+            "＞" + std::to_string(library)};
 }
 
 std::vector<std::string> Entries(const std::vector<std::string>& sjisEntries)
@@ -140,7 +146,9 @@ TEST_F(Import, TheLibraryNumberComesFromAnyOfItsScreens)
         const char* key;
     } cases[] = {
         {"the choice below the library list", Enter(3), "FSAMPLE/3"},
-        {"a single-byte prompt below the list", {kForum, "OK>4", kHeading, "   1  1  1  96/05/01  A", "FSAMPLE>2"}, "FSAMPLE/2"},
+        {"a single-byte prompt below the list",
+         {kForum, "OK>4", kHeading, "   1  1  1  96/05/01  A", "FSAMPLE>2"},
+         "FSAMPLE/2"},
         {"the library title line", {kForum, "－ LIB 7 テスト －"}, "FSAMPLE/7"},
         {"the data library menu and a title", {kForum, "データライブラリ", "－ LIB 5 x －"}, "FSAMPLE/5"},
     };
@@ -165,10 +173,13 @@ TEST_F(Import, LinesThatAreNoEntriesOfAKnownLibraryAreNotMerged)
         {"no forum line", std::vector<std::string>{"ようこそNIFTY-Serveへ", "＞3"} + Entries({N(10)})},
         {"a file finder clears the forum",
          Enter(3) + std::vector<std::string>{"  FGAL File Finder    FGALFF  "} + Entries({N(10)})},
-        {"the mail menu clears it", Enter(3) + std::vector<std::string>{"電子メール（1:受信　2:送信　3:送信簿　0:その他　E:終了）"} +
-                                        Entries({N(10)})},
-        {"an entry of 40 characters or fewer", Enter(3) + std::vector<std::string>{ToUtf8(NiftyEntry(10, "ABC01234", 1, 1, "X"))}},
-        {"a line with wrong columns", Enter(3) + std::vector<std::string>{ToUtf8(" 10 ABC01234 96/05/03   12345   12   SAMPLE.LZH data")}},
+        {"the mail menu clears it",
+         Enter(3) + std::vector<std::string>{"電子メール（1:受信　2:送信　3:送信簿　0:その他　E:終了）"} +
+             Entries({N(10)})},
+        {"an entry of 40 characters or fewer",
+         Enter(3) + std::vector<std::string>{ToUtf8(NiftyEntry(10, "ABC01234", 1, 1, "X"))}},
+        {"a line with wrong columns",
+         Enter(3) + std::vector<std::string>{ToUtf8(" 10 ABC01234 96/05/03   12345   12   SAMPLE.LZH data")}},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
@@ -190,7 +201,8 @@ TEST_F(Import, TwoLogsOfOneLibraryContinueInItsSlot)
 {
     ui.answers = {Answer::Yes};
     const std::string a = log("a.log", Enter(3) + Entries({N(6), N(5)}));
-    const std::string b = log("b.log", std::vector<std::string>{"ようこそNIFTY-Serveへ"} + Enter(3) + Entries({N(7), N(6), N(5)}));
+    const std::string b =
+        log("b.log", std::vector<std::string>{"ようこそNIFTY-Serveへ"} + Enter(3) + Entries({N(7), N(6), N(5)}));
     const ImportResult r = RunImport({a, b});
     EXPECT_EQ(r.added, 3);
     EXPECT_EQ(texts(1), (std::vector<std::string>{N(7), N(6), N(5)}));
@@ -203,13 +215,17 @@ TEST_F(Import, BannersDecideTheNetwork)
         std::string line;
         int net;
     } cases[] = {
-        {"  ようこそNIFTY-Serveへ  ", 1},  {"NIFTY-Serve     TOP", 1}, {"NIFTY-Serve    TOP", 0},
-        {"by NIFTY Corporation", 1},       {"＝＝＝ＰＣ－ＶＡＮ＝＝＝  (MAIN)", 2},
-        {"===  Peopleからのお知らせ", 3},  {"％％「ゆいＮＥＴの時間制限案内」％％", 4},
-        {"―――― TOKYO  BBS ――――", 5}, {"ようこそ nifty-serveへ", 0},
+        {"  ようこそNIFTY-Serveへ  ", 1},
+        {"NIFTY-Serve     TOP", 1},
+        {"NIFTY-Serve    TOP", 0},
+        {"by NIFTY Corporation", 1},
+        {"＝＝＝ＰＣ－ＶＡＮ＝＝＝  (MAIN)", 2},
+        {"===  Peopleからのお知らせ", 3},
+        {"％％「ゆいＮＥＴの時間制限案内」％％", 4},
+        {"―――― TOKYO  BBS ――――", 5},
+        {"ようこそ nifty-serveへ", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DetectNetwork(log("b.log", {"garbage", c.line, "end"})), c.net) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(DetectNetwork(log("b.log", {"garbage", c.line, "end"})), c.net) << c.line;
 }
 
 TEST_F(Import, PeopleAndUnknownLogsAreRefused)
@@ -246,7 +262,7 @@ TEST_F(Import, BadLogsDoNoHarm)
     std::string garbage = "ようこそNIFTY-Serveへ\r\n";
     garbage = ToSjis(garbage);
     for (int i = 0; i < 200000; ++i) garbage.push_back(static_cast<char>((i * 7919 + (i >> 3)) & 0xFF));
-    garbage += std::string(20 << 20, '\x95');  // a 20 MB line of lead bytes
+    garbage += std::string(20 << 20, '\x95');                                      // a 20 MB line of lead bytes
     garbage += "\r" + Sj(kForum) + "\r" + Sj("＞3") + "\r" + N(10).substr(0, 30);  // lone CRs, a cut entry
     const ImportResult r = RunImport({home.dir().write("g.log", garbage), home.dir().file("missing.log")});
     EXPECT_EQ(texts(1).back(), N(9));

@@ -27,12 +27,18 @@ protected:
     {
         EnsureDefaultWaves();
         OpenData(1, "NIFTY-Serve", "LIB1.DAT", "FSAMPLE/1",
-                 {{Line(6), kNewMark}, {Line(5), kSavedMark}, {Line(4)}, {Line(3), kNewMark},
-                  {Line(2), kSavedMark}, {Line(1), kNewMark}});
-        OpenData(3, "PC-VAN", "LIB3.DAT", "LIB3",
-                 {{Line(9)}, {Line(8), kSavedMark}, {Line(7)}, {Line(6)}}, 2);
+                 {{Line(6), kNewMark},
+                  {Line(5), kSavedMark},
+                  {Line(4)},
+                  {Line(3), kNewMark},
+                  {Line(2), kSavedMark},
+                  {Line(1), kNewMark}});
+        OpenData(3, "PC-VAN", "LIB3.DAT", "LIB3", {{Line(9)}, {Line(8), kSavedMark}, {Line(7)}, {Line(6)}}, 2);
     }
-    int count(const std::string& view) const { return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view)); }
+    int count(const std::string& view) const
+    {
+        return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view));
+    }
     static std::vector<std::uint8_t> marks(int slot) { return DocTable[slot].marks; }
 };
 
@@ -191,8 +197,13 @@ TEST(MarkChangeVsSave, NewToSavedOverAllWindowsEqualsSavingEveryFileWithSaveChan
         CurrentSlot = 4;
     };
     auto state = [] {
-        return State{DocTable[1].marks, DocTable[4].marks, DocTable[1].newMarkCount, DocTable[1].savedMarkCount,
-                     DocTable[4].newMarkCount, DocTable[4].savedMarkCount, DocTable.totals.newMarkCount,
+        return State{DocTable[1].marks,
+                     DocTable[4].marks,
+                     DocTable[1].newMarkCount,
+                     DocTable[1].savedMarkCount,
+                     DocTable[4].newMarkCount,
+                     DocTable[4].savedMarkCount,
+                     DocTable.totals.newMarkCount,
                      DocTable.totals.savedMarkCount};
     };
 

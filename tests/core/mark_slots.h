@@ -55,6 +55,9 @@ inline void OpenResult(int slot, const std::vector<std::pair<int, int>>& sources
     ++resultWindowCount;
 }
 
-inline Mark MarkOf(int slot, int record) { return static_cast<Mark>(DocTable[slot].marks[static_cast<std::size_t>(record - 1)]); }
+inline Mark MarkOf(int slot, int record)
+{
+    return static_cast<Mark>(DocTable[slot].marks[static_cast<std::size_t>(record - 1)]);
+}
 
 }  // namespace trovel::test

@@ -60,16 +60,49 @@ TEST_F(Merge, SequenceModeCases)
         V records, block, result;
         long long added, updated, deleted;
     } cases[] = {
-        {"unlisted records between listed ones go", {N(120), N(119), N(118), N(117)}, {N(121), N(119), N(117)},
-         {N(121), N(119), N(117)}, 1, 0, 2},
-        {"records above the first listed entry stay", {N(120), N(119)}, {N(118), N(117)},
-         {N(120), N(119), N(118), N(117)}, 2, 0, 0},
-        {"a grown reference count refreshes", {N(5, "ABC01234", 12)}, {N(5, "ABC01234", 15)}, {N(5, "ABC01234", 15)}, 0, 1, 0},
-        {"a smaller count changes nothing", {N(5, "ABC01234", 15)}, {N(5, "ABC01234", 12)}, {N(5, "ABC01234", 15)}, 0, 0, 0},
+        {"unlisted records between listed ones go",
+         {N(120), N(119), N(118), N(117)},
+         {N(121), N(119), N(117)},
+         {N(121), N(119), N(117)},
+         1,
+         0,
+         2},
+        {"records above the first listed entry stay",
+         {N(120), N(119)},
+         {N(118), N(117)},
+         {N(120), N(119), N(118), N(117)},
+         2,
+         0,
+         0},
+        {"a grown reference count refreshes",
+         {N(5, "ABC01234", 12)},
+         {N(5, "ABC01234", 15)},
+         {N(5, "ABC01234", 15)},
+         0,
+         1,
+         0},
+        {"a smaller count changes nothing",
+         {N(5, "ABC01234", 15)},
+         {N(5, "ABC01234", 12)},
+         {N(5, "ABC01234", 15)},
+         0,
+         0,
+         0},
         {"a reused number replaces the record", {N(5, "ABC01234")}, {N(5, "XYZ98765")}, {N(5, "XYZ98765")}, 0, 1, 1},
-        {"a library listed twice is compared again", {N(3), N(2), N(1)}, {N(3), N(2), N(1), N(3), N(2), N(1)},
-         {N(3), N(2), N(1)}, 0, 0, 0},
-        {"records below the last listed entry stay", {N(9), N(8), N(7), N(6)}, {N(9), N(8)}, {N(9), N(8), N(7), N(6)}, 0, 0, 0},
+        {"a library listed twice is compared again",
+         {N(3), N(2), N(1)},
+         {N(3), N(2), N(1), N(3), N(2), N(1)},
+         {N(3), N(2), N(1)},
+         0,
+         0,
+         0},
+        {"records below the last listed entry stay",
+         {N(9), N(8), N(7), N(6)},
+         {N(9), N(8)},
+         {N(9), N(8), N(7), N(6)},
+         0,
+         0,
+         0},
         {"an empty slot takes the whole block", {}, {N(3), N(2), N(1)}, {N(3), N(2), N(1)}, 3, 0, 0},
     };
     for (const Case& c : cases) {
@@ -117,7 +150,8 @@ TEST_F(Merge, LookupModeForYuiNet)
     merge(4, {YuiEntry(29, "A29.LZH", 10, 1)});
     EXPECT_EQ(texts(), (std::vector<std::string>{YuiEntry(30, "A30.LZH", 10, 1), YuiEntry(29, "A29.LZH", 10, 1),
                                                  YuiEntry(28, "A28.LZH", 10, 1)}));
-    merge(4, {YuiEntry(28, "A28.LZH", 10, 1, true), YuiEntry(27, "A27.LZH", 10, 1, true), YuiEntry(30, "A30.LZH", 10, 5)});
+    merge(4,
+          {YuiEntry(28, "A28.LZH", 10, 1, true), YuiEntry(27, "A27.LZH", 10, 1, true), YuiEntry(30, "A30.LZH", 10, 5)});
     EXPECT_EQ(texts(), (std::vector<std::string>{YuiEntry(30, "A30.LZH", 10, 5), YuiEntry(29, "A29.LZH", 10, 1),
                                                  YuiEntry(27, "A27.LZH", 10, 1, true)}));
     EXPECT_EQ(run.addedCount, 2);
@@ -131,7 +165,7 @@ TEST_F(Merge, LookupModeForYuiNet)
 TEST_F(Merge, LookupModeForTokyoBbsNeverRefreshes)
 {
     slot(5, {{TokyoEntry(13)}, {TokyoEntry(11)}});
-    merge(5, {TokyoEntry(12, true)});  // flagged, no record 12: nothing
+    merge(5, {TokyoEntry(12, true)});             // flagged, no record 12: nothing
     merge(5, {TokyoEntry(13, false, "違う題")});  // equal number: nothing, even if the line differs
     EXPECT_EQ(texts(), (std::vector<std::string>{TokyoEntry(13), TokyoEntry(11)}));
     merge(5, {TokyoEntry(12), TokyoEntry(11, true)});

@@ -155,8 +155,8 @@ TEST_F(NetAdd, TheNumberBoxesTakeAtMostFourDigits)
         int length;
         bool accepted;
     } cases[] = {
-        {2, U'5', 0, true},   {2, U'5', 3, true},   {2, U'5', 4, false},  // a fifth digit
-        {13, U'0', 3, true},  {13, U'9', 4, false}, {2, U'a', 0, false},  // letters
+        {2, U'5', 0, true},   {2, U'5', 3, true},   {2, U'5', 4, false},   // a fifth digit
+        {13, U'0', 3, true},  {13, U'9', 4, false}, {2, U'a', 0, false},   // letters
         {7, U'-', 0, false},  {8, U' ', 1, false},  {2, U'１', 0, false},  // full-width digit
         {2, U'\b', 4, true},  {2, U'\r', 0, false}, {0, U'\r', 0, false},  // Enter nowhere
         {1, U'\r', 3, false}, {0, U'a', 50, true},  {1, U'名', 80, true},

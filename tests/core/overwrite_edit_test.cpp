@@ -49,7 +49,10 @@ TEST(OverwriteEdit, TypedTextReplacesTheCharactersAfterTheCaret)
         {"commit after a selection", "abcdef", 4, 1, 3, "xy", "axyf", 3},
         {"full-width characters count as one", "日本語", 1, 1, 0, "x", "日x語", 2},
         {"full-width over half-width", "abc", 0, 0, 0, "表", "表bc", 1},
-        {"a character beyond the basic plane is one", "a\xF0\xA0\x80\x8B" "b", 1, 1, 0, "x", "axb", 2},
+        {"a character beyond the basic plane is one",
+         "a\xF0\xA0\x80\x8B"
+         "b",
+         1, 1, 0, "x", "axb", 2},
         {"caret beyond the end is clamped", "ab", 9, 9, 0, "x", "abx", 3},
         {"negative caret is clamped", "ab", -3, -3, 0, "x", "xb", 1},
         {"selection reaching beyond the end", "abc", 1, 1, 10, "x", "ax", 2},

@@ -24,8 +24,7 @@ std::string Listed(int n, const char* file, int refs, const char* comment = "コ
                    int size = 12345)
 {
     char buf[96];
-    if (n > 0)
-        std::snprintf(buf, sizeof buf, "%4d.%-12s   %-8s  96/05/03   %7d   %7d  ", n, file, id, size, refs);
+    if (n > 0) std::snprintf(buf, sizeof buf, "%4d.%-12s   %-8s  96/05/03   %7d   %7d  ", n, file, id, size, refs);
     else  // the second line of a .DOC entry has no number
         std::snprintf(buf, sizeof buf, "     %-12s   %-8s  96/05/03   %7d   %7d  ", file, id, size, refs);
     return buf + Sj(comment);
@@ -52,7 +51,10 @@ Lines U(const Lines& sjis)
 }
 
 // The banner, the SIG, the library chosen from the SIG menu with 3 and the sub-menu with 2.
-Lines Enter(const std::string& sig = kSig) { return {kBanner, sig, "番号またはコマンド=3", "ＯＳＬ", "番号またはコマンド=2"}; }
+Lines Enter(const std::string& sig = kSig)
+{
+    return {kBanner, sig, "番号またはコマンド=3", "ＯＳＬ", "番号またはコマンド=2"};
+}
 
 class Pcvan : public trovel::test::ImportTest {
 protected:
@@ -76,22 +78,31 @@ TEST_F(Pcvan, TheMenuPathGivesTheKeyAndTheFileName)
     } cases[] = {
         {"the SIG menu, ＯＳＬ and a sub-menu", Enter(), "SIGX/3", "*SIGX.3"},
         {"E goes back a step, numbers go down",
-         Enter() + Lines{"番号またはコマンド=E", "番号またはコマンド=1", "番号またはコマンド=4"}, "SIGX/3/1", "*SIGX.31"},
-        {"a lower-case e goes back too", Enter() + Lines{"番号またはコマンド=5", "番号またはコマンド=e"}, "SIGX/3", "*SIGX.3"},
-        {"steps above 19 are not taken", Enter() + Lines{"番号またはコマンド=20"}, "SIGX/3", "*SIGX.3"},
-        {"the choice on the line before ＯＳＬ without an equals sign", {kBanner, kSig, "7", "ＯＳＬ", "番号またはコマンド=1"},
-         "SIGX/7", "*SIGX.7"},
-        {"blank lines do not count as the line before ＯＳＬ", {kBanner, kSig, "選択=4", "  ", "ＯＳＬ", "番号またはコマンド=1"},
-         "SIGX/4", "*SIGX.4"},
-        {"a choice too large for a whole number",
-         {kBanner, kSig, "番号=" + std::string(31, '9'), "ＯＳＬ", "番号またはコマンド=2"}, "SIGX/1E+31", "*SIGX.1E+"},
-        {"a long identifier is cut to 8 characters for the file name", Enter("長い名前のＳＩＧ(LONGSIGNAME)"), "LONGSIGNAME/3",
-         "*LONGSIGN.3"},
-        {"at most three step characters in the file name",
-         Enter() + Lines{"番号またはコマンド=1", "番号またはコマンド=2", "番号またはコマンド=3", "番号またはコマンド=4"},
-         "SIGX/3/2/1/2/3", "*SIGX.321"},
-        {"the network's own services are no SIG", Enter() + Lines{"メール (MAIL)", "メイン (MAIN)", "登録 (TOROKU)"}, "SIGX/3",
+         Enter() + Lines{"番号またはコマンド=E", "番号またはコマンド=1", "番号またはコマンド=4"}, "SIGX/3/1",
+         "*SIGX.31"},
+        {"a lower-case e goes back too", Enter() + Lines{"番号またはコマンド=5", "番号またはコマンド=e"}, "SIGX/3",
          "*SIGX.3"},
+        {"steps above 19 are not taken", Enter() + Lines{"番号またはコマンド=20"}, "SIGX/3", "*SIGX.3"},
+        {"the choice on the line before ＯＳＬ without an equals sign",
+         {kBanner, kSig, "7", "ＯＳＬ", "番号またはコマンド=1"},
+         "SIGX/7",
+         "*SIGX.7"},
+        {"blank lines do not count as the line before ＯＳＬ",
+         {kBanner, kSig, "選択=4", "  ", "ＯＳＬ", "番号またはコマンド=1"},
+         "SIGX/4",
+         "*SIGX.4"},
+        {"a choice too large for a whole number",
+         {kBanner, kSig, "番号=" + std::string(31, '9'), "ＯＳＬ", "番号またはコマンド=2"},
+         "SIGX/1E+31",
+         "*SIGX.1E+"},
+        {"a long identifier is cut to 8 characters for the file name", Enter("長い名前のＳＩＧ(LONGSIGNAME)"),
+         "LONGSIGNAME/3", "*LONGSIGN.3"},
+        {"at most three step characters in the file name",
+         Enter() +
+             Lines{"番号またはコマンド=1", "番号またはコマンド=2", "番号またはコマンド=3", "番号またはコマンド=4"},
+         "SIGX/3/2/1/2/3", "*SIGX.321"},
+        {"the network's own services are no SIG", Enter() + Lines{"メール (MAIL)", "メイン (MAIN)", "登録 (TOROKU)"},
+         "SIGX/3", "*SIGX.3"},
         {"a line with a dot is no title", Enter() + Lines{"別のＳＩＧ. (SIGY)"}, "SIGX/3", "*SIGX.3"},
         {"nor one with a number at its start", Enter() + Lines{"12 番目 (SIGY)"}, "SIGX/3", "*SIGX.3"},
         {"nor one whose identifier holds a blank", Enter() + Lines{"ＳＩＧ (SI GY)"}, "SIGX/3", "*SIGX.3"},
@@ -133,7 +144,9 @@ TEST_F(Pcvan, EntriesAreRebuiltIntoTheRecordLayout)
         {"a .DOC entry takes its fields from the next line and keeps its number",
          {Listed(5, "README.DOC", 1, "説明書"), Listed(0, "SAMPLE.LZH", 30, "本体", "XYZ98765", 999), Sj("(注)")},
          {Record(5, "SAMPLE.LZH", 30, "本体", "XYZ98765", 999) + Sj(" (注)")}},
-        {"the .DOC test ignores case", {Listed(5, "readme.doc", 1), Listed(0, "SAMPLE.LZH", 30)}, {Record(5, "SAMPLE.LZH", 30)}},
+        {"the .DOC test ignores case",
+         {Listed(5, "readme.doc", 1), Listed(0, "SAMPLE.LZH", 30)},
+         {Record(5, "SAMPLE.LZH", 30)}},
         {"entries without comment lines are all merged",
          {Listed(5, "A.LZH", 1), Listed(4, "B.LZH", 1), Listed(3, "C.LZH", 1)},
          {Record(5, "A.LZH", 1), Record(4, "B.LZH", 1), Record(3, "C.LZH", 1)}},
@@ -141,7 +154,8 @@ TEST_F(Pcvan, EntriesAreRebuiltIntoTheRecordLayout)
         {"a .DOC entry whose next line is no entry is passed over",
          {Listed(5, "README.DOC", 1), Sj("番号またはコマンド=E"), Sj("番号またはコマンド=2"), Listed(4, "B.LZH", 1)},
          {Record(4, "B.LZH", 1)}},
-        {"a .DOC entry at the very end of the log", {Listed(4, "B.LZH", 1), Listed(3, "README.DOC", 1)},
+        {"a .DOC entry at the very end of the log",
+         {Listed(4, "B.LZH", 1), Listed(3, "README.DOC", 1)},
          {Record(4, "B.LZH", 1)}},
         {"lines of 50 bytes or fewer are no entries", {Listed(5, "A.LZH", 1, "").substr(0, 50)}, {}},
         {"wrong columns are no entry", {" 5 .A.LZH        ABC01234  96/05/03      12345         1  x"}, {}},
@@ -171,8 +185,8 @@ TEST_F(Pcvan, TheQuestionOffersTheKeyForCorrection)
     EXPECT_EQ(DocTable[1].netIndex, 2);
 
     // An empty answer or Cancel declines, once for the whole listing.
-    for (std::optional<std::string> declined : {std::optional<std::string>(""), std::optional<std::string>("   "),
-                                                std::optional<std::string>()}) {
+    for (std::optional<std::string> declined :
+         {std::optional<std::string>(""), std::optional<std::string>("   "), std::optional<std::string>()}) {
         reset();
         ui.inputs = {declined};
         const ImportResult r = import(log);
@@ -223,10 +237,12 @@ TEST_F(Pcvan, ListingBlocksEndAtLongLinesThatAreNoEntries)
         Lines listing;
         Lines result;
     } cases[] = {
-        {"an unlisted record between listed ones goes", {Listed(9, "I.LZH", 1), "(x)", Listed(7, "G.LZH", 1)},
+        {"an unlisted record between listed ones goes",
+         {Listed(9, "I.LZH", 1), "(x)", Listed(7, "G.LZH", 1)},
          {Record(9, "I.LZH", 1) + " (x)", Record(7, "G.LZH", 1)}},
         {"a long other line starts a new block",
-         {Listed(9, "I.LZH", 1), "(x)", Sj("  この行は五十バイトより長いがエントリーの形をしていない行です。"), Listed(7, "G.LZH", 1)},
+         {Listed(9, "I.LZH", 1), "(x)", Sj("  この行は五十バイトより長いがエントリーの形をしていない行です。"),
+          Listed(7, "G.LZH", 1)},
          {Record(9, "I.LZH", 1) + " (x)", Record(8, "H.LZH", 1), Record(7, "G.LZH", 1)}},
     };
     for (const Case& c : cases) {
@@ -246,8 +262,8 @@ TEST_F(Pcvan, BadLogsDoNoHarm)
     std::string log = trovel::test::LogText(Enter());
     for (int i = 0; i < 200000; ++i) log.push_back(static_cast<char>((i * 7919 + (i >> 3)) & 0xFF));
     log += "\r\n" + Listed(12, "README.DOC", 1) + "\r\n";
-    log += std::string(8 << 20, '\x81') + ")";      // an endless line of lead bytes ending in ")"
-    log += "\r" + Listed(11, "A.LZH", 1) + "\r\n\r\n";  // a look-ahead that meets the end
+    log += std::string(8 << 20, '\x81') + ")";             // an endless line of lead bytes ending in ")"
+    log += "\r" + Listed(11, "A.LZH", 1) + "\r\n\r\n";     // a look-ahead that meets the end
     log += Listed(10, "B.LZH", 1).substr(0, 55) + "\x95";  // cut inside a character
     const ImportResult r = RunImport({home.dir().write("bad.log", log)});
     EXPECT_LE(r.added, 2);

@@ -16,24 +16,23 @@ using trovel::test::TempDir;
 TEST(Profile, ReadsKeysWithoutRegardToCaseAndKeepsTheValueAsItStands)
 {
     TempDir dir;
-    const std::string ini = dir.write("QX.INI",
-                                      "; comment\r\n"
-                                      "[Settei]\r\n"
-                                      "ToolVis=0\r\n"
-                                      "  SoundVis = 1 \r\n"
-                                      "Dup=first\r\n"
-                                      "Dup=second\r\n"
-                                      "[UseNet]\r\n"
-                                      "NetCap7=   ID  Date\r\n"
-                                      "NetName7==x=\n"
-                                      "[settei]\r\n"
-                                      "Late=1\r\n");
+    const std::string ini = dir.write("QX.INI", "; comment\r\n"
+                                                "[Settei]\r\n"
+                                                "ToolVis=0\r\n"
+                                                "  SoundVis = 1 \r\n"
+                                                "Dup=first\r\n"
+                                                "Dup=second\r\n"
+                                                "[UseNet]\r\n"
+                                                "NetCap7=   ID  Date\r\n"
+                                                "NetName7==x=\n"
+                                                "[settei]\r\n"
+                                                "Late=1\r\n");
     EXPECT_EQ(ReadProfileString(ini, "SETTEI", "toolvis"), "0");
     EXPECT_EQ(ReadProfileString(ini, "Settei", "SoundVis"), " 1 ");
     EXPECT_EQ(ReadProfileString(ini, "Settei", "Dup"), "first");
     EXPECT_EQ(ReadProfileString(ini, "usenet", "NetCap7"), "   ID  Date");
     EXPECT_EQ(ReadProfileString(ini, "UseNet", "NetName7"), "=x=");
-    EXPECT_EQ(ReadProfileString(ini, "UseNet", "ToolVis"), "");   // another section's key
+    EXPECT_EQ(ReadProfileString(ini, "UseNet", "ToolVis"), "");  // another section's key
     EXPECT_EQ(ReadProfileString(ini, "Settei", "Missing"), "");
     EXPECT_EQ(ReadProfileString(ini, "Nowhere", "ToolVis"), "");
     EXPECT_EQ(ReadProfileString(dir.file("none.ini"), "Settei", "ToolVis"), "");
@@ -43,17 +42,16 @@ TEST(Profile, ReadsKeysWithoutRegardToCaseAndKeepsTheValueAsItStands)
 TEST(Profile, WritingChangesOnlyTheKeysLine)
 {
     TempDir dir;
-    const std::string before =
-        "; my own notes \xff\x81\r\n"
-        "[Settei]\n"
-        "ToolVis=1\r\n"
-        "garbage line without equals\r\n"
-        "\r\n"
-        "[Dir]\r\n"
-        "DatDir=c:\\dat\r\n"
-        "\r\n"
-        "[Tail]\r\n"
-        "X=1";  // no final line end
+    const std::string before = "; my own notes \xff\x81\r\n"
+                               "[Settei]\n"
+                               "ToolVis=1\r\n"
+                               "garbage line without equals\r\n"
+                               "\r\n"
+                               "[Dir]\r\n"
+                               "DatDir=c:\\dat\r\n"
+                               "\r\n"
+                               "[Tail]\r\n"
+                               "X=1";  // no final line end
     const std::string ini = dir.write("QX.INI", before);
 
     ASSERT_TRUE(WriteProfileString(ini, "settei", "TOOLVIS", "0"));
@@ -120,7 +118,8 @@ TEST(Profile, AFailedWriteLeavesTheOldFile)
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "ro");
     const std::string ini = dir.write("ro/QX.INI", "[Settei]\r\nToolVis=1\r\n");
-    std::filesystem::permissions(dir.path() / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.path() / "ro",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     std::string error;
     EXPECT_FALSE(WriteProfileString(ini, "Settei", "ToolVis", "0", &error));
     EXPECT_NE(error.find("QX.INI"), std::string::npos) << error;

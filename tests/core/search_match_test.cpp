@@ -31,7 +31,10 @@ std::string Nifty(const char* id, const char* date, const char* size, const char
 std::string Plain(const std::string& desc) { return Nifty("ABC01234", "96/05/03", "12345", "12", "SMP3.LZH", desc); }
 
 // A description that puts `text` at column `col` of the line (col >= 52).
-std::string At(int col, const std::string& text) { return Plain(std::string(static_cast<std::size_t>(col - 52), '.') + text); }
+std::string At(int col, const std::string& text)
+{
+    return Plain(std::string(static_cast<std::size_t>(col - 52), '.') + text);
+}
 
 struct Case {
     const char* what;
@@ -87,21 +90,35 @@ TEST_F(MatchRecordTest, TextCodes)
         {"a trail byte is not upper-cased in the line (ヂ is no ア)", 11, {"ア"}, Plain(dji), false},
         {"a trail byte is not upper-cased in the string (ヂx is no アX)", 11, {"ヂx"}, Plain(a + "X"), false},
         {"ヂx finds ヂX", 11, {"ヂx"}, Plain(dji + "X"), true},
-        {"bytes across two characters are no match (ャ then \\ holds the bytes of ソ)", 11, {"ソ"}, Plain(Sj("ャ") + "\\"), false},
+        {"bytes across two characters are no match (ャ then \\ holds the bytes of ソ)",
+         11,
+         {"ソ"},
+         Plain(Sj("ャ") + "\\"),
+         false},
         {"ソ of its own", 11, {"ソ"}, Plain(Sj("ャソ")), true},
         {"OR: the second string", 11, {"nothing", "abc"}, Plain("abc"), true},
         {"OR: none", 11, {"nothing", "none"}, Plain("abc"), false},
-        {"OR: a string longer than the field is ignored", 11, {"0123456789012345678901234567890123456789x", "abc"},
-         Plain("abc"), true},
+        {"OR: a string longer than the field is ignored",
+         11,
+         {"0123456789012345678901234567890123456789x", "abc"},
+         Plain("abc"),
+         true},
         {"AND: all", 21, {"abc", "def", "ghi"}, Plain("ghi def abc"), true},
         {"AND: one missing", 21, {"abc", "def", "ghi"}, Plain("ghi abc"), false},
-        {"AND: a string longer than the field", 21, {"abc", "0123456789012345678901234567890123456789x"}, Plain("abc"),
+        {"AND: a string longer than the field",
+         21,
+         {"abc", "0123456789012345678901234567890123456789x"},
+         Plain("abc"),
          false},
         {"ID", 12, {"abc0"}, Plain("x"), true},
         {"ID: whole field", 12, {"ABC01234"}, Plain("x"), true},
         {"ID: starts before the field", 12, {" ABC"}, Plain("x"), false},
         {"ID: ends after the field", 12, {"1234 "}, Plain("x"), false},
-        {"ID: a network without an ID column", 12, {"abc"}, std::string(30, ' ') + "ABC ABC ABC ABC ABC ABC", false,
+        {"ID: a network without an ID column",
+         12,
+         {"abc"},
+         std::string(30, ' ') + "ABC ABC ABC ABC ABC ABC",
+         false,
          kPeople},
         {"file name", 16, {".lzh"}, Plain("x"), true},
         {"file name: not in the description", 16, {"abc"}, Plain("abc"), false},
@@ -134,8 +151,12 @@ TEST_F(MatchRecordTest, DateCodes)
         {"earlier year, on or before", 23, {"96/01/01"}, Nifty("A", "95/12/31", "1", "1", "F", ""), true},
         {"separators are not read", 13, {"96-03-31"}, Nifty("A", "96/03/31", "1", "1", "F", ""), true},
         {"two-digit years, no century", 13, {"96/01/01"}, Nifty("A", "01/01/01", "1", "1", "F", ""), false},
-        {"a network without a date column never matches", 13, {"96/01/01"}, Nifty("A", "99/01/01", "1", "1", "F", ""),
-         false, 6},
+        {"a network without a date column never matches",
+         13,
+         {"96/01/01"},
+         Nifty("A", "99/01/01", "1", "1", "F", ""),
+         false,
+         6},
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c), c.match) << c.what;
 }
@@ -186,8 +207,8 @@ TEST_F(MatchRecordTest, AgreesWithTheRuleCharacterByCharacter)
 {
     // Pieces chosen for the traps: letters of both cases, trail bytes that are letters or a
     // backslash, half-width katakana, and lead bytes that may end up alone at the end.
-    const std::string pieces[] = {"a", "A", "b", "x", "X", " ", "\\", Sj("ア"), Sj("ヂ"), Sj("表"), Sj("ソ"),
-                                  Sj("Ｂ"), "\xB1", "\x83", "\x95"};
+    const std::string pieces[] = {"a",      "A",      "b",      "x",      "X",    " ",    "\\",  Sj("ア"),
+                                  Sj("ヂ"), Sj("表"), Sj("ソ"), Sj("Ｂ"), "\xB1", "\x83", "\x95"};
     std::mt19937 rng(1234);
     auto pick = [&](int maxPieces) {
         std::string s;

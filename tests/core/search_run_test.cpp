@@ -473,8 +473,8 @@ TEST_F(SearchRunTest, AResultIsSavedAsAResultFileAndReopenedWithItsLinks)
     r.path = dir + "/RESULT.DAT";
     ASSERT_TRUE(SaveDocument(-25));
     EXPECT_EQ(ToUtf8(r.title), "NIFTY-Serve [検索結果]");  // saved: no "*"
-    const std::string expected = "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n" + Sj("Msg1=検索方法:  データ名検索") + "\r\n" +
-                                 Sj("Msg2=検索条件:  hit") + "\r\nFSAMPLE/3       " + records[0] +
+    const std::string expected = "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n" + Sj("Msg1=検索方法:  データ名検索") +
+                                 "\r\n" + Sj("Msg2=検索条件:  hit") + "\r\nFSAMPLE/3       " + records[0] +
                                  "\r\nFSAMPLE/3       " + records[2] + "\r\n";
     EXPECT_EQ(ReadBytes(r.path), expected);
 

@@ -53,11 +53,11 @@ TEST_F(Settings, FlagsReadByTheirOwnRules)
 {
     struct Case {
         const char* value;
-        bool shown;   // ToolVis: only "0" hides
-        int flag;     // BackFile: only the number 1 sets it
+        bool shown;  // ToolVis: only "0" hides
+        int flag;    // BackFile: only the number 1 sets it
     } cases[] = {
-        {"0", false, 0}, {"1", true, 1}, {"-1", true, 0}, {"abc", true, 0}, {"2", true, 0},
-        {" 0", true, 0}, {"1.0", true, 1}, {"", true, 0},
+        {"0", false, 0}, {"1", true, 1},  {"-1", true, 0},  {"abc", true, 0},
+        {"2", true, 0},  {" 0", true, 0}, {"1.0", true, 1}, {"", true, 0},
     };
     for (const Case& c : cases) {
         ini(std::string("[Settei]\r\nToolVis=") + c.value + "\r\nBackFile=" + c.value + "\r\nSecondStart=" + c.value +
@@ -87,7 +87,8 @@ TEST_F(Settings, PositionsAreKeptOnTheScreen)
     EXPECT_EQ(SelectLeft, 600 + (15360 - 600) / 2 - 2375);
     EXPECT_EQ(SelectWindowState, 0);
 
-    ini("[Position]\r\nMainTop=12000\r\nMainHeight=12000\r\nMainWindowState=3\r\nSelectTop=400\r\nSelectWindowState=1\r\n");
+    ini("[Position]\r\nMainTop=12000\r\nMainHeight=12000\r\nMainWindowState=3\r\nSelectTop=400\r\nSelectWindowState="
+        "1\r\n");
     LoadSettings();
     EXPECT_EQ(MainPlacement.top, 0);
     EXPECT_EQ(MainPlacement.height, 11520);

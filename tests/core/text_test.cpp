@@ -25,9 +25,9 @@ TEST(SjisText, CharactersCountDoubleBytesAsOne)
         {"", 0},
         {"abc", 3},
         {Sj("表示abc"), 5},
-        {Sj("ｻｲｽﾞ"), 4},                 // half-width katakana: one byte each
-        {"ab\x95", 3},                   // a lead byte at the end counts as one
-        {Sj("　　 ファイル名"), 8},     // full-width blanks
+        {Sj("ｻｲｽﾞ"), 4},                    // half-width katakana: one byte each
+        {"ab\x95", 3},                      // a lead byte at the end counts as one
+        {Sj("　　 ファイル名"), 8},         // full-width blanks
         {std::string(40, 'x') + kHyo, 41},  // past the eight-byte fast path
     };
     for (const Case& c : cases) EXPECT_EQ(sj::Len(c.text), c.len) << ToUtf8(c.text);
@@ -57,7 +57,7 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
             }
         }
         if (next() % 4 == 0) t += static_cast<char>(0x95);  // a lead byte ends the text
-        std::vector<std::size_t> starts;  // where each character begins
+        std::vector<std::size_t> starts;                    // where each character begins
         for (std::size_t i = 0; i < t.size(); i += sj::CharBytes(t, i)) starts.push_back(i);
         const int len = static_cast<int>(starts.size());
         ASSERT_EQ(sj::Len(t), len) << "round " << round;
@@ -106,7 +106,8 @@ TEST(SjisText, UpperCasingNeverTouchesTrailBytes)
     EXPECT_EQ(sj::Upper(kDi + "ab" + kHyo + "z"), kDi + "AB" + kHyo + "Z");
     EXPECT_EQ(sj::Lower(Sj("ＡBｃ")), Sj("Ａbｃ"));  // full-width letters stay as they are
     EXPECT_TRUE(sj::EqualsNoCase("NetName", "NETNAME"));
-    EXPECT_FALSE(sj::EqualsNoCase(kDi, "\x83" "A"));
+    EXPECT_FALSE(sj::EqualsNoCase(kDi, "\x83"
+                                       "A"));
     EXPECT_TRUE(sj::StartsWithNoCase("netname=x", "NETNAME="));
     EXPECT_FALSE(sj::StartsWithNoCase(kHyo + "x", "\x95"));  // would cut 表 in half
 }
@@ -127,9 +128,8 @@ TEST(SjisText, NumberOfIgnoresBlanksAnywhere)
         const char* text;
         double value;
     } cases[] = {
-        {"1 2", 12}, {"  -3.5x", -3.5}, {"abc", 0}, {"", 0}, {"0050", 50}, {"+7", 7},
-        {"1.2.3", 1.2}, {"- 5", -5}, {".5", 0.5}, {"12abc", 12}, {"--3", 0}, {" 4 0 0 K", 400},
-        {"\t9", 9},
+        {"1 2", 12}, {"  -3.5x", -3.5}, {"abc", 0},    {"", 0},    {"0050", 50},      {"+7", 7},  {"1.2.3", 1.2},
+        {"- 5", -5}, {".5", 0.5},       {"12abc", 12}, {"--3", 0}, {" 4 0 0 K", 400}, {"\t9", 9},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(sj::NumberOf(c.text), c.value) << c.text;
     EXPECT_EQ(sj::WholeNumberOf("2.5"), 2);  // ties to even
@@ -159,18 +159,18 @@ TEST(SjisText, LeadingValueStopsAtTheFirstOtherCharacter)
         const char* text;
         double value;
     } cases[] = {
-        {"1 2", 1}, {" 12 ", 12}, {"- 5", 0}, {"-5", -5}, {"96/03/31", 96}, {"  1.5K", 1.5},
-        {"x1", 0}, {"", 0}, {"+3", 3},
+        {"1 2", 1},      {" 12 ", 12}, {"- 5", 0}, {"-5", -5}, {"96/03/31", 96},
+        {"  1.5K", 1.5}, {"x1", 0},    {"", 0},    {"+3", 3},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(sj::LeadingValue(c.text), c.value) << c.text;
 }
 
 TEST(SjisText, PercentRoundsHalfToEven)
 {
-    EXPECT_EQ(sj::Percent(1, 8), 12);    // 12.5
-    EXPECT_EQ(sj::Percent(3, 8), 38);    // 37.5
-    EXPECT_EQ(sj::Percent(5, 200), 2);   // 2.5
-    EXPECT_EQ(sj::Percent(7, 200), 4);   // 3.5
+    EXPECT_EQ(sj::Percent(1, 8), 12);   // 12.5
+    EXPECT_EQ(sj::Percent(3, 8), 38);   // 37.5
+    EXPECT_EQ(sj::Percent(5, 200), 2);  // 2.5
+    EXPECT_EQ(sj::Percent(7, 200), 4);  // 3.5
     EXPECT_EQ(sj::Percent(1, 3), 33);
     EXPECT_EQ(sj::Percent(2, 3), 67);
     EXPECT_EQ(sj::Percent(5, 0), 0);
@@ -189,14 +189,21 @@ TEST(Codec, ConvertsBothWaysAndShowsInvalidBytesAsReplacement)
     EXPECT_EQ(Sj("　"), "\x81\x40");
 
     const std::string replacement = "\xEF\xBF\xBD";
-    EXPECT_EQ(ToUtf8("a\xFF" "b"), "a" + replacement + "b");
+    EXPECT_EQ(ToUtf8("a\xFF"
+                     "b"),
+              "a" + replacement + "b");
     EXPECT_EQ(ToUtf8("a\x95"), "a" + replacement);  // a lead byte cut off at the end
     // A lead byte followed by a byte that cannot be a trail byte loses only itself.
-    EXPECT_EQ(ToUtf8("\x81" "\x20" "x"), replacement + " x");
+    EXPECT_EQ(ToUtf8("\x81"
+                     "\x20"
+                     "x"),
+              replacement + " x");
     EXPECT_EQ(ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
 
     EXPECT_FALSE(TryToSjis("\xF0\x9F\x98\x80").has_value());  // an emoji has no CP932 form
     EXPECT_FALSE(TryToSjis("\xC3").has_value());              // not UTF-8
-    EXPECT_EQ(ToSjis("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(ToSjis("a\xF0\x9F\x98\x80"
+                     "b"),
+              "a?b");
     EXPECT_EQ(TryToSjis("/home/u/dat"), "/home/u/dat");
 }

@@ -41,7 +41,8 @@ Lines Board(const Lines& titleBlock, const std::string& id = "BOARD01")
 {
     Lines out = {kBanner};
     out.insert(out.end(), titleBlock.begin(), titleBlock.end());
-    out.insert(out.end(), {"  [W]書く [RET]読む", "", "Direct-Jump: @" + id + std::string(8, ' ') + "で直接来られます"});
+    out.insert(out.end(),
+               {"  [W]書く [RET]読む", "", "Direct-Jump: @" + id + std::string(8, ' ') + "で直接来られます"});
     out.push_back("No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］");
     return out;
 }
@@ -64,7 +65,10 @@ TEST_F(Tokyo, TheTitleBlockAboveTheAddressNamesTheBoard)
         Lines block;
         const char *msg1, *msg2;
     } cases[] = {
-        {"one title line between separators", {kRule, "  パソコン通信の部屋", "|=========="}, "  パソコン通信の部屋", ""},
+        {"one title line between separators",
+         {kRule, "  パソコン通信の部屋", "|=========="},
+         "  パソコン通信の部屋",
+         ""},
         {"two title lines above a separator", {"題その一", "題その二", "  =========="}, "題その一", "題その二"},
         {"no separator: the third line above", {"なにか", "ボードの名前", "ボードの説明"}, "ボードの説明", ""},
     };
@@ -80,7 +84,7 @@ TEST_F(Tokyo, TheTitleBlockAboveTheAddressNamesTheBoard)
 
 TEST_F(Tokyo, ANewBoardIsProposedUnderItsIdentifier)
 {
-    open(1, "board01", {R(3)});  // the identifier is compared with case
+    open(1, "board01", {R(3)});     // the identifier is compared with case
     open(2, "BOARD01", {R(3)}, 4);  // and only with slots of 東京BBS
     import(Board({kRule, "題", kRule}) + Lines{E(5), E(4)}, "tokyo.log");
     ASSERT_EQ(ui.messages.size(), 2u);
@@ -117,10 +121,18 @@ TEST_F(Tokyo, EntriesAreLookedUpByTheirDotFilledNumbers)
         Lines records, entries, result;
         long long added, deleted;
     } cases[] = {
-        {"dots and blanks fill the number alike", {R(13), R(11)}, {E(12, false, "別の題です", false)},
-         {R(13), R(12, false, "別の題です", false), R(11)}, 1, 0},
-        {"an existing record with another title stays", {R(12), R(11)}, {E(12, false, "変わった題"), E(11, false, "別の題", false)},
-         {R(12), R(11)}, 0, 0},
+        {"dots and blanks fill the number alike",
+         {R(13), R(11)},
+         {E(12, false, "別の題です", false)},
+         {R(13), R(12, false, "別の題です", false), R(11)},
+         1,
+         0},
+        {"an existing record with another title stays",
+         {R(12), R(11)},
+         {E(12, false, "変わった題"), E(11, false, "別の題", false)},
+         {R(12), R(11)},
+         0,
+         0},
         {"a flagged entry removes its record", {R(13), R(12), R(11)}, {E(12, true)}, {R(13), R(11)}, 0, 1},
         {"a flagged entry without a record adds nothing", {R(13), R(11)}, {E(12, true)}, {R(13), R(11)}, 0, 0},
         {"numbers of five digits", {R(10000)}, {E(12345), E(9999)}, {R(12345), R(10000), R(9999)}, 2, 0},
@@ -148,11 +160,16 @@ TEST_F(Tokyo, OnlyEntriesOfTheCurrentBoardAreMerged)
         {"before the first address", Lines{kBanner, E(9)} + Board({kRule, "題", kRule}) + Lines{E(8)}, {R(8), R(3)}},
         {"after the top menu's title", Board({kRule, "題", kRule}) + Lines{E(9), kBanner, E(8)}, {R(9), R(3)}},
         {"after the top prompt", Board({kRule, "題", kRule}) + Lines{E(9), "TOK:\\>", E(8)}, {R(9), R(3)}},
-        {"a prompt with more after it does not leave", Board({kRule, "題", kRule}) + Lines{"TOK:\\> ", E(8)}, {R(8), R(3)}},
-        {"36 bytes are long enough", Board({kRule, "題", kRule}) + Lines{E(8, false, "X") + "   "},
+        {"a prompt with more after it does not leave",
+         Board({kRule, "題", kRule}) + Lines{"TOK:\\> ", E(8)},
+         {R(8), R(3)}},
+        {"36 bytes are long enough",
+         Board({kRule, "題", kRule}) + Lines{E(8, false, "X") + "   "},
          {R(8, false, "X") + "   ", R(3)}},
         {"35 bytes or fewer after trimming", Board({kRule, "題", kRule}) + Lines{E(8, false, "XY", false)}, {R(3)}},
-        {"a date with slashes", Board({kRule, "題", kRule}) + Lines{E(8, false, "話題の書き込み", false).replace(9, 1, "/")}, {R(3)}},
+        {"a date with slashes",
+         Board({kRule, "題", kRule}) + Lines{E(8, false, "話題の書き込み", false).replace(9, 1, "/")},
+         {R(3)}},
         {"another board's address", Board({kRule, "題", kRule}, "OTHER") + Lines{E(8)}, {R(3)}},
         {"an address without an identifier", Board({kRule, "題", kRule}, "") + Lines{E(8)}, {R(3)}},
     };
@@ -175,7 +192,7 @@ TEST_F(Tokyo, BadLogsDoNoHarm)
     for (int i = 0; i < 200000; ++i) log.push_back(static_cast<char>((i * 7919 + (i >> 3)) & 0xFF));
     log += "\r\n" + Sj("Direct-Jump: @BOARD01") + "\r\n";
     log += Sj("･･-12  96-05-03 12:00    ABC01234  負の番号") + "\r\n";  // a number below 0
-    log += std::string(8 << 20, '@') + "Direct-Jump\r";                // an endless line
+    log += std::string(8 << 20, '@') + "Direct-Jump\r";                 // an endless line
     log += Sj("Direct-Jump: @BOARD01") + "\n" + R(8) + "\r\n" + R(7).substr(0, 37) + "\x88";
     const ImportResult r = RunImport({home.dir().write("bad.log", log)});
     EXPECT_EQ(texts(1)[0], R(9));

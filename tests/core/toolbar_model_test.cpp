@@ -61,7 +61,7 @@ TEST(ToolbarModel, ACommandRunsOnlyOnAReleaseInsideTheFrame)
     p.moveTo(true);
     p.moveTo(false);  // dragged off: released
     EXPECT_EQ(p.sunken(), -1);
-    p.moveTo(true);   // coming back does not press it again
+    p.moveTo(true);  // coming back does not press it again
     EXPECT_FALSE(p.up(true).has_value());
     ASSERT_TRUE(p.down(5, true, true));
     EXPECT_FALSE(p.up(false).has_value());

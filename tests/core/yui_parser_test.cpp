@@ -25,7 +25,10 @@ std::string E(int n, int count = 1, bool flagged = false, const char* comment = 
 {
     return ToUtf8(YuiEntry(n, ("A" + std::to_string(n) + ".LZH").c_str(), 10, count, flagged, comment));
 }
-std::string R(int n, int count = 1, bool flagged = false, const char* comment = "コメント") { return ToSjis(E(n, count, flagged, comment)); }
+std::string R(int n, int count = 1, bool flagged = false, const char* comment = "コメント")
+{
+    return ToSjis(E(n, count, flagged, comment));
+}
 
 class Yui : public trovel::test::ImportTest {
 protected:

@@ -31,8 +31,8 @@ std::string NiftyFile(int records)
     std::string s = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\nMsg1=" + Sj("＜テスト＞") + "\r\n";
     for (int i = records; i >= 1; --i) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "%s %4d ABC%05d 96/05/03   12345   12   SAMPLE%02d.LZH ", i % 5 == 0 ? "*" : "", i, i,
-                      i % 100);
+        std::snprintf(buf, sizeof buf, "%s %4d ABC%05d 96/05/03   12345   12   SAMPLE%02d.LZH ", i % 5 == 0 ? "*" : "",
+                      i, i, i % 100);
         s += buf + Sj("通信ソフト") + "\r\n";
     }
     return s;
@@ -40,7 +40,10 @@ std::string NiftyFile(int records)
 
 class ChildWindow : public trovel::test::MainWindowTest {
 protected:
-    frmChild* open(const std::string& name, const std::string& bytes) { return w->child(MainWindowTest::open(name, bytes)); }
+    frmChild* open(const std::string& name, const std::string& bytes)
+    {
+        return w->child(MainWindowTest::open(name, bytes));
+    }
     void key(QWidget* c, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QKeyEvent e(QEvent::KeyPress, k, m);
@@ -76,7 +79,8 @@ TEST_F(ChildWindow, KeysMoveTheSelectionAndToggleMarks)
     EXPECT_EQ(DocTable[c->slot()].topLine, 3);
     EXPECT_EQ(DocTable[c->slot()].selRow, 0);
     w->runCommand(Cmd::EditCopy);
-    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("    1 ABC00001 96/05/03   12345   12   SAMPLE01.LZH 通信ソフト"));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString::fromUtf8("    1 ABC00001 96/05/03   12345   12   SAMPLE01.LZH 通信ソフト"));
 }
 
 TEST_F(ChildWindow, ScrollingDrawsTheSameAsAFullRedraw)

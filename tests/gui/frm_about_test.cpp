@@ -32,7 +32,8 @@ TEST(FrmAbout, ShowsTheNameVersionAndButton)
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("バージョン情報"));
     EXPECT_EQ(box.size(), QSize(ToPixels(5550), ToPixels(2190)));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
-    for (const auto& [name, text] : {std::pair{"Label1", "Trovel for Windows"}, std::pair{"Label2", "Ver2.10 (16bit版)"}}) {
+    for (const auto& [name, text] :
+         {std::pair{"Label1", "Trovel for Windows"}, std::pair{"Label2", "Ver2.10 (16bit版)"}}) {
         QLabel* label = Child(&box, name);
         ASSERT_TRUE(label) << name;
         EXPECT_EQ(label->text(), QString::fromUtf8(text));
@@ -63,10 +64,8 @@ TEST(FrmAbout, OkEnterAndEscapeClose)
     for (const Case& c : cases) {
         frmAbout box;
         QTimer::singleShot(0, &box, [&] {
-            if (c.key == 0)
-                QTest::mouseClick(box.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-            else
-                QTest::keyClick(&box, static_cast<Qt::Key>(c.key));
+            if (c.key == 0) QTest::mouseClick(box.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            else QTest::keyClick(&box, static_cast<Qt::Key>(c.key));
         });
         QTimer::singleShot(3000, &box, [&] { box.done(99); });  // a box that does not close
         EXPECT_EQ(box.exec(), c.result) << c.what;

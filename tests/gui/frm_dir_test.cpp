@@ -176,8 +176,7 @@ TEST(FrmDirDrives, TheRootComesFirstAndEveryDriveIsAFolder)
     EXPECT_EQ(drives.front(), "/");
     for (const std::string& d : drives) {
         EXPECT_TRUE(fs::is_directory(d)) << d;
-        for (const char* system : {"/proc", "/sys", "/dev", "/run"})
-            EXPECT_NE(d.rfind(system, 0), 0u) << d;
+        for (const char* system : {"/proc", "/sys", "/dev", "/run"}) EXPECT_NE(d.rfind(system, 0), 0u) << d;
     }
 }
 

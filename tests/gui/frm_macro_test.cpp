@@ -84,7 +84,8 @@ TEST_F(FrmMacroTest, LoadsTheNetworksNamesAndDirectory)
     EXPECT_EQ(d.Command2()->text(), QString::fromUtf8("ｷｬﾝｾﾙ(&N)"));
     EXPECT_EQ(d.Command3()->text(), QString::fromUtf8("参照(&S)"));
     EXPECT_TRUE(d.Command1()->isDefault());
-    const char* const captions[] = {"NIFTY-Serve (4個)", "PC-VAN (2個)", "People (なし)", "ゆいNET (なし)", "東京BBS (7個)"};
+    const char* const captions[] = {"NIFTY-Serve (4個)", "PC-VAN (2個)", "People (なし)", "ゆいNET (なし)",
+                                    "東京BBS (7個)"};
     const char* const names[] = {"NI960503.DAT", "PC960503.DAT", "PE960503.DAT", "YU960503.DAT", "TK960503.DAT"};
     for (int k = 0; k < kDownloadRows; ++k) {
         SCOPED_TRACE(k);
@@ -137,12 +138,14 @@ TEST_F(FrmMacroTest, OkWritesTheListsAndCloses)
     const bool leftOpen = runModal([](frmMacro* d) { QTest::mouseClick(d->Command1(), Qt::LeftButton); });
     EXPECT_FALSE(leftOpen);
     // LIB3 lists 300 down to 1: records 10..12 are the entries 291..289.
-    EXPECT_EQ(test::ReadBytes(outFile("NI960503.DAT")), "[AUTOMATE.MAC NIFTY-Serve]\r\nFSAMPLE/3 291,290,289\r\nFSAMPLE/7 80\r\n");
+    EXPECT_EQ(test::ReadBytes(outFile("NI960503.DAT")),
+              "[AUTOMATE.MAC NIFTY-Serve]\r\nFSAMPLE/3 291,290,289\r\nFSAMPLE/7 80\r\n");
     EXPECT_EQ(test::ReadBytes(outFile("PC960503.DAT")), "[AUTOMATE.MAC PC-VAN]\r\nSIG TOOLS 2 2,1\r\n");
     EXPECT_EQ(ui.sounds, (std::vector<std::string>{WindowsDir + "tada.wav"}));
     EXPECT_TRUE(ui.messages.empty());
     // Marks and titles stay as they were.
-    EXPECT_EQ(test::ReadBytes(outFile("TK960503.DAT")), Sj("[AUTOMATE.MAC 東京BBS]\r\nGAMES 118,117,116,115,114,113,112\r\n"));
+    EXPECT_EQ(test::ReadBytes(outFile("TK960503.DAT")),
+              Sj("[AUTOMATE.MAC 東京BBS]\r\nGAMES 118,117,116,115,114,113,112\r\n"));
     EXPECT_EQ(DocTable.totals.newMarkCount, 13);
     EXPECT_EQ(title(lib3), "NIFTY-Serve [LIB3.DAT]");
 }

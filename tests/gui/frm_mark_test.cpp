@@ -22,7 +22,7 @@ protected:
     {
         MainWindowTest::SetUp();
         lib3 = open("LIB3.DAT", test::LibraryFile("NIFTY-Serve", "FSAMPLE/3", 240, 8));  // 30 saved
-        markNew(lib3, 1, 12);  // two of them were saved marks
+        markNew(lib3, 1, 12);                                                            // two of them were saved marks
         lib7 = open("LIB7.DAT", test::LibraryFile("NIFTY-Serve", "FSAMPLE/7", 1200, 100));  // 12 saved
         markNew(lib7, 2, 6);
         activate(lib3);

@@ -79,7 +79,9 @@ TEST(HelpWindow, BackForwardAndEscape)
     w->showContext(1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     // A button's access key clicks it after its short press animation.
-    auto showsSoon = [&](const QString& id) { return QTest::qWaitFor([&] { return w->currentTopicId() == id; }, 1000); };
+    auto showsSoon = [&](const QString& id) {
+        return QTest::qWaitFor([&] { return w->currentTopicId() == id; }, 1000);
+    };
     QTest::keyClick(w, Qt::Key_B, Qt::AltModifier);
     EXPECT_TRUE(showsSoon(QString::fromUtf8(kContentsTopicId)));
     QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
@@ -116,7 +118,8 @@ TEST(HelpWindow, KeywordSearchFiltersAsYouTypeAndOpensATopic)
         const char* typed;
         const char* mustShow;
     };
-    for (const Case& c : {Case{"さうんど", "サウンド"}, Case{"さうんど", "ｻｳﾝﾄﾞのﾌﾟﾛﾊﾟﾃｨ"}, Case{"automate", "AUTOMATE"}}) {
+    for (const Case& c :
+         {Case{"さうんど", "サウンド"}, Case{"さうんど", "ｻｳﾝﾄﾞのﾌﾟﾛﾊﾟﾃｨ"}, Case{"automate", "AUTOMATE"}}) {
         edit->clear();
         for (QChar ch : QString::fromUtf8(c.typed)) edit->insert(ch);  // typed one by one
         const QStringList v = visible();

@@ -46,7 +46,8 @@ TEST(ImportCommand, TheDialogTheQuestionAndTheWindowsItTouches)
     w->show();
     for (int i = 0; i < 200 && !w->startupFinished(); ++i) QTest::qWait(10);
 
-    OpenFileSpec(FormatFileSpec(home.write("LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n")));
+    OpenFileSpec(
+        FormatFileSpec(home.write("LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n")));
     const std::string a = home.write("a.log", Log(3, {N(6), N(5, 20)}));
     const std::string b = home.write("b.log", Log(7, {N(1)}));
     ui.openAnswers = {FormatFileSpec(home.path().string(), {"a.log", "b.log"})};

@@ -21,8 +21,7 @@ QProcessEnvironment Env(const trovel::test::TempDir& home)
 }
 
 // Waits up to `ms` for a condition.
-template <class F>
-bool WaitFor(F&& f, int ms)
+template <class F> bool WaitFor(F&& f, int ms)
 {
     QElapsedTimer t;
     t.start();

@@ -80,12 +80,9 @@ TEST_F(OverwriteLineEditTest, TypingFollowsTheMode)
         const char* expected;
         int expectedCaret;
     } cases[] = {
-        {false, "abc", 1, 0, 0, "x", "axc", 2},
-        {false, "abc", 3, 0, 0, "xy", "abcxy", 5},
-        {false, "abcdef", 0, 1, 3, "x", "axef", 2},
-        {false, "", 0, 0, 0, "xyz", "xyz", 3},
-        {false, "日本語", 1, 0, 0, "x", "日x語", 2},
-        {true, "abc", 1, 0, 0, "x", "axbc", 2},
+        {false, "abc", 1, 0, 0, "x", "axc", 2},      {false, "abc", 3, 0, 0, "xy", "abcxy", 5},
+        {false, "abcdef", 0, 1, 3, "x", "axef", 2},  {false, "", 0, 0, 0, "xyz", "xyz", 3},
+        {false, "日本語", 1, 0, 0, "x", "日x語", 2}, {true, "abc", 1, 0, 0, "x", "axbc", 2},
         {true, "abcdef", 0, 1, 3, "x", "axef", 2},
     };
     for (const Case& c : cases) {

@@ -219,7 +219,7 @@ TEST_F(ProgressWindow, TheBarCoversItsTextInWhite)
 
 namespace {
 
-class SearchFromTheMainWindow : public trovel::test::MainWindowTest {};
+class SearchFromTheMainWindow : public trovel::test::MainWindowTest { };
 
 }  // namespace
 

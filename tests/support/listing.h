@@ -24,7 +24,8 @@ inline std::string YuiEntry(int n, const char* file, int kb, int count, bool fla
                             const char* comment = "コメント", const char* id = "ABC01234")
 {
     char buf[80];
-    std::snprintf(buf, sizeof buf, "%03d:%-12s%4dK%4d %s %-8s%c", n, file, kb, count, "96/05/03", id, flagged ? '*' : ' ');
+    std::snprintf(buf, sizeof buf, "%03d:%-12s%4dK%4d %s %-8s%c", n, file, kb, count, "96/05/03", id,
+                  flagged ? '*' : ' ');
     return buf + Sj(comment);
 }
 

@@ -14,14 +14,10 @@ int FurthestPos(int size, int area) { return std::max(area - size, 0); }
 }  // namespace
 
 AboutBounce::AboutBounce(int innerWidth, int innerHeight, int iconWidth, int iconHeight, int left, int top)
-    : innerWidth_(NonNegative(innerWidth)),
-      innerHeight_(NonNegative(innerHeight)),
-      iconWidth_(NonNegative(iconWidth)),
-      iconHeight_(NonNegative(iconHeight)),
-      left_(std::clamp(left, 0, FurthestPos(iconWidth_, innerWidth_))),
+    : innerWidth_(NonNegative(innerWidth)), innerHeight_(NonNegative(innerHeight)), iconWidth_(NonNegative(iconWidth)),
+      iconHeight_(NonNegative(iconHeight)), left_(std::clamp(left, 0, FurthestPos(iconWidth_, innerWidth_))),
       top_(std::clamp(top, 0, FurthestPos(iconHeight_, innerHeight_)))
-{
-}
+{ }
 
 void AboutBounce::tick()
 {

@@ -42,7 +42,10 @@ void ReadFont(const ProfileFile& ini, const std::string& prefix, FontRecord& fon
 }
 
 // A value of section "Dir", trimmed, as native text.
-std::string DirValue(const ProfileFile& ini, const char* key) { return PathFromProfile(std::string(sj::Trim(ini.get("Dir", key)))); }
+std::string DirValue(const ProfileFile& ini, const char* key)
+{
+    return PathFromProfile(std::string(sj::Trim(ini.get("Dir", key))));
+}
 
 void ReadPositions(const ProfileFile& ini)
 {
@@ -158,7 +161,8 @@ void SaveSettings()
     for (int n = 1; n <= 5; ++n)
         if (auto v = PathToProfile(RecentFiles[static_cast<std::size_t>(n)]); v && !v->empty()) files.push_back(*v);
     for (int n = 1; n <= 5; ++n)
-        ini.set("Files", "File" + std::to_string(n), n <= static_cast<int>(files.size()) ? files[static_cast<std::size_t>(n - 1)] : "");
+        ini.set("Files", "File" + std::to_string(n),
+                n <= static_cast<int>(files.size()) ? files[static_cast<std::size_t>(n - 1)] : "");
 
     ini.set("Settei", "ToolVis", ToolVis ? "1" : "0");
     ini.set("Settei", "StatasVis", StatasVis ? "1" : "0");

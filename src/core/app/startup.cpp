@@ -107,7 +107,8 @@ void ReopenAtStart(const std::string& commandLine)
             if (!OpenFileSpec(FormatFileSpec(file))) break;
             // The state goes only to a window this file opened (it may have stayed closed).
             const int state = sj::WholeNumberOf(ini.get("EndFiles", "WindowState" + std::to_string(n)));
-            if ((state == 1 || state == 2) && CurrentSlot != before && CurrentSlot != 0 && DocTable[CurrentSlot].occupied())
+            if ((state == 1 || state == 2) && CurrentSlot != before && CurrentSlot != 0 &&
+                DocTable[CurrentSlot].occupied())
                 host().viewSetWindowState(CurrentSlot, state);
         }
     }

@@ -9,17 +9,33 @@ constexpr int kSheetWidth = 15480;
 constexpr int kHScrollSmall = 120;
 constexpr int kHScrollLarge = 1200;
 
-enum class ChildKey { Up, Down, Left, Right, PageUp, PageDown, Home, End, Insert, Space, Tab, M, KeypadStar, ColonStar, Other };
+enum class ChildKey {
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Insert,
+    Space,
+    Tab,
+    M,
+    KeypadStar,
+    ColonStar,
+    Other
+};
 
 struct KeyResult {
-    bool redraw = false;      // topLine or the selection changed
-    int horizontal = 0;       // twips to scroll the sheet by
+    bool redraw = false;  // topLine or the selection changed
+    int horizontal = 0;   // twips to scroll the sheet by
     bool toggleInsert = false;
 };
 
 class ChildView {
 public:
-    explicit ChildView(int slot) : slot_(slot) {}
+    explicit ChildView(int slot) : slot_(slot) { }
     int slot() const { return slot_; }
 
     // Rows that fit the window (at least 1, at most kRowCount); the page size of the scroll

@@ -84,7 +84,8 @@ double RecordNumber(std::string_view text)
 {
     const std::string_view head = sj::Left(text, 5);
     int k = 0;
-    while (k < 4 && k < static_cast<int>(head.size()) && static_cast<unsigned char>(head[static_cast<std::size_t>(k)]) == 0xA5)
+    while (k < 4 && k < static_cast<int>(head.size()) &&
+           static_cast<unsigned char>(head[static_cast<std::size_t>(k)]) == 0xA5)
         ++k;
     return sj::NumberOf(sj::Mid(head, k + 1));
 }

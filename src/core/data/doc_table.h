@@ -29,8 +29,8 @@ struct DocSlot {
     std::vector<std::uint8_t> marks;  // data slots: one Mark per record
     int newMarkCount = 0;
     int savedMarkCount = 0;
-    int topLine = 1;  // record in the first row of the window
-    int selRow = 0;   // selected row 0..54
+    int topLine = 1;                      // record in the first row of the window
+    int selRow = 0;                       // selected row 0..54
     std::vector<int> linkSlot, linkLine;  // result slots: source of each line, 0 = none
 
     int lineCount() const { return lines.size(); }

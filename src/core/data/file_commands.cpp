@@ -53,7 +53,10 @@ bool AskSaveName(int slot, const std::string& proposal)
     return true;
 }
 
-std::string ProposalOf(const DocSlot& d) { return d.path.empty() ? std::string() : d.path.substr(d.path.front() == '*' ? 1 : 0); }
+std::string ProposalOf(const DocSlot& d)
+{
+    return d.path.empty() ? std::string() : d.path.substr(d.path.front() == '*' ? 1 : 0);
+}
 
 // Saves a slot, asking for a name when it was never saved. False when not saved.
 bool SaveSlot(int slot)
@@ -208,8 +211,8 @@ void OpenOneFile(const std::string& path)
         return;
     }
     if (ext.verdict == ExtensionVerdict::Doubtful &&
-        host().message(path + "\n" + ext.kind + "の可能性があります。開きますか？", Buttons::YesNo, Icon::Question, 2) !=
-            Answer::Yes)
+        host().message(path + "\n" + ext.kind + "の可能性があります。開きますか？", Buttons::YesNo, Icon::Question,
+                       2) != Answer::Yes)
         return;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
         if (DocTable[s].occupied() && DocTable[s].path == path) {

@@ -203,9 +203,11 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
     }
     const int free = FirstFreeDataSlot();
     PlayEventSound(kSoundDatAddMsg);
-    const std::string head = "「" + ToUtf8(sj::Upper(ToSjis(run.logFileName))) + "」に「" + ToUtf8(keyShown) + "」のデータが見つかり";
+    const std::string head =
+        "「" + ToUtf8(sj::Upper(ToSjis(run.logFileName))) + "」に「" + ToUtf8(keyShown) + "」のデータが見つかり";
     if (free == 0) {
-        host().message(head + "ましたが、\nこれ以上フォームを表示できないため追加しません。", Buttons::Ok, Icon::Information);
+        host().message(head + "ましたが、\nこれ以上フォームを表示できないため追加しません。", Buttons::Ok,
+                       Icon::Information);
         CurrentSlot = 0;
         return;
     }
@@ -241,7 +243,8 @@ void LogDeletion(ImportRun& run, int slot, int pos)
     DocSlot& d = DocTable[slot];
     if (pos < 1 || pos > d.lineCount() || d.marks[static_cast<std::size_t>(pos - 1)] == kUnmarked) return;
     if (run.deletionList) {
-        std::string line = NetworkTable[static_cast<std::size_t>(std::max(0, std::min(d.netIndex, kNetworkCount)))].name;
+        std::string line =
+            NetworkTable[static_cast<std::size_t>(std::max(0, std::min(d.netIndex, kNetworkCount)))].name;
         line += ' ';
         line += d.command;
         line += ' ';

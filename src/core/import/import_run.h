@@ -13,7 +13,7 @@ namespace trovel {
 
 // What a new data slot gets when the user accepts a library the log shows.
 struct SlotProposal {
-    std::string command;   // Shift-JIS
+    std::string command;  // Shift-JIS
     std::string msg1, msg2;
     std::string fileName;  // Shift-JIS, as the parser builds it
 };
@@ -78,6 +78,7 @@ std::string SafeFileName(const std::string& utf8);
 std::string ImportReport(long long added, long long updated, long long deleted);
 
 // The message for a log without a supported banner.
-inline const char* const kUnsupportedLog = "「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\nメモ帳などで作成してください。";
+inline const char* const kUnsupportedLog =
+    "「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\nメモ帳などで作成してください。";
 
 }  // namespace trovel

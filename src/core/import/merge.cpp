@@ -26,7 +26,10 @@ bool SameEntry(const Columns& a, const Columns& b, const MergeParams& p)
     return a.mid(p.sameFrom, length) == b.mid(p.sameFrom, length) && a.from(p.sameRest) == b.from(p.sameRest);
 }
 
-double References(const Columns& line, const MergeParams& p) { return sj::NumberOfField(line.mid(p.refsFrom, p.refsLength)); }
+double References(const Columns& line, const MergeParams& p)
+{
+    return sj::NumberOfField(line.mid(p.refsFrom, p.refsLength));
+}
 
 bool Flagged(const Columns& line, const MergeParams& p) { return p.flagColumn > 0 && line.at(p.flagColumn) == "*"; }
 
@@ -38,14 +41,17 @@ void EnsureNumbers(ImportRun& run, const MergeParams& p)
     if (run.cachedSlot == CurrentSlot && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
     run.cachedSlot = CurrentSlot;
     run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
-    for (int i = 0; i < d.lineCount(); ++i) run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines[i], p.number);
+    for (int i = 0; i < d.lineCount(); ++i)
+        run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines[i], p.number);
     run.numbersDescending = std::is_sorted(run.numbers.rbegin(), run.numbers.rend());
 }
 
 // The number of record pos (from 1); past the last record it is 0.
 double NumberAt(const ImportRun& run, long long pos)
 {
-    return pos >= 1 && pos <= static_cast<long long>(run.numbers.size()) ? run.numbers[static_cast<std::size_t>(pos - 1)] : 0.0;
+    return pos >= 1 && pos <= static_cast<long long>(run.numbers.size())
+               ? run.numbers[static_cast<std::size_t>(pos - 1)]
+               : 0.0;
 }
 
 void MarkSlotChanged()
@@ -163,7 +169,8 @@ void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
     // Lookup: the first record whose number is not greater than the entry's, or past the end.
     long long pos;
     if (run.numbersDescending) {
-        const auto it = std::partition_point(run.numbers.begin(), run.numbers.end(), [&](double v) { return number < v; });
+        const auto it =
+            std::partition_point(run.numbers.begin(), run.numbers.end(), [&](double v) { return number < v; });
         pos = (it - run.numbers.begin()) + 1;
     } else {
         pos = 1;

@@ -22,11 +22,11 @@ struct Texts {
     std::vector<std::string> leaving;
     Texts()
     {
-        for (const char* t : {"ファイルファインダー    FILEFIND", "FGAL File Finder    FGALFF",
-                              "Windows File Finder    WINFF", "Graphics File Finder    GRAPHFF",
-                              "IBM File Finder    IBMFF", "NEC/EPSON File Finder    NECFF",
-                              "Macintosh File Finder    MACFF", "SHARP File Finder    SHARPFF",
-                              "FUJITSU File Finder    FJFF", "電子メール（1:受信　2:送信　3:送信簿　0:その他　E:終了）"})
+        for (const char* t :
+             {"ファイルファインダー    FILEFIND", "FGAL File Finder    FGALFF", "Windows File Finder    WINFF",
+              "Graphics File Finder    GRAPHFF", "IBM File Finder    IBMFF", "NEC/EPSON File Finder    NECFF",
+              "Macintosh File Finder    MACFF", "SHARP File Finder    SHARPFF", "FUJITSU File Finder    FJFF",
+              "電子メール（1:受信　2:送信　3:送信簿　0:その他　E:終了）"})
             leaving.push_back(Sj(t));
     }
 };
@@ -120,8 +120,8 @@ void MergeNiftyEntry(ImportRun& run, State& s, std::string_view l)
 {
     const std::string& key = s.libraryKey();
     // The current slot must be this library's: of this network and with this key.
-    if (CurrentSlot == 0 ||
-        (CurrentSlot != s.keySlot && (DocTable[CurrentSlot].netIndex != 1 || sj::Upper(DocTable[CurrentSlot].command) != key))) {
+    if (CurrentSlot == 0 || (CurrentSlot != s.keySlot && (DocTable[CurrentSlot].netIndex != 1 ||
+                                                          sj::Upper(DocTable[CurrentSlot].command) != key))) {
         SlotProposal proposal;
         proposal.command = key;
         proposal.msg1 = s.forumLine;

@@ -83,7 +83,15 @@ bool HasDocName(std::string_view l)
 constexpr bool Forbidden(char c)
 {
     switch (c) {
-    case '/': case '@': case '?': case '+': case ',': case ';': case '_': case '^': case '.': return true;
+    case '/':
+    case '@':
+    case '?':
+    case '+':
+    case ',':
+    case ';':
+    case '_':
+    case '^':
+    case '.': return true;
     default: return false;
     }
 }
@@ -183,13 +191,15 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
     const std::string logName = ToUtf8(sj::Upper(ToSjis(run.logFileName)));
     CurrentSlot = 0;
     if (free == 0) {
-        host().message("「" + logName + "」に「" + ToUtf8(key) + "」のデータが見つかりましたが、\nこれ以上フォームを表示できないため追加しません。",
+        host().message("「" + logName + "」に「" + ToUtf8(key) +
+                           "」のデータが見つかりましたが、\nこれ以上フォームを表示できないため追加しません。",
                        Buttons::Ok, Icon::Information);
         s.menuPath.clear();
         return;
     }
-    const auto answer = host().inputBox("「" + logName + "」にデータが見つかりました。\n追加しますか？(ｺﾏﾝﾄﾞを修正してください)",
-                                        "Trovel for Windows", ToUtf8(key));
+    const auto answer =
+        host().inputBox("「" + logName + "」にデータが見つかりました。\n追加しますか？(ｺﾏﾝﾄﾞを修正してください)",
+                        "Trovel for Windows", ToUtf8(key));
     const std::string corrected = answer ? sj::Upper(sj::Trim(ToSjis(*answer))) : std::string();
     if (corrected.empty()) {
         s.menuPath.clear();

@@ -42,7 +42,8 @@ const std::array<std::string, kDownloadRows>& SjisNames()
 {
     static const std::array<std::string, kDownloadRows> names = [] {
         std::array<std::string, kDownloadRows> n;
-        for (int k = 0; k < kDownloadRows; ++k) n[static_cast<std::size_t>(k)] = Sj(kDownloadNets[static_cast<std::size_t>(k)].name);
+        for (int k = 0; k < kDownloadRows; ++k)
+            n[static_cast<std::size_t>(k)] = Sj(kDownloadNets[static_cast<std::size_t>(k)].name);
         return n;
     }();
     return names;
@@ -182,8 +183,8 @@ bool DownloadListModel::accept()
         if (!ticked_[static_cast<std::size_t>(k)]) continue;
         const std::string path = base + names_[static_cast<std::size_t>(k)];
         if (!names_[static_cast<std::size_t>(k)].empty() && fs::exists(path, ec) && !fs::is_directory(path, ec)) {
-            const Answer a = host().message(path + "\nこのファイルはすでに存在します。\n\n上書きしますか？", Buttons::YesNo,
-                                            Icon::Exclamation);
+            const Answer a = host().message(path + "\nこのファイルはすでに存在します。\n\n上書きしますか？",
+                                            Buttons::YesNo, Icon::Exclamation);
             if (a != Answer::Yes) return false;
         }
         rows.push_back(k);

@@ -89,8 +89,9 @@ long long MarkChangeModel::accept()
         DocSlot& d = DocTable[s];
         // Nothing to do in a window without records of the from-state; the scan is skipped
         // where the counters already say so.
-        const long long have = from_ == kNewMark ? d.newMarkCount : from_ == kSavedMark ? d.savedMarkCount
-                                                                     : d.lineCount() - d.newMarkCount - d.savedMarkCount;
+        const long long have = from_ == kNewMark     ? d.newMarkCount
+                               : from_ == kSavedMark ? d.savedMarkCount
+                                                     : d.lineCount() - d.newMarkCount - d.savedMarkCount;
         if (have <= 0) continue;
         long long here = 0;
         for (int r = 1; r <= d.lineCount(); ++r) {

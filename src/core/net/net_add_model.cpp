@@ -66,7 +66,8 @@ bool NetAddModel::AcceptsKey(int index, char32_t key, int currentLength)
 void NetAddModel::accept()
 {
     WaitCursor wait;
-    for (int v = 1; v <= kNetworkCount; ++v) NetworkTable[static_cast<std::size_t>(v)] = copies_[static_cast<std::size_t>(v)];
+    for (int v = 1; v <= kNetworkCount; ++v)
+        NetworkTable[static_cast<std::size_t>(v)] = copies_[static_cast<std::size_t>(v)];
     ProfileFile ini = ProfileFile::Load(IniPath);
     SaveNetworks(ini);
     std::string error;

@@ -20,8 +20,8 @@ enum Field { kFieldData = 1, kFieldId = 2, kFieldDate = 3, kFieldSize = 4, kFiel
 enum BuiltinNet { kNifty = 1, kPcvan = 2, kPeople = 3, kYui = 4, kTokyo = 5 };
 
 struct Network {
-    std::string name;     // Shift-JIS; empty = entry unused
-    std::string heading;  // Shift-JIS column heading line
+    std::string name;                           // Shift-JIS; empty = entry unused
+    std::string heading;                        // Shift-JIS column heading line
     std::array<int, kFieldCount + 1> start{};   // [1..6]: first column, 0 = no such field
     std::array<int, kFieldCount + 1> length{};  // [1..6]: characters
     bool inUse() const { return !name.empty(); }

@@ -41,7 +41,7 @@ bool WriteAll(int fd, std::string_view data)
 
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
+    explicit Fd(int fd) : fd_(fd) { }
     ~Fd()
     {
         if (fd_ >= 0) ::close(fd_);
@@ -66,15 +66,14 @@ private:
 namespace {
 
 // Reads the whole file into `data` (std::string or ByteBuffer); false with the error text.
-template <class Buffer>
-bool ReadInto(const fs::path& file, Buffer& data, std::string* error)
+template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::string* error)
 {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         SetError(error, errno, file);
         return false;
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd.get(), &st) != 0) {
         SetError(error, errno, file);
         return false;
@@ -128,7 +127,7 @@ std::optional<std::string> ReadFirstLine(const fs::path& file)
 {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return std::nullopt;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
     std::string line;
     char buf[4096];
@@ -171,7 +170,7 @@ bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string*
 
     // mkstemp creates the file for its owner only; give it the old file's mode, or the mode
     // a newly created file would get.
-    struct stat st {};
+    struct stat st { };
     mode_t mode;
     if (::stat(file.c_str(), &st) == 0) {
         // A read-only file stays as it is: replacing it by a rename would get round its

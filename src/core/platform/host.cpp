@@ -36,10 +36,7 @@ Host* current = &defaultHost;
 Host& host() { return *current; }
 void SetHost(Host* h) { current = h ? h : &defaultHost; }
 
-Progress::Progress()
-{
-    host().progressShow();
-}
+Progress::Progress() { host().progressShow(); }
 
 void Progress::set(int percent)
 {

@@ -16,7 +16,7 @@ enum class Answer { Ok, Cancel, Yes, No };
 
 // Common file dialogs. filterIndex chooses an entry 1..7 of the file-type list.
 struct FileDialogRequest {
-    std::string title;       // "" = the system's default title
+    std::string title;  // "" = the system's default title
     int filterIndex = 6;
     std::string initialDir;  // native path
     std::string fileName;    // proposed name
@@ -46,16 +46,16 @@ public:
     virtual std::optional<std::string> pickDirectory(const std::string& initialDir);
 
     // The status bar's progress box.
-    virtual void progressShow() {}
-    virtual void progressSet(int /*percent*/) {}
-    virtual void progressFinish() {}
+    virtual void progressShow() { }
+    virtual void progressSet(int /*percent*/) { }
+    virtual void progressFinish() { }
 
     // Plays a wave file (a full path) asynchronously; silent when it cannot.
-    virtual void playSound(const std::string& /*file*/) {}
+    virtual void playSound(const std::string& /*file*/) { }
 
     // The hourglass pointer.
-    virtual void beginWait() {}
-    virtual void endWait() {}
+    virtual void beginWait() { }
+    virtual void endWait() { }
 
     // Today's date as yyyy/mm/dd ($TROVEL_TODAY when set).
     virtual std::string today();
@@ -69,20 +69,20 @@ public:
     // Views of document slots. viewCreate returns false when the window could not be built
     // (lack of memory).
     virtual bool viewCreate(int /*slot*/) { return true; }
-    virtual void viewClose(int /*slot*/) {}
-    virtual void viewTitleChanged(int /*slot*/) {}
-    virtual void viewHeadingChanged(int /*slot*/) {}
-    virtual void viewRedraw(int /*slot*/) {}
+    virtual void viewClose(int /*slot*/) { }
+    virtual void viewTitleChanged(int /*slot*/) { }
+    virtual void viewHeadingChanged(int /*slot*/) { }
+    virtual void viewRedraw(int /*slot*/) { }
     virtual int viewWindowState(int /*slot*/) { return 0; }
-    virtual void viewSetWindowState(int /*slot*/, int /*state*/) {}
+    virtual void viewSetWindowState(int /*slot*/, int /*state*/) { }
     // The status bar's counters, the enabling of commands and the recent-file items need
     // refreshing.
-    virtual void countersChanged() {}
-    virtual void commandStatesChanged() {}
-    virtual void recentFilesChanged() {}
+    virtual void countersChanged() { }
+    virtual void commandStatesChanged() { }
+    virtual void recentFilesChanged() { }
 
     // The library information dialog, modal, for a slot (it sets NetworkChosen on OK).
-    virtual void libraryInfo(int /*slot*/) {}
+    virtual void libraryInfo(int /*slot*/) { }
 };
 
 // The Host in use; a silent one that takes every default answer until a front end sets its own.

@@ -67,7 +67,8 @@ std::string VolumeOf(const std::string& dir, const std::vector<std::string>& mou
     for (const std::string& raw : mounts) {
         const std::string m = StripFinalSlashes(raw);
         if (m.empty() || m == "/" || m.size() <= best.size()) continue;
-        const bool inside = dir == m || (dir.size() > m.size() && dir.compare(0, m.size(), m) == 0 && dir[m.size()] == '/');
+        const bool inside =
+            dir == m || (dir.size() > m.size() && dir.compare(0, m.size(), m) == 0 && dir[m.size()] == '/');
         if (inside) best = m;
     }
     return best;

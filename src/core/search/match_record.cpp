@@ -100,7 +100,8 @@ RecordMatcher::RecordMatcher(int code, const std::array<std::string, 5>& texts, 
     }
 }
 
-bool RecordMatcher::occurs(const Needle& n, std::string_view line, std::size_t b0, std::string_view hay, int length) const
+bool RecordMatcher::occurs(const Needle& n, std::string_view line, std::size_t b0, std::string_view hay,
+                           int length) const
 {
     if (n.chars > length) return false;
     if (n.bytes.empty()) return true;

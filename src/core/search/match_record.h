@@ -39,8 +39,8 @@ private:
         std::string folded;       // every byte a-z as A-Z, trail bytes included (a superset search)
         std::vector<int> trails;  // offsets of the trail bytes, which must match exactly
         int chars = 0;
-        bool caseless = false;    // holds a single-byte letter: searched in the folded line
-        bool loneLeadEnd = false; // ends with a lead byte that has no trail byte
+        bool caseless = false;     // holds a single-byte letter: searched in the folded line
+        bool loneLeadEnd = false;  // ends with a lead byte that has no trail byte
     };
     struct Column {
         int start = 0;

@@ -18,7 +18,7 @@ std::string SearchKindName(int kind)
     }
 }
 
-NetSearchModel::NetSearchModel(int kind) : kind_(kind) {}
+NetSearchModel::NetSearchModel(int kind) : kind_(kind) { }
 
 std::string NetSearchModel::numberFrameCaption() const { return kind_ == kSearchRefs ? "参照(&R)" : "サイズ(&S)"; }
 
@@ -34,7 +34,10 @@ std::string NetSearchModel::optionCaption(int i) const
     }
 }
 
-TwipsRect NetSearchModel::formSize() const { return narrow() ? TwipsRect{0, 0, 3370, 2700} : TwipsRect{0, 0, 4455, 2655}; }
+TwipsRect NetSearchModel::formSize() const
+{
+    return narrow() ? TwipsRect{0, 0, 3370, 2700} : TwipsRect{0, 0, 4455, 2655};
+}
 
 TwipsRect NetSearchModel::conditionFrame() const
 {

@@ -78,7 +78,7 @@ public:
     TwipsRect dateFrame() const { return {240, 120, 1335, 855}; }
     TwipsRect dateBox() const { return {120, 360, 1095, 285}; }  // inside Frame2
     TwipsRect numberFrame() const { return {240, 120, 1455, 855}; }
-    TwipsRect numberBox() const { return {120, 360, 855, 285}; }  // inside Frame3
+    TwipsRect numberBox() const { return {120, 360, 855, 285}; }   // inside Frame3
     TwipsRect unitLabel() const { return {1020, 420, 360, 225}; }  // inside Frame3
     TwipsRect conditionFrame() const;
     TwipsRect optionButton(int i) const { return {120, 300 + 360 * i, 1095, 285}; }  // inside Frame4

@@ -39,7 +39,10 @@ std::string ConditionText(int code)
     return text;
 }
 
-bool IsUnderConstruction(const DocSlot& d) { return d.caption.size() >= 2 && d.caption[0] == '_' && d.caption[1] == '/'; }
+bool IsUnderConstruction(const DocSlot& d)
+{
+    return d.caption.size() >= 2 && d.caption[0] == '_' && d.caption[1] == '/';
+}
 
 }  // namespace
 
@@ -51,9 +54,7 @@ std::string CommandColumn(std::string_view command)
 }
 
 SearchRun::SearchRun()
-    : field_(KindOf(SearchCode)),
-      method_(MethodText(SearchCode)),
-      condition_(ConditionText(SearchCode)),
+    : field_(KindOf(SearchCode)), method_(MethodText(SearchCode)), condition_(ConditionText(SearchCode)),
       matcher_(SearchCode, SearchTexts, LastTextIndex)
 {
     WaitCursor wait;
@@ -96,8 +97,7 @@ void SearchRun::tick(const TickBudget& budget)
         } else {
             if (HitCount > 0 && host().message(kKeepResultsQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes)
                 FinishResults(method_, condition_);
-            else
-                DiscardResults();
+            else DiscardResults();
             closed_ = true;
             return;
         }

@@ -12,8 +12,7 @@ namespace trovel {
 
 // at[c] is where character c (from 1) begins, at[N + 1] where the character after the last
 // one read begins.
-template <int N>
-struct CharOffsets {
+template <int N> struct CharOffsets {
     std::string_view line;
     std::array<std::size_t, N + 2> at{};
 

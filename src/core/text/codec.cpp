@@ -13,7 +13,7 @@ namespace {
 // One iconv descriptor per direction and thread, opened on first use.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) { }
     ~Converter()
     {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
@@ -179,7 +179,8 @@ struct CharTable {
         pair->fill(u'\uFFFD');
         for (int b = 0; b < 256; ++b) {
             const char s[1] = {static_cast<char>(b)};
-            single[static_cast<std::size_t>(b)] = sj::IsLead(static_cast<unsigned char>(b)) ? u'\uFFFD' : FirstCodePoint(ToUtf8(std::string_view(s, 1)));
+            single[static_cast<std::size_t>(b)] =
+                sj::IsLead(static_cast<unsigned char>(b)) ? u'\uFFFD' : FirstCodePoint(ToUtf8(std::string_view(s, 1)));
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!sj::IsLead(static_cast<unsigned char>(lead))) continue;

@@ -13,7 +13,7 @@ class Columns {
 public:
     // The fixed columns of every listing lie within its first 96 characters, so the single-byte
     // part is measured no further.
-    explicit Columns(std::string_view line) : line_(line), ascii_(sj::AsciiPrefix(line, 96)) {}
+    explicit Columns(std::string_view line) : line_(line), ascii_(sj::AsciiPrefix(line, 96)) { }
 
     std::string_view line() const { return line_; }
 
@@ -27,7 +27,8 @@ public:
     // Everything from character start on.
     std::string_view from(int start) const
     {
-        if (start >= 1 && static_cast<std::size_t>(start - 1) <= ascii_) return line_.substr(static_cast<std::size_t>(start - 1));
+        if (start >= 1 && static_cast<std::size_t>(start - 1) <= ascii_)
+            return line_.substr(static_cast<std::size_t>(start - 1));
         return sj::Mid(line_, start);
     }
     std::string_view left(int length) const { return mid(1, length); }

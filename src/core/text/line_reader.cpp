@@ -18,7 +18,7 @@ LineReader::LineReader(const std::string& path, std::size_t blockSize) : path_(p
         error_ = SystemErrorText(errno, path);
         return;
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd_, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             error_ = SystemErrorText(EISDIR, path);

@@ -18,8 +18,8 @@ namespace trovel::detail {
 
 namespace {
 
-__attribute__((target("avx2,popcnt,bmi"))) std::size_t GatherAvx2(const char* base, std::size_t from, std::size_t length,
-                                                                    std::size_t total, std::uint32_t* out, bool* tabs)
+__attribute__((target("avx2,popcnt,bmi"))) std::size_t
+GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out, bool* tabs)
 {
     const __m256i cr = _mm256_set1_epi8('\r');
     const __m256i lf = _mm256_set1_epi8('\n');
@@ -33,10 +33,12 @@ __attribute__((target("avx2,popcnt,bmi"))) std::size_t GatherAvx2(const char* ba
         tabSeen = _mm256_or_si256(tabSeen, _mm256_or_si256(_mm256_cmpeq_epi8(a, ht), _mm256_cmpeq_epi8(b, ht)));
         const unsigned long long lfs =
             static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf))) |
-            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)))) << 32);
+            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf))))
+             << 32);
         const unsigned long long crs =
             static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr))) |
-            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr)))) << 32);
+            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr))))
+             << 32);
         const unsigned long long lfAfter = static_cast<unsigned long long>(block + 64 < total && p[64] == '\n');
         // Every LF ends a line, and so does every CR that no LF follows.
         unsigned long long ends = lfs | (crs & ~((lfs >> 1) | (lfAfter << 63)));
@@ -75,8 +77,8 @@ bool WideScanAvailable()
     return available;
 }
 
-std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out,
-                           bool* tabs)
+std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total,
+                           std::uint32_t* out, bool* tabs)
 {
     return GatherAvx2(base, from, length, total, out, tabs);
 }

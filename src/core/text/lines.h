@@ -18,8 +18,8 @@ bool WideScanAvailable();
 // The positions (from base) of the line ends in base[from, from + length), length a multiple
 // of 64, into out (room for length + 2 entries); total is the size of the whole text; *tabs
 // tells whether a TAB stands in the stretch. Only when WideScanAvailable().
-std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out,
-                           bool* tabs);
+std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total,
+                           std::uint32_t* out, bool* tabs);
 
 // The line ends of one stretch of a text, found together.
 constexpr std::size_t kStretch = 4096;
@@ -66,8 +66,7 @@ template <bool kNoteTabs, class F>
 // calls f(line, hasTab). f may return void, or bool where false stops the walk. The ends of a
 // stretch of lines are found together and the lines handed out afterwards; f is called from
 // one place only, so that it can be inlined.
-template <bool kNoteTabs = false, class F>
-void ForEachLine(std::string_view data, F&& f)
+template <bool kNoteTabs = false, class F> void ForEachLine(std::string_view data, F&& f)
 {
     const char* const base = data.data();
     const std::size_t n = data.size();
