@@ -118,11 +118,10 @@ struct EngineRun {
 EngineRun SearchOnce()
 {
     Fixture& f = Data();
-    SearchCode = 11;
-    SearchTexts = {f.texts[0], f.texts[1]};
+    const SearchRequest request{11, {f.texts[0], f.texts[1]}};
     EngineRun r;
     const auto start = Clock::now();
-    SearchRun run;
+    SearchRun run(request);
     while (!run.closed()) {
         const auto t0 = Clock::now();
         run.tick(TickBudget{std::chrono::milliseconds(10)});

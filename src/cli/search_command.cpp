@@ -130,7 +130,6 @@ int RunSearch(const std::vector<std::string>& args)
         if (!TryToSjis(t)) return Usage("Shift-JIS で表せない文字があります: " + t);
 
     // The dialog's OK with the texts in its boxes.
-    SearchCode = kind;
     NetSearchModel dialog(kind);
     std::array<std::string, 5> boxes;
     for (std::size_t i = 0; i < texts.size() && i < boxes.size(); ++i) boxes[i] = texts[i];
@@ -144,7 +143,7 @@ int RunSearch(const std::vector<std::string>& args)
     StartBatch(home);
     if (!OpenDataFolder(dataDir)) return 2;
     {
-        SearchRun run;
+        SearchRun run(*dialog.request());
         while (!run.closed()) run.tick();
     }
 

@@ -218,7 +218,7 @@ std::string frmDir::Pick(QWidget* parent)
 {
     frmDir dialog(parent);
     dialog.exec();
-    return PickedDirectory;
+    return dialog.model().picked();
 }
 
 void frmDir::accept()

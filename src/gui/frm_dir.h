@@ -26,8 +26,7 @@ public:
     explicit frmDir(QWidget* parent = nullptr, std::vector<std::string> drives = ReadyDrives());
     ~frmDir() override;
 
-    // Shows the dialog modally and returns PickedDirectory: the chosen directory, "" when
-    // cancelled.
+    // Shows the dialog modally and returns the chosen directory, "" when cancelled.
     static std::string Pick(QWidget* parent);
 
     // "/" and the mount path of every ready volume that holds files, pseudo file systems and

@@ -59,10 +59,10 @@ OverwriteLineEdit* SearchBox(QWidget* parent)
 
 }  // namespace
 
-frmNetSearch::frmNetSearch(QWidget* parent)
+frmNetSearch::frmNetSearch(int kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      model_(KindOf(SearchCode))
+      model_(kind)
 {
     WaitCursor wait;
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -170,10 +170,11 @@ void frmNetSearch::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void frmNetSearch::ShowModal(QWidget* parent)
+std::optional<SearchRequest> frmNetSearch::ShowModal(QWidget* parent, int kind)
 {
-    frmNetSearch dlg(parent);
-    dlg.exec();
+    frmNetSearch dlg(kind, parent);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.model().request();
 }
 
 }  // namespace trovel::gui

@@ -1,9 +1,10 @@
 // The criteria dialog of the search, frmNetSearch: five strings, a date, or a size or count,
-// with the condition, for the kind that SearchCode holds when it opens. OK writes SearchTexts
-// and raises SearchCode by 10 or 20; Cancel, Escape and the close box leave both alone.
+// with the condition, for a kind 1..6. OK hands on the search (its code the kind raised by 10
+// or 20); Cancel, Escape and the close box hand on nothing.
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 #include "core/search/search_criteria.h"
 
@@ -19,9 +20,9 @@ class OverwriteLineEdit;
 class frmNetSearch : public QDialog {
     Q_OBJECT
 public:
-    explicit frmNetSearch(QWidget* parent = nullptr);
-    // Shows the dialog modally for SearchCode (a kind 1..6).
-    static void ShowModal(QWidget* parent);
+    explicit frmNetSearch(int kind, QWidget* parent = nullptr);
+    // Shows the dialog modally for a kind 1..6; the search when it was confirmed.
+    static std::optional<SearchRequest> ShowModal(QWidget* parent, int kind);
 
     const NetSearchModel& model() const { return model_; }
     // Frame1 strings, Frame2 date, Frame3 size or count, Frame4 condition.

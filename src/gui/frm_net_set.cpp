@@ -88,10 +88,10 @@ void frmNetSet::Command3_Click()
     if (again >= 0) combo_->setCurrentIndex(again);
 }
 
-void frmNetSet::ShowModal(QWidget* parent, int slot)
+bool frmNetSet::ShowModal(QWidget* parent, int slot)
 {
     frmNetSet dlg(parent, slot);
-    dlg.exec();
+    return dlg.exec() == QDialog::Accepted;
 }
 
 }  // namespace trovel::gui

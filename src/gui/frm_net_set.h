@@ -16,8 +16,8 @@ class frmNetSet : public QDialog {
     Q_OBJECT
 public:
     frmNetSet(QWidget* parent, int slot);
-    // Shows the dialog modally for a slot.
-    static void ShowModal(QWidget* parent, int slot);
+    // Shows the dialog modally for a slot; true when it was confirmed.
+    static bool ShowModal(QWidget* parent, int slot);
 
     QComboBox* Combo1() const { return combo_; }
     OverwriteLineEdit* Text1(int i) const { return text_[i]; }

@@ -94,7 +94,7 @@ void PercentBar::paintEvent(QPaintEvent*)
     p.drawText(whiteText, Qt::AlignLeft | Qt::AlignTop, text_);
 }
 
-frmSelect::frmSelect(QWidget* parent)
+frmSelect::frmSelect(const SearchRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -102,7 +102,7 @@ frmSelect::frmSelect(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(Caption());
     setWindowIcon(QIcon(ButtonIcon(kSearchButtonIcon)));
-    run_ = std::make_unique<SearchRun>();
+    run_ = std::make_unique<SearchRun>(request);
     try {
         const double s = DesignScale(this);
         const std::string texts[3] = {run_->methodText(), run_->conditionText(), run_->hitText()};

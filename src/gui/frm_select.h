@@ -39,9 +39,9 @@ private:
 class frmSelect : public QDialog {
     Q_OBJECT
 public:
-    // Loads the window for SearchCode and SearchTexts and places it; the run starts with the
-    // timer once the window is shown.
-    explicit frmSelect(QWidget* parent = nullptr);
+    // Loads the window for a search and places it; the run starts with the timer once the
+    // window is shown.
+    explicit frmSelect(const SearchRequest& request, QWidget* parent = nullptr);
     ~frmSelect() override;
 
     SearchRun& run() { return *run_; }

@@ -281,6 +281,6 @@ void QtHost::recentFilesChanged()
     if (main_) main_->refreshRecent();
 }
 
-void QtHost::libraryInfo(int slot) { frmNetSet::ShowModal(parentWidget(), slot); }
+bool QtHost::libraryInfo(int slot) { return frmNetSet::ShowModal(parentWidget(), slot); }
 
 }  // namespace trovel::gui

@@ -49,7 +49,7 @@ public:
     void countersChanged() override;
     void commandStatesChanged() override;
     void recentFilesChanged() override;
-    void libraryInfo(int slot) override;
+    bool libraryInfo(int slot) override;
 
 private:
     QWidget* parentWidget() const;

@@ -11,12 +11,11 @@ namespace trovel::gui {
 
 void StartSearch(QWidget* mainWindow, int kind)
 {
-    SearchCode = kind;
-    frmNetSearch::ShowModal(mainWindow);
-    if (SearchCode <= 10) return;  // cancelled
+    const std::optional<SearchRequest> request = frmNetSearch::ShowModal(mainWindow, kind);
+    if (!request) return;  // cancelled
     if (mainWindow) mainWindow->hide();
     {
-        frmSelect progress(mainWindow);
+        frmSelect progress(*request, mainWindow);
         progress.exec();
     }
     if (mainWindow) mainWindow->show();

@@ -68,11 +68,9 @@ TEST_F(DirPickerTest, ListsTheAncestorChainThenTheSortedSubdirectories)
     fs::create_directory_symlink(cur + "/alpha", cur + "/linked");
     fs::create_directory_symlink(cur + "/nowhere", cur + "/dangling");
     fs::current_path(cur);
-    PickedDirectory = "left over";
-
     DirPicker p;
 
-    EXPECT_EQ(PickedDirectory, "");
+    EXPECT_EQ(p.picked(), "");
     EXPECT_EQ(p.current(), cur);
     // The chain from the root: "/" then every element of the path, one level further each.
     std::vector<DirListEntry> want{{"/", "/", 0, true}};
@@ -118,7 +116,7 @@ TEST_F(DirPickerTest, OpenEnterAndConfirm)
     EXPECT_FALSE(p.enter());
     EXPECT_EQ(p.current(), top);
     EXPECT_EQ(Cwd(), top);
-    EXPECT_EQ(PickedDirectory, "");
+    EXPECT_EQ(p.picked(), "");
     EXPECT_EQ(p.entries()[static_cast<std::size_t>(p.currentIndex())].path, top);
     EXPECT_EQ(p.entries().back().name, "Mid");
 
@@ -127,7 +125,7 @@ TEST_F(DirPickerTest, OpenEnterAndConfirm)
     EXPECT_TRUE(p.open(p.currentIndex()));
     EXPECT_EQ(p.current(), top);
     EXPECT_TRUE(p.enter());
-    EXPECT_EQ(PickedDirectory, top);
+    EXPECT_EQ(p.picked(), top);
     EXPECT_TRUE(host_.messages.empty());
 }
 
@@ -143,7 +141,7 @@ TEST_F(DirPickerTest, CancelAfterBrowsingKeepsTheLastDirectoryBrowsed)
     ASSERT_TRUE(p.open(IndexOf(p, first)));
     p.cancel();
 
-    EXPECT_EQ(PickedDirectory, "");
+    EXPECT_EQ(p.picked(), "");
     EXPECT_EQ(Cwd(), "/" + first);
     // The next picker starts where the last one was left.
     DirPicker next;
@@ -163,7 +161,7 @@ TEST_F(DirPickerTest, TheRootIsReturnedAsSlash)
         EXPECT_EQ(p.entries()[i].path, "/" + p.entries()[i].name);
     }
     EXPECT_TRUE(p.enter());
-    EXPECT_EQ(PickedDirectory, "/");
+    EXPECT_EQ(p.picked(), "/");
 }
 
 TEST_F(DirPickerTest, AVanishedCurrentDirectoryStartsAtTheRoot)
@@ -218,7 +216,7 @@ TEST_F(DirPickerTest, ADirectoryThatCannotBeOpenedShowsTheErrorAndKeepsTheDirect
         EXPECT_EQ(p.current(), cur);
         EXPECT_EQ(Cwd(), cur);
         EXPECT_EQ(Paths(p), before);
-        EXPECT_EQ(PickedDirectory, "");
+        EXPECT_EQ(p.picked(), "");
         ASSERT_EQ(host_.messages.size(), 1u);
         EXPECT_EQ(host_.messages[0].text, bad + ": " + std::strerror(c.errnum));
         EXPECT_EQ(host_.messages[0].buttons, Buttons::Ok);

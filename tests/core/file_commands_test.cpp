@@ -235,7 +235,10 @@ TEST_F(FileCommands, TheFiftiethWindowStopsARequestWithOneMessage)
     write("x.dat", Library());
     write("y.dat", Library());
     write("z.dat", Library());
-    OpenFileSpec(dir() + " x.dat y.dat z.dat");
+    const OpenedFiles opened = OpenFileSpec(dir() + " x.dat y.dat z.dat");
+    EXPECT_TRUE(opened.stopped);
+    EXPECT_EQ(opened.handled, 1);
+    EXPECT_EQ(opened.windows, std::vector<int>{50});
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
     EXPECT_EQ(DocTable[50].path, dir() + "/x.dat");
     EXPECT_EQ(dataWindowCount, 50);
@@ -297,6 +300,7 @@ TEST_F(FileCommands, AnUnknownNetworkAsksForOneAndCancelLeavesNoTrace)
     ui.onLibraryInfo = [&](int slot) {
         seenSlot = CurrentSlot;
         seenCaption = LibraryInfoModel(slot).caption();
+        return false;
     };
     OpenFileSpec(p);
     EXPECT_EQ(seenSlot, 1);
@@ -314,6 +318,7 @@ TEST_F(FileCommands, AnUnknownNetworkAsksForOneAndCancelLeavesNoTrace)
     ui.onLibraryInfo = [](int slot) {
         LibraryInfoModel m(slot);
         m.accept(m.names()[static_cast<std::size_t>(m.selected())], m.command(), m.msg1(), m.msg2());
+        return true;
     };
     OpenFileSpec(p);
     EXPECT_EQ(DocTable[1].netIndex, 1);  // the first network was preselected

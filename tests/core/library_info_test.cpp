@@ -76,7 +76,6 @@ TEST_F(LibraryInfo, OkOnAFileOfAnUnknownNetworkAssignsTheChosenOneWithoutTouchin
 {
     DocTable[1].caption = " [ODD.DAT]";
     DocTable[1].command = "x";
-    NetworkChosen = false;
     LibraryInfoModel m(1);
     ASSERT_EQ(m.selected(), 0);
     m.accept(m.names()[0], "  fsample/3 ", "m1", "m2");
@@ -84,7 +83,6 @@ TEST_F(LibraryInfo, OkOnAFileOfAnUnknownNetworkAssignsTheChosenOneWithoutTouchin
     EXPECT_EQ(DocTable[1].command, "FSAMPLE/3");
     EXPECT_EQ(DocTable[1].msg1, "m1");
     EXPECT_EQ(DocTable[1].msg2, "m2");
-    EXPECT_TRUE(NetworkChosen);
     EXPECT_EQ(DocTable[1].caption, " [ODD.DAT]");  // the opening finishes the caption
     EXPECT_TRUE(ui.views.empty());
 }

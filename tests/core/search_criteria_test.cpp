@@ -63,7 +63,7 @@ TEST(NetSearchModelTest, OkWritesTheCodeAndTheTexts)
         std::string date, number;
         int option;
         int code;                          // 0: refused
-        std::array<const char*, 5> texts;  // written SearchTexts (UTF-8)
+        std::array<const char*, 5> texts;  // the request's texts (UTF-8)
         const char* message = nullptr;
     } cases[] = {
         {"boxes 2 and 4 are packed", 1, {"", "abc", "", "漢字", ""}, "", "", 0, 11, {"abc", "漢字", "", "", ""}},
@@ -89,21 +89,19 @@ TEST(NetSearchModelTest, OkWritesTheCodeAndTheTexts)
         {"empty count", 5, {}, "", "", 0, 0, {}, kBadNumberMessage},
     };
     for (const Case& c : cases) {
-        SearchCode = c.kind;
-        SearchTexts = {Sj("old"), Sj("old")};
         NetSearchModel m(c.kind);
         const auto refused = m.accept(c.boxes, c.date, c.number, c.option);
         if (c.code == 0) {
             ASSERT_TRUE(refused.has_value()) << c.what;
             EXPECT_EQ(*refused, c.message) << c.what;
-            // Nothing is written: the dialog stays open with the entries as they are.
-            EXPECT_EQ(SearchCode, c.kind) << c.what;
-            EXPECT_EQ(SearchTexts[0], Sj("old")) << c.what;
+            // Nothing is handed on: the dialog stays open with the entries as they are.
+            EXPECT_FALSE(m.request()) << c.what;
             continue;
         }
         EXPECT_FALSE(refused.has_value()) << c.what;
-        EXPECT_EQ(SearchCode, c.code) << c.what;
-        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(SearchTexts[i], Sj(c.texts[i])) << c.what << " " << i;
+        ASSERT_TRUE(m.request()) << c.what;
+        EXPECT_EQ(m.request()->code, c.code) << c.what;
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(m.request()->texts[i], Sj(c.texts[i])) << c.what << " " << i;
     }
 }
 

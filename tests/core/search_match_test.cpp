@@ -51,14 +51,12 @@ protected:
 
     static bool Run(const Case& c)
     {
-        SearchTexts = {};
-        LastTextIndex = 0;
+        SearchRequest request{c.code, {}};
         for (std::size_t i = 0; i < 5; ++i) {
             if (!c.texts[i]) break;
-            SearchTexts[i] = Sj(c.texts[i]);
-            LastTextIndex = static_cast<int>(i);
+            request.texts[i] = Sj(c.texts[i]);
         }
-        return MatchRecord(c.code, c.line, c.net);
+        return MatchRecord(request, c.line, c.net);
     }
 };
 

@@ -73,11 +73,11 @@ protected:
         }
         return out;
     }
-    static void Criteria(int code, std::vector<std::string> texts)
+    SearchRequest request;
+    void Criteria(int code, std::vector<std::string> texts)
     {
-        SearchCode = code;
-        SearchTexts = {};
-        for (std::size_t i = 0; i < texts.size(); ++i) SearchTexts[i] = Sj(texts[i]);
+        request = {code, {}};
+        for (std::size_t i = 0; i < texts.size(); ++i) request.texts[i] = Sj(texts[i]);
     }
     static void RunToEnd(SearchRun& run)
     {
@@ -123,11 +123,10 @@ TEST_F(SearchRunTest, MethodAndConditionTexts)
     };
     for (const Case& c : cases) {
         Criteria(c.code, c.texts);
-        LastTextIndex = -1;
-        SearchRun run;
+        SearchRun run(request);
         EXPECT_EQ(ToUtf8(run.methodText()), c.method) << c.code;
         EXPECT_EQ(ToUtf8(run.conditionText()), c.condition) << c.code;
-        EXPECT_EQ(LastTextIndex, c.lastIndex) << c.code;
+        EXPECT_EQ(run.lastTextIndex(), c.lastIndex) << c.code;
         EXPECT_EQ(ToUtf8(run.hitText()), "該当データ数:  0");
         EXPECT_EQ(run.percentText(), "0%");
     }
@@ -138,7 +137,7 @@ TEST_F(SearchRunTest, TwoNetworksGiveTwoResultSetsAndTwoWindows)
     open(1, kNifty, "FSAMPLE/3", Records(10, 3));
     open(2, kPcvan, "PCVAN-LIB-WITH-A-LONG-NAME", Records(4, 2, true));
     Criteria(11, {"HIT"});
-    SearchRun run;
+    SearchRun run(request);
     RunToEnd(run);
     EXPECT_TRUE(run.completed());
     EXPECT_EQ(run.HitCount, 4 + 2);
@@ -196,7 +195,7 @@ TEST_F(SearchRunTest, HitsOfANetworkStayInItsSetWhenOthersComeBetween)
     DocTable[-25].caption = Sj("NIFTY-Serve [検索結果]");
     DocTable[-25].netIndex = kNifty;
     Criteria(11, {"hit"});
-    SearchRun run;
+    SearchRun run(request);
     RunToEnd(run);
     ASSERT_EQ(ResultSlotsInUse(), (std::vector<int>{-25, -24, -23}));
     const DocSlot& nifty = DocTable[-24];
@@ -218,7 +217,7 @@ TEST_F(SearchRunTest, SlotsNotSearchedCountInThePercentageWhenPassed)
     open(3, kPeople, "PEO", Records(40, 1));
     open(4, kNifty, "LIB4", Records(20, 5));
     Criteria(12, {"abc0"});
-    SearchRun run;
+    SearchRun run(request);
     EXPECT_EQ(run.ScanSlot, 2);
     EXPECT_EQ(run.ProcessedLines, 20);  // slot 1, passed before the first tick
 
@@ -254,7 +253,7 @@ TEST_F(SearchRunTest, AnEmptyWindowIsPassedOver)
     open(1, kNifty, "EMPTY", {});
     open(2, kNifty, "LIB", Records(3, 1));
     Criteria(11, {"hit"});
-    SearchRun run;
+    SearchRun run(request);
     RunToEnd(run);
     EXPECT_EQ(run.HitCount, 3);
     EXPECT_EQ(DocTable[-25].linkSlot, (std::vector<int>{2, 2, 2}));
@@ -264,7 +263,7 @@ TEST_F(SearchRunTest, ARunWithoutHitsEndsWithItsSoundAndOpensNothing)
 {
     open(1, kNifty, "LIB", Records(5, 0));
     Criteria(11, {"hit"});
-    SearchRun run;
+    SearchRun run(request);
     RunToEnd(run);
     EXPECT_TRUE(run.completed());
     EXPECT_EQ(soundNames(), std::vector<std::string>{"tada.wav"});
@@ -280,13 +279,13 @@ TEST_F(SearchRunTest, SoundsFollowTheSwitchAndTheTable)
     Criteria(11, {"hit"});
     SoundVis = false;
     {
-        SearchRun run;
+        SearchRun run(request);
         RunToEnd(run);
     }
     SoundVis = true;
     SoundEvents[kSoundSearchEnd].wave = "not";
     {
-        SearchRun run;
+        SearchRun run(request);
         RunToEnd(run);
     }
     EXPECT_TRUE(ui.sounds.empty());
@@ -311,7 +310,7 @@ TEST_F(SearchRunTest, StoppingAsksAtTheNextTick)
         ui.messages.clear();
         ui.sounds.clear();
         ui.answers.assign(c.answers.begin(), c.answers.end());
-        SearchRun run;
+        SearchRun run(request);
         for (int i = 0; i < 5; ++i) run.tick(kOneLine);
         EXPECT_EQ(run.HitCount, 3) << c.what;
         run.requestStop();
@@ -353,7 +352,7 @@ TEST_F(SearchRunTest, StoppingWithoutHitsAsksOnce)
 {
     open(1, kNifty, "LIB", Records(10, 0));
     Criteria(11, {"hit"});
-    SearchRun run;
+    SearchRun run(request);
     run.tick(kOneLine);
     run.requestStop();
     ui.answers = {Answer::Yes};
@@ -371,7 +370,7 @@ TEST_F(SearchRunTest, NoWindowWithTheColumnAsksToStopUntilYes)
     open(1, kPeople, "PEO", Records(10, 1));  // People has no size column
     open(2, 0, "", Records(10, 1));
     Criteria(14, {"1"});
-    SearchRun run;
+    SearchRun run(request);
     EXPECT_EQ(run.ScanSlot, 51);
     run.tick(kAll);
     ASSERT_EQ(ui.messageTexts(), std::vector<std::string>{kNoColumnMessage});
@@ -395,7 +394,7 @@ TEST_F(SearchRunTest, ASetStopsGrowingAt10000LinesWithoutAWord)
     open(2, kNifty, "MORE", Records(5, 1));
     open(3, kPcvan, "P", Records(2, 1, true));
     Criteria(11, {"hit"});
-    SearchRun run;
+    SearchRun run(request);
     RunToEnd(run);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(run.HitCount, kMaxRecords + 2);
@@ -412,7 +411,7 @@ TEST_F(SearchRunTest, NoFreeResultSlot)
     open(1, kNifty, "LIB", Records(3, 1));
     open(2, kPcvan, "PLIB", Records(3, 1, true));
     Criteria(11, {"hit"});
-    SearchRun run;
+    SearchRun run(request);
     run.tick(kAll);
     ASSERT_EQ(ui.messageTexts(), std::vector<std::string>{kNoFreeSlotMessage});
     EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
@@ -434,7 +433,7 @@ TEST_F(SearchRunTest, ATickHandlesLinesForItsTimeAndAtLeastOne)
 {
     open(1, kNifty, "LIB", Records(3000, 7));
     Criteria(11, {"hit"});
-    SearchRun run;
+    SearchRun run(request);
     run.tick({std::chrono::nanoseconds(0)});
     EXPECT_EQ(run.linesInLastTick(), 1);
     run.tick({std::chrono::hours(1), 100});
@@ -465,7 +464,7 @@ TEST_F(SearchRunTest, AResultIsSavedAsAResultFileAndReopenedWithItsLinks)
     open(1, kNifty, "FSAMPLE/3", records);
     Criteria(11, {"hit"});
     {
-        SearchRun run;
+        SearchRun run(request);
         RunToEnd(run);
     }
     OpenSearchResults();
@@ -482,7 +481,8 @@ TEST_F(SearchRunTest, AResultIsSavedAsAResultFileAndReopenedWithItsLinks)
     open(2, kNifty, "COPY", records);
     ASSERT_TRUE(CloseDocument(-25));
     EXPECT_EQ(resultWindowCount, 0);
-    OpenOneFile(dir + "/RESULT.DAT");
+    OpenedFiles opened;
+    OpenOneFile(dir + "/RESULT.DAT", opened);
     ASSERT_EQ(resultWindowCount, 1);
     const DocSlot& again = DocTable[-25];
     EXPECT_EQ(ToUtf8(again.caption), "NIFTY-Serve [検索結果]");

@@ -94,7 +94,7 @@ TEST_F(FrmDirTest, CaptionLabelsAndButtons)
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(cancel->text(), QString::fromUtf8("ｷｬﾝｾﾙ(&N)"));
     EXPECT_EQ(host_.waitDepth, 0);  // the hourglass is over once the dialog has loaded
-    EXPECT_EQ(PickedDirectory, "");
+    EXPECT_EQ(d.model().picked(), "");
 }
 
 TEST_F(FrmDirTest, TheListShowsTheModelAndFollowsBrowsing)
@@ -126,7 +126,7 @@ TEST_F(FrmDirTest, TheListShowsTheModelAndFollowsBrowsing)
     QTest::keyClick(list, Qt::Key_Enter);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(PickedDirectory, base_ + "/Outer");
+    EXPECT_EQ(d.model().picked(), base_ + "/Outer");
 }
 
 TEST_F(FrmDirTest, OkReturnsTheBrowsedDirectory)

@@ -39,8 +39,7 @@ TEST(SearchDialog, FramesPerKindAndTheNarrowLayout)
     trovel::test::GuiHost ui;
     int wideWidth = 0;
     for (int kind = 1; kind <= 6; ++kind) {
-        SearchCode = kind;
-        frmNetSearch dlg;
+        frmNetSearch dlg(kind);
         const NetSearchModel m(kind);
         EXPECT_EQ(dlg.windowTitle().toStdString(), m.caption());
         EXPECT_EQ(dlg.Frame(1)->isVisibleTo(&dlg), m.showTexts()) << kind;
@@ -72,12 +71,10 @@ TEST(SearchDialog, FramesPerKindAndTheNarrowLayout)
         EXPECT_EQ(dlg.Command2()->x(), dlg.Command1()->x());
         EXPECT_GT(dlg.Command2()->y(), dlg.Command1()->geometry().bottom());
     }
-    SearchCode = 5;
-    frmNetSearch refs;
+    frmNetSearch refs(5);
     EXPECT_EQ(refs.Frame(3)->title(), QString::fromUtf8("参照(&R)"));
     EXPECT_EQ(refs.Label1()->text(), QString::fromUtf8("回"));
-    SearchCode = 4;
-    frmNetSearch size;
+    frmNetSearch size(4);
     EXPECT_EQ(size.Frame(3)->title(), QString::fromUtf8("サイズ(&S)"));
     EXPECT_EQ(size.Label1()->text(), "(K)B");
 }
@@ -85,18 +82,19 @@ TEST(SearchDialog, FramesPerKindAndTheNarrowLayout)
 TEST(SearchDialog, OkPacksTheStringsAndAddsTheCondition)
 {
     trovel::test::GuiHost ui;
-    SearchCode = 1;
-    frmNetSearch dlg;
+    frmNetSearch dlg(1);
     dlg.show();
     QTest::keyClicks(dlg.Text1(1), "abc");
     dlg.Text1(3)->typeText(QString::fromUtf8("通信"));
     dlg.Option1(1)->click();
     QTest::mouseClick(dlg.Command1(), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(SearchCode, 21);
-    EXPECT_EQ(SearchTexts[0], "abc");
-    EXPECT_EQ(SearchTexts[1], Sj("通信"));
-    EXPECT_EQ(SearchTexts[2], "");
+    const auto& request = dlg.model().request();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->code, 21);
+    EXPECT_EQ(request->texts[0], "abc");
+    EXPECT_EQ(request->texts[1], Sj("通信"));
+    EXPECT_EQ(request->texts[2], "");
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -115,15 +113,14 @@ TEST(SearchDialog, ARefusedEntryKeepsTheDialogOpen)
     for (const Case& c : cases) {
         ui.messages.clear();
         ui.answers = {Answer::Ok};
-        SearchCode = c.kind;
-        frmNetSearch dlg;
+        frmNetSearch dlg(c.kind);
         dlg.show();
         OverwriteLineEdit* box = c.kind == 3 ? dlg.Text3() : dlg.Text2();
         if (c.kind != 1) box->setText(QString::fromUtf8(c.entry));
         QTest::mouseClick(dlg.Command1(), Qt::LeftButton);
         ASSERT_EQ(ui.messages, std::vector<std::string>{c.message});
         EXPECT_TRUE(dlg.isVisible()) << c.message;
-        EXPECT_EQ(SearchCode, c.kind);
+        EXPECT_FALSE(dlg.model().request()) << c.message;
         if (c.kind != 1) {
             EXPECT_EQ(box->text(), QString::fromUtf8(c.entry));  // the entry stays
         }
@@ -133,22 +130,20 @@ TEST(SearchDialog, ARefusedEntryKeepsTheDialogOpen)
 TEST(SearchDialog, EscapeInABoxCancels)
 {
     trovel::test::GuiHost ui;
-    SearchCode = 3;
-    frmNetSearch dlg;
+    frmNetSearch dlg(3);
     QTimer::singleShot(0, &dlg, [&] {
         dlg.Text3()->setText("96/01/01");
         QTest::keyClick(dlg.Text3(), Qt::Key_Escape);
     });
     QTimer::singleShot(3000, &dlg, [&] { dlg.done(99); });  // a dialog that does not close
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
-    EXPECT_EQ(SearchCode, 3);
+    EXPECT_FALSE(dlg.model().request());
 }
 
 TEST(SearchDialog, BoxesHonourOverwriteModeAndRefuseWhatShiftJisCannotHold)
 {
     trovel::test::GuiHost ui;
-    SearchCode = 1;
-    frmNetSearch dlg;
+    frmNetSearch dlg(1);
     for (int i = 0; i < 5; ++i) ASSERT_NE(qobject_cast<OverwriteLineEdit*>(dlg.Text1(i)), nullptr);
     dlg.Text1(0)->typeText(QString::fromUtf8("a한b\U0001F600c"));
     EXPECT_EQ(dlg.Text1(0)->text(), "abc");

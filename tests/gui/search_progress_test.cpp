@@ -68,11 +68,11 @@ protected:
         }
         ++dataWindowCount;
     }
-    static void Criteria(int code, std::vector<std::string> texts)
+    SearchRequest request;
+    void Criteria(int code, std::vector<std::string> texts)
     {
-        SearchCode = code;
-        SearchTexts = {};
-        for (std::size_t i = 0; i < texts.size(); ++i) SearchTexts[i] = Sj(texts[i]);
+        request = {code, {}};
+        for (std::size_t i = 0; i < texts.size(); ++i) request.texts[i] = Sj(texts[i]);
     }
 };
 
@@ -85,7 +85,7 @@ TEST_F(ProgressWindow, ShowsTheSearchAndStandsWhereItStoodLastTime)
     PosMemory = 0;
     SelectLeft = 1500;
     SelectTop = -30;  // a negative place becomes 0
-    frmSelect w;
+    frmSelect w(request);
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("検索中"));
     EXPECT_EQ(w.Label1(2)->text(), QString::fromUtf8("検索方法:  データ名検索"));
     EXPECT_EQ(w.Label1(3)->text(), QString::fromUtf8("検索条件:  abc or def"));
@@ -104,7 +104,7 @@ TEST_F(ProgressWindow, ShowsTheSearchAndStandsWhereItStoodLastTime)
     // Without remembered places it stands over the main window.
     PosMemory = 1;
     SelectWindowState = 1;
-    frmSelect centred;
+    frmSelect centred(request);
     EXPECT_FALSE(centred.isMinimized());
 }
 
@@ -116,7 +116,7 @@ TEST_F(ProgressWindow, RunsToTheEndByItsTimerAndRemembersItsPlace)
     SelectLeft = 3000;
     SelectTop = 1500;
     SelectWindowState = 0;
-    frmSelect w;
+    frmSelect w(request);
     QTimer::singleShot(10000, &w, [&] { w.done(99); });  // a run that does not end
     EXPECT_EQ(w.exec(), QDialog::Accepted);
     EXPECT_TRUE(w.run().completed());
@@ -136,7 +136,7 @@ TEST_F(ProgressWindow, TheCloseBoxAsksToStop)
 {
     openData(1, 1000, 2);
     Criteria(11, {"hit"});
-    frmSelect w;
+    frmSelect w(request);
     w.show();
     w.timer()->stop();  // ticks by hand
     w.run().tick({std::chrono::hours(1), 10});
@@ -151,7 +151,7 @@ TEST_F(ProgressWindow, TheCloseBoxAsksToStop)
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(DocTable[-25].lineCount(), 5);
     // Escape is the stop button as well.
-    frmSelect again;
+    frmSelect again(request);
     again.show();
     again.timer()->stop();
     QTest::keyClick(&again, Qt::Key_Escape);
@@ -163,7 +163,7 @@ TEST_F(ProgressWindow, TheMinimisedCaptionShowsThePercentage)
 {
     openData(1, 1000, 1000);
     Criteria(11, {"hit"});
-    frmSelect w;
+    frmSelect w(request);
     w.show();
     w.timer()->stop();
     w.setWindowState(Qt::WindowMinimized);
@@ -190,7 +190,7 @@ TEST_F(ProgressWindow, TheBarCoversItsTextInWhite)
 {
     openData(1, 10, 1);
     Criteria(11, {"hit"});
-    frmSelect w;
+    frmSelect w(request);
     w.show();
     w.timer()->stop();
     PercentBar* bar = w.Picture1();
@@ -279,6 +279,5 @@ TEST_F(SearchFromTheMainWindow, HidesTheMainWindowAndOpensTheResultWindows)
     // Cancelling the dialog runs nothing.
     QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
     StartSearch(w.get(), 4);
-    EXPECT_EQ(SearchCode, 4);
     EXPECT_EQ(w->child(-24), nullptr);
 }

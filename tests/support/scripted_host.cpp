@@ -64,10 +64,10 @@ void ScriptedHost::viewSetWindowState(int slot, int state)
     windowStates[slot] = state;
 }
 
-void ScriptedHost::libraryInfo(int slot)
+bool ScriptedHost::libraryInfo(int slot)
 {
     views.push_back("library " + std::to_string(slot));
-    if (onLibraryInfo) onLibraryInfo(slot);
+    return onLibraryInfo && onLibraryInfo(slot);
 }
 
 std::vector<std::string> ScriptedHost::messageTexts() const

@@ -42,8 +42,9 @@ public:
     // The window state each slot's view reports (0 when not listed).
     std::map<int, int> windowStates;
     // Plays the user's part in the library information dialog for a slot (for example through
-    // LibraryInfoModel::accept); without it the dialog is cancelled.
-    std::function<void(int)> onLibraryInfo;
+    // LibraryInfoModel::accept) and says whether it was confirmed; without it the dialog is
+    // cancelled.
+    std::function<bool(int)> onLibraryInfo;
 
     Answer message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
                    const std::string& title) override;
@@ -71,7 +72,7 @@ public:
     void countersChanged() override { views.push_back("counters"); }
     void commandStatesChanged() override { views.push_back("commands"); }
     void recentFilesChanged() override { views.push_back("recent"); }
-    void libraryInfo(int slot) override;
+    bool libraryInfo(int slot) override;
 
     // The texts of all messages shown so far.
     std::vector<std::string> messageTexts() const;

@@ -93,7 +93,7 @@ void ReopenAtStart(const std::string& commandLine)
 {
     OpenAbort = 0;
     bool stopped = false;
-    if (!commandLine.empty() && SpecNamesAFile(commandLine)) stopped = !OpenFileSpec(commandLine);
+    if (!commandLine.empty() && SpecNamesAFile(commandLine)) stopped = OpenFileSpec(commandLine).stopped;
     if (EndFileOpen == 1 && !stopped) {
         BatchMode = 1;
         for (int n = 1; n <= kMaxDataSlot; ++n) {
@@ -102,14 +102,13 @@ void ReopenAtStart(const std::string& commandLine)
             if (file.empty() || !IsRegularFile(file)) continue;
             const auto first = ReadFirstLine(file);
             if (!first || !sj::StartsWithNoCase(*first, "NETNAME=")) continue;
-            const int before = CurrentSlot;
+            const OpenedFiles opened = OpenFileSpec(FormatFileSpec(file));
             // A window limit ends the restore at this file.
-            if (!OpenFileSpec(FormatFileSpec(file))) break;
+            if (opened.stopped) break;
             // The state goes only to a window this file opened (it may have stayed closed).
             const int state = sj::WholeNumberOf(ini.get("EndFiles", "WindowState" + std::to_string(n)));
-            if ((state == 1 || state == 2) && CurrentSlot != before && CurrentSlot != 0 &&
-                DocTable[CurrentSlot].occupied())
-                host().viewSetWindowState(CurrentSlot, state);
+            if ((state == 1 || state == 2) && !opened.windows.empty())
+                host().viewSetWindowState(opened.windows.back(), state);
         }
     }
     BatchMode = 0;

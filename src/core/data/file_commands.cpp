@@ -95,7 +95,7 @@ int FreeSlot(int from, int to)
 }
 
 // The single-file rule: a name that is not a full path is taken inside the prefix folder.
-void OpenNamed(const std::string& name, const std::string& prefix)
+void OpenNamed(const std::string& name, const std::string& prefix, OpenedFiles& opened)
 {
     const std::string path = IsFullPath(name) ? name : prefix + name;
     if (!IsRegularFile(path)) {
@@ -103,7 +103,7 @@ void OpenNamed(const std::string& name, const std::string& prefix)
         host().message("「" + path + "」\nファイルが見つかりません。", Buttons::Ok, Icon::Critical);
         return;
     }
-    OpenOneFile(path);
+    OpenOneFile(path, opened);
 }
 
 }  // namespace
@@ -160,23 +160,22 @@ void mnuFileOpen_Click()
     if (spec && !spec->empty()) OpenFileSpec(*spec);
 }
 
-bool OpenFileSpec(const std::string& spec)
+OpenedFiles OpenFileSpec(const std::string& spec)
 {
     WaitCursor wait;
-    OpenedFileCount = 0;
-    OpenAbort = 0;
+    OpenedFiles opened;
     const FileSpec f = ParseFileSpec(spec, IsRegularFile);
     switch (f.kind) {
     case FileSpec::Kind::Empty: break;
     case FileSpec::Kind::Single:
         DatDir = DirectoryPart(f.path);
-        OpenNamed(f.path, "");
+        OpenNamed(f.path, "", opened);
         break;
     case FileSpec::Kind::Pattern:
         DatDir = DirectoryPart(f.path);
         for (const std::string& path : ExpandPattern(f.path)) {
-            if (OpenAbort == 1) break;
-            OpenOneFile(path);
+            if (opened.stopped) break;
+            OpenOneFile(path, opened);
         }
         break;
     case FileSpec::Kind::Multiple: {
@@ -185,22 +184,20 @@ bool OpenFileSpec(const std::string& spec)
         DatDir = dir;
         const std::string prefix = WithSlash(dir);
         for (const std::string& name : f.names) {
-            if (OpenAbort == 1) break;
-            OpenNamed(name, prefix);
+            if (opened.stopped) break;
+            OpenNamed(name, prefix, opened);
         }
         break;
     }
     }
-    if (OpenedFileCount > 0) {
+    if (opened.handled > 0) {
         if (BatchMode == 0 && OpenFileMemory == 0) AddRecentFile(spec);
         UpdateCommandStates();
     }
-    const bool stopped = OpenAbort == 1;
-    OpenAbort = 0;
-    return !stopped;
+    return opened;
 }
 
-void OpenOneFile(const std::string& path)
+void OpenOneFile(const std::string& path, OpenedFiles& opened)
 {
     const ExtensionVerdict ext = CheckExtension(path);
     if (ext.verdict == ExtensionVerdict::Refused) {
@@ -229,14 +226,14 @@ void OpenOneFile(const std::string& path)
     if (result) {
         if (resultWindowCount >= -kMinResultSlot) {
             ShowLimitMessage(7);
-            OpenAbort = 1;
+            opened.stopped = true;
             return;
         }
         slot = FreeSlot(kMinResultSlot, -1);
     } else {
         if (dataWindowCount >= kMaxDataSlot) {
             ShowLimitMessage(5);
-            OpenAbort = 1;
+            opened.stopped = true;
             return;
         }
         slot = FreeSlot(1, kMaxDataSlot);
@@ -248,17 +245,15 @@ void OpenOneFile(const std::string& path)
     bool chosen = false;
     if (d.netIndex == 0) {
         d.caption = " [" + sj::Upper(ToSjis(FileNamePart(path))) + "]";
-        NetworkChosen = false;
         const int previous = CurrentSlot;
         CurrentSlot = slot;
-        host().libraryInfo(slot);
+        chosen = host().libraryInfo(slot);
         CurrentSlot = previous;
         if (d.netIndex == 0) {
             ReleaseSlot(slot);
-            ++OpenedFileCount;
+            ++opened.handled;
             return;
         }
-        chosen = NetworkChosen;
     }
     if (result) {
         ++resultWindowCount;
@@ -284,7 +279,8 @@ void OpenOneFile(const std::string& path)
         host().viewTitleChanged(slot);
     }
     host().countersChanged();
-    ++OpenedFileCount;
+    ++opened.handled;
+    opened.windows.push_back(slot);
 }
 
 bool CloseDocument(int slot)

@@ -3,11 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace trovel {
-
-// Files that the current open request has taken to the end of OpenOneFile.
-inline int OpenedFileCount = 0;
 
 // What the extension of a path says about opening it.
 struct ExtensionVerdict {
@@ -17,13 +15,20 @@ struct ExtensionVerdict {
 };
 ExtensionVerdict CheckExtension(const std::string& path);
 
+// What an open request did.
+struct OpenedFiles {
+    int handled = 0;           // files taken to the end of the opening, one whose network was not chosen included
+    std::vector<int> windows;  // the slots of the windows it opened, in order
+    bool stopped = false;      // a window limit stopped it
+};
+
 // The open command: the limit check, the dialog, then OpenFileSpec.
 void mnuFileOpen_Click();
-// Opens every file a specification names (one file, a pattern, or a folder with names). False
-// when a window limit stopped the request (OpenAbort itself is cleared again at its end).
-bool OpenFileSpec(const std::string& spec);
-// Opens one file into a new window. Raises OpenAbort when a window limit stops it.
-void OpenOneFile(const std::string& path);
+// Opens every file a specification names (one file, a pattern, or a folder with names).
+OpenedFiles OpenFileSpec(const std::string& spec);
+// Opens one file into a new window and notes it in `opened`; a window limit sets
+// opened.stopped.
+void OpenOneFile(const std::string& path, OpenedFiles& opened);
 
 // Closes the window of a slot with its save prompt. False when it stays open (Cancel, or the
 // save failed); OpenAbort is then 1.

@@ -59,7 +59,6 @@ void LibraryInfoModel::accept(const std::string& networkName, const std::string&
     if (IsDataSlot(slot_)) d.command = sj::Upper(sj::Trim(Content(command, d.command)));
     d.msg1 = Content(msg1, d.msg1);
     d.msg2 = Content(msg2, d.msg2);
-    NetworkChosen = true;
     if (!d.caption.empty() && d.caption.rfind(" [", 0) != 0 && ValidNetIndex(d.netIndex)) {
         // The old name ends where " [" begins; a name may itself hold blanks.
         const std::size_t rest = d.caption.find(" [");

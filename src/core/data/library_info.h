@@ -7,9 +7,6 @@
 
 namespace trovel {
 
-// Set when the user accepted the dialog; opening a file clears it before and reads it after.
-inline bool NetworkChosen = false;
-
 class LibraryInfoModel {
 public:
     // Opens the model for a slot: the caption, the list of network names and the texts.

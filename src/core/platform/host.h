@@ -81,8 +81,8 @@ public:
     virtual void commandStatesChanged() { }
     virtual void recentFilesChanged() { }
 
-    // The library information dialog, modal, for a slot (it sets NetworkChosen on OK).
-    virtual void libraryInfo(int /*slot*/) { }
+    // The library information dialog, modal, for a slot: true when the user confirmed it.
+    virtual bool libraryInfo(int /*slot*/) { return false; }
 };
 
 // The Host in use; a silent one that takes every default answer until a front end sets its own.

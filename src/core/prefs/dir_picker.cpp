@@ -106,7 +106,6 @@ DirPicker::DirPicker(std::vector<std::string> drives)
     }
     if (std::find(drives_.begin(), drives_.end(), "/") == drives_.end()) drives_.insert(drives_.begin(), "/");
 
-    PickedDirectory.clear();
     std::string start = ProcessDirectory();
     if (start.empty()) {
         // The current directory is gone: start in the root, which then really is current.
@@ -185,9 +184,9 @@ bool DirPicker::chooseDrive(const std::string& mountPath)
     return false;
 }
 
-void DirPicker::ok() { PickedDirectory = current_; }
+void DirPicker::ok() { picked_ = current_; }
 
-void DirPicker::cancel() { PickedDirectory.clear(); }
+void DirPicker::cancel() { picked_.clear(); }
 
 void DirPicker::rebuild()
 {

@@ -1,7 +1,7 @@
 // The directory picker "出力先ﾃﾞｨﾚｸﾄﾘ": a directory list and a drive list over the process's
 // current directory. Browsing really changes the process's current directory (chdir), and that
-// change outlives the picker, also when it is cancelled. The caller reads PickedDirectory
-// afterwards: "" means cancelled.
+// change outlives the picker, also when it is cancelled. The caller reads picked() afterwards:
+// "" means cancelled.
 //
 // Drives are volumes, named by their mount path; "/" is always one. The drive of a directory is
 // the longest mount path that contains it.
@@ -11,10 +11,6 @@
 #include <vector>
 
 namespace trovel {
-
-// The picker's result: "" until the user confirms, then the chosen directory exactly as the
-// directory list shows it (no final "/" except for the root "/"; the case is kept).
-inline std::string PickedDirectory;
 
 // One line of the directory list: the chain of directories from "/" down to the current one
 // (each one level further in), then the sub-directories of the current directory.
@@ -27,8 +23,7 @@ struct DirListEntry {
 
 class DirPicker {
 public:
-    // Loads the picker: PickedDirectory becomes "" and the list shows the process's current
-    // directory. `drives` are the mount paths of the ready volumes; "/" is added when missing.
+    // Loads the picker: the list shows the process's current directory. `drives` are the mount paths of the ready volumes; "/" is added when missing.
     explicit DirPicker(std::vector<std::string> drives = {"/"});
 
     const std::string& current() const { return current_; }
@@ -57,16 +52,20 @@ public:
     // drive() stays the drive of that directory. Returns true on success.
     bool chooseDrive(const std::string& mountPath);
 
-    // OK: PickedDirectory becomes the current directory.
+    // OK: the current directory is the one picked.
     void ok();
-    // Cancel: PickedDirectory stays "".
+    // Cancel: nothing is picked.
     void cancel();
+    // The picker's result: "" until the user confirms, then the chosen directory exactly as the
+    // directory list shows it (no final "/" except for the root "/"; the case is kept).
+    const std::string& picked() const { return picked_; }
 
 private:
     std::vector<std::string> drives_;
     std::string current_;
     std::vector<std::string> subdirs_;  // names of the current directory's sub-directories
     std::vector<DirListEntry> entries_;
+    std::string picked_;
     int currentIndex_ = 0;
     int highlighted_ = 0;
 

@@ -184,9 +184,9 @@ bool RecordMatcher::matches(std::string_view line, int net)
     return first ? r >= value_ : r <= value_;
 }
 
-bool MatchRecord(int code, std::string_view line, int net)
+bool MatchRecord(const SearchRequest& request, std::string_view line, int net)
 {
-    RecordMatcher m(code, SearchTexts, LastTextIndex);
+    RecordMatcher m(request.code, request.texts, LastTextIndex(request));
     return m.matches(line, net);
 }
 

@@ -21,12 +21,13 @@
 #include <vector>
 
 #include "core/net/network_table.h"
+#include "core/search/search_criteria.h"
 
 namespace trovel {
 
 class RecordMatcher {
 public:
-    // The rule of a search code with its texts (Shift-JIS), SearchTexts(0..lastTextIndex).
+    // The rule of a search code with its texts (Shift-JIS), texts[0..lastTextIndex].
     // The column layouts of the networks are read here, once.
     RecordMatcher(int code, const std::array<std::string, 5>& texts, int lastTextIndex);
 
@@ -60,8 +61,8 @@ private:
     std::string folded_;  // the searched part of the current line, folded
 };
 
-// The matching rule for SearchTexts(0..LastTextIndex).
-bool MatchRecord(int code, std::string_view line, int net);
+// Whether a record line of network `net` matches a request.
+bool MatchRecord(const SearchRequest& request, std::string_view line, int net);
 
 // The byte offset of character `column` (from 1) of a line; the line's size when it is
 // shorter. Fast over single-byte text.

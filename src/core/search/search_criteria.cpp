@@ -18,6 +18,14 @@ std::string SearchKindName(int kind)
     }
 }
 
+int LastTextIndex(const SearchRequest& request)
+{
+    if (!IsTextKind(KindOf(request.code))) return 0;
+    int last = 0;
+    for (int i = 1; i <= 4 && !request.texts[static_cast<std::size_t>(i)].empty(); ++i) last = i;
+    return last;
+}
+
 NetSearchModel::NetSearchModel(int kind) : kind_(kind) { }
 
 std::string NetSearchModel::numberFrameCaption() const { return kind_ == kSearchRefs ? "参照(&R)" : "サイズ(&S)"; }
@@ -94,10 +102,9 @@ std::optional<std::string> NetSearchModel::accept(const std::array<std::string, 
         if (sj::LeadingValue(t) <= 0) return std::string(kBadNumberMessage);
         found[0] = t;
     }
-    SearchTexts = found;
     // Without the condition frame (ID, file name) the first option stays chosen: always OR.
     const bool second = showCondition() && option == 1;
-    SearchCode = kind_ + (second ? 20 : 10);
+    request_ = SearchRequest{kind_ + (second ? 20 : 10), found};
     return std::nullopt;
 }
 

@@ -1,10 +1,9 @@
-// What a search looks for: the program-wide search code and search texts, and the criteria
-// dialog frmNetSearch without widgets (its frames and captions per kind, its layout, and the
-// checks of its OK button).
+// What a search looks for, and the criteria dialog frmNetSearch without widgets (its frames and
+// captions per kind, its layout, and the checks of its OK button).
 //
-// The search code holds the kind (1..6, also the number of the searched field) while the
-// dialog is open; its OK adds 10 for the first condition (OR, 以後, 以上) and 20 for the second
-// (AND, 以前, 以下). A code of 10 or less after the dialog means that the request was cancelled.
+// The dialog opens for a kind (1..6, also the number of the searched field); its OK hands on a
+// request whose code is the kind plus 10 for the first condition (OR, 以後, 以上) or 20 for
+// the second (AND, 以前, 以下).
 #pragma once
 
 #include <array>
@@ -15,16 +14,21 @@ namespace trovel {
 
 enum SearchKind { kSearchData = 1, kSearchId = 2, kSearchDate = 3, kSearchSize = 4, kSearchRefs = 5, kSearchFile = 6 };
 
-inline int SearchCode = 0;
-// Shift-JIS. Text kinds: the non-empty strings packed from index 0; the other kinds: the entry
-// exactly as typed in [0].
-inline std::array<std::string, 5> SearchTexts;
-// Index of the last non-empty entry of SearchTexts; set when a run starts.
-inline int LastTextIndex = 0;
+// A search as the criteria dialog hands it on.
+struct SearchRequest {
+    int code = 0;  // kind + 10 or + 20
+    // Shift-JIS. Text kinds: the non-empty strings packed from index 0; the other kinds: the
+    // entry exactly as typed in [0].
+    std::array<std::string, 5> texts;
+};
 
 inline int KindOf(int code) { return code % 10; }
 // Data name, ID and file name are searched for strings; date, size and count against a value.
 inline bool IsTextKind(int kind) { return kind == kSearchData || kind == kSearchId || kind == kSearchFile; }
+
+// The index of the last text of a request that a search uses: for the text kinds the last of
+// the non-empty texts that follow each other from [0] on, else 0.
+int LastTextIndex(const SearchRequest& request);
 
 // The name of a kind, as the dialog's caption and the progress window's method show it (UTF-8):
 // "データ名検索", "ＩＤ検索", "日付検索", "サイズ検索", "参照数検索", "ファイル名検索"; "" for others.
@@ -44,7 +48,7 @@ inline constexpr const char* kBadNumberMessage = "データが不正です。正
 
 class NetSearchModel {
 public:
-    // The dialog for a kind 1..6 (SearchCode as the dialog reads it at load).
+    // The dialog for a kind 1..6.
     explicit NetSearchModel(int kind);
 
     int kind() const { return kind_; }
@@ -85,12 +89,14 @@ public:
     TwipsRect okButton() const;
     TwipsRect cancelButton() const;
 
-    // OK with the boxes' texts (UTF-8) and the chosen option (0 or 1). On success SearchTexts
-    // and SearchCode are written and nothing is returned; otherwise the message to show, and
-    // nothing is changed. Texts that Shift-JIS cannot hold take "?" for such characters (the
-    // dialog's boxes refuse them as they are typed).
+    // OK with the boxes' texts (UTF-8) and the chosen option (0 or 1). On success request()
+    // holds the search and nothing is returned; otherwise the message to show, and nothing is
+    // changed. Texts that Shift-JIS cannot hold take "?" for such characters (the dialog's boxes
+    // refuse them as they are typed).
     std::optional<std::string> accept(const std::array<std::string, 5>& texts, const std::string& dateText,
                                       const std::string& numberText, int option);
+    // The search that OK accepted; nothing before (and after a cancelled dialog).
+    const std::optional<SearchRequest>& request() const { return request_; }
 
     // Whether a character typed into a box can be searched for at all: one that Shift-JIS
     // holds.
@@ -98,6 +104,7 @@ public:
 
 private:
     int kind_;
+    std::optional<SearchRequest> request_;
 };
 
 }  // namespace trovel

@@ -16,21 +16,15 @@ namespace {
 
 std::string MethodText(int code) { return Sj("検索方法:  ") + Sj(SearchKindName(KindOf(code))); }
 
-// The condition as the window and the result's second header line show it; sets
-// LastTextIndex to the last string shown.
-std::string ConditionText(int code)
+// The condition as the window and the result's second header line show it.
+std::string ConditionText(const SearchRequest& request)
 {
-    std::string text = Sj("検索条件:  ") + SearchTexts[0];
-    LastTextIndex = 0;
+    const int code = request.code;
+    std::string text = Sj("検索条件:  ") + request.texts[0];
     const int kind = KindOf(code);
     if (IsTextKind(kind)) {
         const char* joiner = code < 20 ? " or " : " and ";
-        for (int i = 1; i <= 4; ++i) {
-            const std::string& t = SearchTexts[static_cast<std::size_t>(i)];
-            if (t.empty()) break;
-            text += joiner + t;
-            LastTextIndex = i;
-        }
+        for (int i = 1; i <= LastTextIndex(request); ++i) text += joiner + request.texts[static_cast<std::size_t>(i)];
     } else if (kind == kSearchDate) {
         text += Sj(code < 20 ? " 以後" : " 以前");
     } else {
@@ -53,9 +47,9 @@ std::string CommandColumn(std::string_view command)
     return out;
 }
 
-SearchRun::SearchRun()
-    : field_(KindOf(SearchCode)), method_(MethodText(SearchCode)), condition_(ConditionText(SearchCode)),
-      matcher_(SearchCode, SearchTexts, LastTextIndex)
+SearchRun::SearchRun(const SearchRequest& request)
+    : field_(KindOf(request.code)), method_(MethodText(request.code)), condition_(ConditionText(request)),
+      lastTextIndex_(LastTextIndex(request)), matcher_(request.code, request.texts, lastTextIndex_)
 {
     WaitCursor wait;
     try {

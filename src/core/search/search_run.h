@@ -18,6 +18,7 @@
 
 #include "core/data/doc_table.h"
 #include "core/search/match_record.h"
+#include "core/search/search_criteria.h"
 
 namespace trovel {
 
@@ -37,10 +38,10 @@ struct TickBudget {
 
 class SearchRun {
 public:
-    // Loading the progress window, for SearchCode and SearchTexts: the method and condition
-    // texts (LastTextIndex is set here), the run state, and the first slot to search. Slots
-    // that are not searched count as passed for the percentage.
-    SearchRun();
+    // Loading the progress window for a request: the method and condition texts, the run
+    // state, and the first slot to search. Slots that are not searched count as passed for the
+    // percentage.
+    explicit SearchRun(const SearchRequest& request);
 
     // The window's texts, Shift-JIS: Label1(2), Label1(3), Label1(4), Label1(0) = Label1(1).
     const std::string& methodText() const { return method_; }
@@ -48,6 +49,8 @@ public:
     std::string hitText() const;
     std::string percentText() const { return std::to_string(percent_) + "%"; }
     int percent() const { return percent_; }
+    // The index of the last search text the run uses.
+    int lastTextIndex() const { return lastTextIndex_; }
 
     // The stop button (and the close box): the next tick asks.
     void requestStop() { StopFlag = 1; }
@@ -82,7 +85,8 @@ private:
     void recordHit();
 
     int field_;
-    std::string method_, condition_;  // before the matcher: the condition sets LastTextIndex
+    std::string method_, condition_;
+    int lastTextIndex_;
     RecordMatcher matcher_;
     int percent_ = 0;
     bool closed_ = false;
