@@ -66,8 +66,9 @@ void PlainWrite(const Fixture& f)
 void LoadForSave(const Fixture& f)
 {
     LoadDocument(f.path, 1);
-    DocTable[1].caption.assign(1, 'x');  // (a literal here trips a false -Wrestrict of GCC 12)
-    DocTable[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
+    Docs.open(1);
+    Docs[1].captionLabel.assign(1, 'x');  // (a literal here trips a false -Wrestrict of GCC 12)
+    Docs[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
 }
 
 void BM_PlainRead(benchmark::State& state)
@@ -84,7 +85,7 @@ void BM_LoadDocument(benchmark::State& state)
     for (auto _ : state) {
         LoadDocument(f.path, 1);
         state.PauseTiming();
-        ReleaseSlot(1);
+        Docs.release(1);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
@@ -98,9 +99,9 @@ void BM_LoadDocument(benchmark::State& state)
     const std::size_t before = inUse();
     LoadDocument(f.path, 1);
     const std::size_t after = inUse();
-    state.counters["records"] = DocTable[1].lineCount();
+    state.counters["records"] = Docs[1].lineCount();
     state.counters["memory_per_file_byte"] = static_cast<double>(after - before) / static_cast<double>(f.bytes.size());
-    ReleaseSlot(1);
+    Docs.release(1);
 }
 BENCHMARK(BM_LoadDocument);
 
@@ -118,7 +119,7 @@ void BM_SaveDocument(benchmark::State& state)
     LoadForSave(f);
     for (auto _ : state) SaveDocument(1);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
-    ReleaseSlot(1);
+    Docs.release(1);
 }
 BENCHMARK(BM_SaveDocument);
 
@@ -147,7 +148,7 @@ void BM_LoadAgainstRead(benchmark::State& state)
 {
     Fixture& f = Data();
     Alternate(
-        state, [&] { PlainRead(f); }, [&] { LoadDocument(f.path, 1); }, [] { ReleaseSlot(1); });
+        state, [&] { PlainRead(f); }, [&] { LoadDocument(f.path, 1); }, [] { Docs.release(1); });
 }
 BENCHMARK(BM_LoadAgainstRead)->UseManualTime();
 
@@ -157,7 +158,7 @@ void BM_SaveAgainstWrite(benchmark::State& state)
     LoadForSave(f);
     Alternate(
         state, [&] { PlainWrite(f); }, [] { SaveDocument(1); }, [] {});
-    ReleaseSlot(1);
+    Docs.release(1);
 }
 BENCHMARK(BM_SaveAgainstWrite)->UseManualTime();
 

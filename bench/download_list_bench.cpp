@@ -56,16 +56,15 @@ void OpenWindows(const Library& lib)
     MacroDir = lib.dir + "/DOWNDATA";
     for (int s = 1; s <= kFiles; ++s) {
         LoadDocument(lib.path, s);
-        DocSlot& d = DocTable[s];
-        d.caption = Sj(kDownloadNets[static_cast<std::size_t>((s - 1) % kDownloadRows)].name) + " [LIB" +
-                    std::to_string(s) + ".DAT]";
-        d.title = d.caption;
+        Docs.open(s);
+        DocSlot& d = Docs[s];
+        d.captionName = Sj(kDownloadNets[static_cast<std::size_t>((s - 1) % kDownloadRows)].name);
+        d.captionLabel = "LIB" + std::to_string(s) + ".DAT";
         d.command = "FSAMPLE/" + std::to_string(s);
-        ++dataWindowCount;
         int made = 0;
         for (int r = 1; r <= d.lineCount() && made < kNewPerFile; r += kRecords / kNewPerFile) {
-            while (r < d.lineCount() && d.marks[static_cast<std::size_t>(r - 1)] != kUnmarked) ++r;
-            SetMark(s, r, kNewMark);
+            while (r < d.lineCount() && d.marks()[static_cast<std::size_t>(r - 1)] != kUnmarked) ++r;
+            Docs.setMark(s, r, kNewMark);
             ++made;
         }
     }
@@ -81,11 +80,10 @@ void BM_WriteDownloadLists(benchmark::State& state)
     }
     std::size_t bytes = 0;
     for (const auto& e : std::filesystem::directory_iterator(MacroDir)) bytes += e.file_size();
-    state.counters["new_marks"] = static_cast<double>(DocTable.totals.newMarkCount);
-    state.counters["records"] = static_cast<double>(DocTable.totals.lineCount);
+    state.counters["new_marks"] = static_cast<double>(Docs.totals().newMarkCount);
+    state.counters["records"] = static_cast<double>(Docs.totals().lineCount);
     state.counters["list_bytes"] = static_cast<double>(bytes);
-    for (int s = 1; s <= kFiles; ++s) ReleaseSlot(s);
-    dataWindowCount = 0;
+    for (int s = 1; s <= kFiles; ++s) Docs.release(s);
 }
 BENCHMARK(BM_WriteDownloadLists)->Unit(benchmark::kMillisecond);
 

@@ -57,9 +57,8 @@ struct ImportData {
         SoundVis = false;
         for (int i = 0; i < kLibraries; ++i) {
             LoadDocument(files[static_cast<std::size_t>(i)], i + 1);
-            DocTable[i + 1].caption = DataCaption(1, files[static_cast<std::size_t>(i)]);
-            DocTable[i + 1].title = DocTable[i + 1].caption;
-            ++dataWindowCount;
+            Docs.open(i + 1);
+            SetDataCaption(Docs[i + 1], files[static_cast<std::size_t>(i)]);
         }
     }
 };

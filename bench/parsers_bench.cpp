@@ -194,15 +194,17 @@ void OpenSlots(int net, const std::vector<std::pair<std::string, std::vector<std
     SoundVis = false;
     int s = 1;
     for (const auto& [command, records] : slots) {
-        DocSlot& d = DocTable[s];
-        d.caption = NetworkTable[static_cast<std::size_t>(net)].name + " [BENCH.DAT]";
-        d.title = d.caption;
+        Docs.open(s);
+        DocSlot& d = Docs[s];
+        d.captionName = NetworkTable[static_cast<std::size_t>(net)].name;
+        d.captionLabel = "BENCH.DAT";
         d.netIndex = net;
         d.command = command;
         d.path = Work().dir + "/BENCH" + std::to_string(s) + ".DAT";
-        d.lines.reserve(records.size());
-        for (const std::string& r : records) AppendRecord(s, r);
-        ++dataWindowCount;
+        LineStore lines;
+        lines.reserve(records.size());
+        for (const std::string& r : records) lines.push_back(r);
+        Docs.setRecords(s, std::move(lines), {});
         ++s;
     }
 }
@@ -273,7 +275,7 @@ void BM_YuiLookupMerge(benchmark::State& state)
     state.counters["added"] = static_cast<double>(r.added);
     state.counters["updated"] = static_cast<double>(r.updated);
     state.counters["deleted"] = static_cast<double>(r.deleted);
-    state.counters["records_after"] = static_cast<double>(DocTable[1].lineCount());
+    state.counters["records_after"] = static_cast<double>(Docs[1].lineCount());
 }
 BENCHMARK(BM_YuiLookupMerge)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

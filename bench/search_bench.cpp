@@ -83,10 +83,9 @@ struct Fixture {
             std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
             if (!LoadDocument(path, i)) throw std::runtime_error("cannot read " + path);
-            DocSlot& d = DocTable[i];
             NormaliseOrder(i);
-            d.caption = d.title = DataCaption(d.netIndex, path);
-            ++dataWindowCount;
+            Docs.open(i);
+            SetDataCaption(Docs[i], path);
             files += " '" + path + "'";
         }
         patterns = dir + "/patterns.txt";
@@ -131,8 +130,7 @@ EngineRun SearchOnce()
     r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     r.hits = run.HitCount;
     // The next search starts again with free result slots.
-    for (int s = kMinResultSlot; s <= -1; ++s) ReleaseSlot(s);
-    resultWindowCount = 0;
+    for (int s = kMinResultSlot; s <= -1; ++s) Docs.release(s);
     return r;
 }
 

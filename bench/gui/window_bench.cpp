@@ -62,7 +62,7 @@ struct World {
     void closeAll()
     {
         for (int s = 1; s <= kMaxDataSlot; ++s)
-            if (DocTable[s].occupied()) CloseDocument(s);
+            if (Docs[s].occupied()) CloseDocument(s);
         QApplication::processEvents();
     }
 };
@@ -87,7 +87,7 @@ void BM_OpenIntoShownWindow(benchmark::State& state)
     World& w = W();
     for (auto _ : state) {
         OpenFileSpec(FormatFileSpec(w.files[0]));
-        w.main->subWindow(CurrentSlot)->repaint();
+        w.main->subWindow(Docs.currentSlot())->repaint();
         state.PauseTiming();
         w.closeAll();
         state.ResumeTiming();
@@ -100,17 +100,17 @@ void BM_RedrawAfterScrollStep(benchmark::State& state)
 {
     World& w = W();
     OpenFileSpec(FormatFileSpec(w.files[0]));
-    w.main->subWindow(CurrentSlot)->showMaximized();
+    w.main->subWindow(Docs.currentSlot())->showMaximized();
     QApplication::processEvents();
-    DocTable[CurrentSlot].selRow = w.main->child(CurrentSlot)->view().visibleRows() - 1;
-    gui::frmChild* c = w.main->child(CurrentSlot);
+    Docs[Docs.currentSlot()].selRow = w.main->child(Docs.currentSlot())->view().visibleRows() - 1;
+    gui::frmChild* c = w.main->child(Docs.currentSlot());
     QApplication::processEvents();
     for (auto _ : state) {
         // The Down key on the last visible row: one record further, as the user scrolls.
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QApplication::sendEvent(c, &down);
         QApplication::processEvents();
-        if (DocTable[c->slot()].topLine >= 9000) {
+        if (Docs[c->slot()].topLine >= 9000) {
             state.PauseTiming();
             c->view().scrollTo(1);
             c->redraw();
@@ -142,7 +142,7 @@ void BM_OpenFiftyFiles(benchmark::State& state)
         state.counters["last10_ms"] = tenth.back();
         state.counters["memory_per_file_byte"] =
             static_cast<double>(after - before) / static_cast<double>(50 * w.fileBytes);
-        state.counters["windows"] = dataWindowCount;
+        state.counters["windows"] = Docs.dataWindowCount();
         state.PauseTiming();
         w.closeAll();
         state.ResumeTiming();

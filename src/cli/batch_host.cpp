@@ -65,18 +65,11 @@ bool OpenDataFolder(const std::string& dir)
             std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", path.c_str());
             break;
         }
-        if (!LoadDocument(path, slot)) continue;
-        DocSlot& d = DocTable[slot];
-        if (d.netIndex == 0) {
+        const auto skip = [&](int) {
             std::fprintf(stderr, "%s: ネット名が登録されていないため読み飛ばします。\n", path.c_str());
-            ReleaseSlot(slot);
-            continue;
-        }
-        NormaliseOrder(slot);
-        d.caption = DataCaption(d.netIndex, path);
-        d.title = d.caption;
-        ++dataWindowCount;
-        ++slot;
+            return false;
+        };
+        if (OpenDocument(slot, path, skip) == LoadResult::Opened) ++slot;
     }
     return true;
 }

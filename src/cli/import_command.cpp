@@ -53,10 +53,10 @@ int RunImport(const std::vector<std::string>& args)
 
     // Every changed document is saved: an opened one to its file, a new one into DATADIR.
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        DocSlot& d = DocTable[s];
-        if (!d.occupied() || !d.changed()) continue;
-        if (d.path.empty() || d.path.front() == '*') {
-            const std::string wanted = d.path.empty() ? "_" : d.path.substr(1);
+        DocSlot& d = Docs[s];
+        if (!d.occupied() || !d.changed) continue;
+        if (d.neverSaved()) {
+            const std::string wanted = d.proposedName.empty() ? "_" : d.proposedName;
             d.path = (std::filesystem::path(dataDir) / UniqueOutputName(dataDir, wanted)).string();
         }
         SaveDocument(s);

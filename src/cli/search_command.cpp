@@ -66,7 +66,7 @@ bool ResultFileBytes(int slot, std::string& bytes)
         std::fprintf(stderr, "%s\n", SystemErrorText(errno, folder).c_str());
         return false;
     }
-    DocSlot& d = DocTable[slot];
+    DocSlot& d = Docs[slot];
     d.path = (fs::path(folder) / "RESULT.DAT").string();
     const bool saved = SaveDocument(slot);
     std::string error;
@@ -142,16 +142,15 @@ int RunSearch(const std::vector<std::string>& args)
     SearchHost batch;
     StartBatch(home);
     if (!OpenDataFolder(dataDir)) return 2;
+    std::vector<int> sets;
     {
         SearchRun run(*dialog.request());
         while (!run.closed()) run.tick();
+        sets = run.results();
     }
 
     std::string out;
-    for (int s = kMinResultSlot; s <= -1; ++s) {
-        DocSlot& d = DocTable[s];
-        if (d.caption.rfind("_/", 0) != 0 || !ValidNetIndex(d.netIndex)) continue;
-        d.caption = NetworkTable[static_cast<std::size_t>(d.netIndex)].name + Sj(" [検索結果]");
+    for (const int s : sets) {
         std::string bytes;
         if (!ResultFileBytes(s, bytes)) return 2;
         out += raw ? bytes : ToUtf8(bytes);

@@ -36,7 +36,7 @@ QFont ChildQFont()
 // command in a result window.
 std::string HeadingOf(int slot)
 {
-    const DocSlot& d = DocTable[slot];
+    const DocSlot& d = Docs[slot];
     const std::string heading =
         ValidNetIndex(d.netIndex) ? NetworkTable[static_cast<std::size_t>(d.netIndex)].heading : "";
     return IsResultSlot(slot) ? Sj("コマンド        ") + heading : heading;
@@ -78,7 +78,7 @@ void ChildSheet::paintEvent(QPaintEvent* e)
     const QColor window = palette().color(QPalette::Base);
     p.fillRect(e->rect(), window);
     const CellText& cells = owner_->cells();
-    const DocSlot& d = DocTable[owner_->slot()];
+    const DocSlot& d = Docs[owner_->slot()];
     const int x0 = ToPixels(120) - owner_->horizontalOffset();
     const int h = cells.lineHeight();
     const QColor text = FromBgr(ChildFont.color, palette().color(QPalette::Text));
@@ -96,13 +96,13 @@ void ChildSheet::paintEvent(QPaintEvent* e)
         if (r > d.lineCount()) continue;
         int mark = kUnmarked;
         if (IsDataSlot(owner_->slot())) {
-            mark = d.marks[static_cast<std::size_t>(r - 1)];
-        } else if (IsLinkLive(owner_->slot(), r)) {
-            const DocSlot& src = DocTable[d.linkSlot[static_cast<std::size_t>(r - 1)]];
-            mark = src.marks[static_cast<std::size_t>(d.linkLine[static_cast<std::size_t>(r - 1)] - 1)];
+            mark = d.marks()[static_cast<std::size_t>(r - 1)];
+        } else if (IsLinkLive(Docs, owner_->slot(), r)) {
+            const DocSlot& src = Docs[d.linkSlot[static_cast<std::size_t>(r - 1)]];
+            mark = src.marks()[static_cast<std::size_t>(d.linkLine[static_cast<std::size_t>(r - 1)] - 1)];
         }
         p.setPen(mark == kNewMark ? FromBgr(NewMarkColor) : mark == kSavedMark ? FromBgr(SavedMarkColor) : text);
-        cells.draw(p, x0, top, d.lines[r - 1], cellsWide);
+        cells.draw(p, x0, top, d.lines()[r - 1], cellsWide);
     }
 }
 
@@ -124,7 +124,7 @@ void ChildSheet::mouseDoubleClickEvent(QMouseEvent* e)
     if (e->button() != Qt::LeftButton) return;
     const int row = owner_->rowAt(static_cast<int>(e->position().y()));
     if (row < 0) return;
-    CurrentSlot = owner_->slot();
+    Docs.setCurrentSlot(owner_->slot());
     ToggleMark(row);
 }
 
@@ -152,7 +152,7 @@ frmChild::frmChild(int slot, QWidget* parent) : QWidget(parent), view_(slot)
     hbar_->setPageStep(ToPixels(kHScrollLarge));
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (syncing_) return;
-        const DocSlot& d = DocTable[this->slot()];
+        const DocSlot& d = Docs[this->slot()];
         const int oldTop = d.topLine, oldSel = d.selRow;
         view_.scrollTo(v);
         showChange(oldTop, oldSel);
@@ -171,7 +171,7 @@ void frmChild::applyFont()
     sheet_->update();
 }
 
-void frmChild::refreshTitle() { setWindowTitle(FromSjis(DocTable[slot()].title)); }
+void frmChild::refreshTitle() { setWindowTitle(FromSjis(Docs[slot()].title())); }
 
 void frmChild::refreshHeading() { sheet_->update(); }
 
@@ -187,7 +187,7 @@ void frmChild::syncScrollBar()
     syncing_ = true;
     vbar_->setMaximum(view_.maxTop());
     vbar_->setPageStep(view_.visibleRows());
-    vbar_->setValue(DocTable[slot()].topLine);
+    vbar_->setValue(Docs[slot()].topLine);
     syncing_ = false;
 }
 
@@ -195,7 +195,7 @@ QRect frmChild::rowRect(int row) const { return QRect(0, rowTop(row), sheet_->wi
 
 void frmChild::showChange(int oldTop, int oldSel)
 {
-    const DocSlot& d = DocTable[slot()];
+    const DocSlot& d = Docs[slot()];
     const int delta = d.topLine - oldTop;
     if (delta == 0) {
         if (d.selRow != oldSel) {
@@ -245,8 +245,8 @@ void frmChild::resizeEvent(QResizeEvent*)
 void frmChild::handleKey(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    CurrentSlot = slot();
-    const int oldTop = DocTable[slot()].topLine, oldSel = DocTable[slot()].selRow;
+    Docs.setCurrentSlot(slot());
+    const int oldTop = Docs[slot()].topLine, oldSel = Docs[slot()].selRow;
     const KeyResult r = view_.key(KeyOf(e), m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
     if (r.horizontal != 0) hbar_->setValue(hbar_->value() + ToPixels(r.horizontal));
     if (r.toggleInsert) OverwriteLineEdit::toggleInsertMode();
@@ -287,8 +287,8 @@ void frmChild::closeEvent(QCloseEvent* e)
 {
     // The close procedure decides; it destroys the window itself when the document goes.
     e->ignore();
-    if (DocTable[slot()].occupied()) {
-        CurrentSlot = slot();
+    if (Docs[slot()].occupied()) {
+        Docs.setCurrentSlot(slot());
         CloseDocument(slot());
     }
 }

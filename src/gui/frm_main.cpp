@@ -130,7 +130,7 @@ frmMain::frmMain() : mdi_(new QMdiArea(this)), toolbar_(new ToolBar(this)), stat
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (!w) return;
         if (auto* c = qobject_cast<frmChild*>(w->widget())) {
-            CurrentSlot = c->slot();
+            Docs.setCurrentSlot(c->slot());
             showCounters();
         }
     });
@@ -306,11 +306,11 @@ void frmMain::runCommand(Cmd command)
         break;
     case Cmd::Exit: close(); break;
     case Cmd::EditCopy: {
-        if (CurrentSlot == 0 || !DocTable[CurrentSlot].occupied()) break;
-        const DocSlot& d = DocTable[CurrentSlot];
+        if (Docs.currentSlot() == 0 || !Docs[Docs.currentSlot()].occupied()) break;
+        const DocSlot& d = Docs[Docs.currentSlot()];
         const int r = d.topLine + d.selRow;
-        if (r >= 1 && r <= d.lineCount() && !d.lines[r - 1].empty())
-            QApplication::clipboard()->setText(FromSjis(d.lines[r - 1]));
+        if (r >= 1 && r <= d.lineCount() && !d.lines()[r - 1].empty())
+            QApplication::clipboard()->setText(FromSjis(d.lines()[r - 1]));
         break;
     }
     case Cmd::SetToolC:
@@ -354,7 +354,8 @@ void frmMain::runCommand(Cmd command)
     case Cmd::OptMacro: ShowDownloadList(this); break;
     case Cmd::SetNet: frmNetAdd::ShowModal(this); break;
     case Cmd::SetLib:
-        if (CurrentSlot != 0 && DocTable[CurrentSlot].occupied()) frmNetSet::ShowModal(this, CurrentSlot);
+        if (Docs.currentSlot() != 0 && Docs[Docs.currentSlot()].occupied())
+            frmNetSet::ShowModal(this, Docs.currentSlot());
         break;
     case Cmd::HelpTop: HelpWindow::instance()->showContents(); break;
     case Cmd::HelpKey: HelpWindow::instance()->showKeywordSearch(); break;
@@ -369,7 +370,8 @@ void frmMain::applyCommandStates()
     for (auto it = actions_.begin(); it != actions_.end(); ++it)
         it.value()->setEnabled(MenuEnabled(static_cast<Cmd>(it.key())));
     toolbar_->refreshStates();
-    if (dataWindowCount + resultWindowCount == 0) status_->setCounters(kEmptyCounter, kEmptyCounter, kEmptyCounter);
+    if (Docs.dataWindowCount() + Docs.resultWindowCount() == 0)
+        status_->setCounters(kEmptyCounter, kEmptyCounter, kEmptyCounter);
 }
 
 void frmMain::showCounters() { status_->setCounters(RowCounterText(), SavedMarkCounterText(), NewMarkCounterText()); }
@@ -405,7 +407,7 @@ bool frmMain::createChild(int slot)
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->setWindowIcon(QIcon(ProgramIcon(16)));
         connect(c, &frmChild::activated, this, [this](int s) {
-            CurrentSlot = s;
+            Docs.setCurrentSlot(s);
             showCounters();
         });
         connect(c, &frmChild::helpCleared, this, &frmMain::ClearHelpText);
@@ -433,7 +435,7 @@ void frmMain::destroyChild(int slot)
     w->hide();
     w->deleteLater();
     if (auto* next = mdi_->activeSubWindow())
-        if (auto* c = qobject_cast<frmChild*>(next->widget())) CurrentSlot = c->slot();
+        if (auto* c = qobject_cast<frmChild*>(next->widget())) Docs.setCurrentSlot(c->slot());
     showCounters();
 }
 

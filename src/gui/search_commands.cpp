@@ -14,12 +14,14 @@ void StartSearch(QWidget* mainWindow, int kind)
     const std::optional<SearchRequest> request = frmNetSearch::ShowModal(mainWindow, kind);
     if (!request) return;  // cancelled
     if (mainWindow) mainWindow->hide();
+    std::vector<int> sets;
     {
         frmSelect progress(*request, mainWindow);
         progress.exec();
+        sets = progress.run().results();
     }
     if (mainWindow) mainWindow->show();
-    OpenSearchResults();
+    OpenSearchResults(sets);
 }
 
 }  // namespace trovel::gui

@@ -8,6 +8,7 @@
 #include "core/data/doc_table.h"
 #include "core/marks/toggle_mark.h"
 #include "core/text/codec.h"
+#include "support/open_slot.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -23,18 +24,16 @@ protected:
     // Slot 1 holds `records` records "r1", "r2", ... and is the current slot.
     void records(int count, int slot = 1)
     {
-        for (int i = 1; i <= count; ++i) AppendRecord(slot, "r" + std::to_string(i));
-        DocTable[slot].caption = "NIFTY-Serve [LIB3.DAT]";
-        DocTable[slot].title = DocTable[slot].caption;
-        DocTable[slot].netIndex = 1;
-        CurrentSlot = slot;
+        for (int i = 1; i <= count; ++i) Docs.appendRecord(slot, "r" + std::to_string(i));
+        trovel::test::OpenSlot(Docs, slot, "NIFTY-Serve [LIB3.DAT]", 1);
+        Docs.setCurrentSlot(slot);
     }
     void place(int top, int row)
     {
-        DocTable[1].topLine = top;
-        DocTable[1].selRow = row;
+        Docs[1].topLine = top;
+        Docs[1].selRow = row;
     }
-    std::pair<int, int> where() const { return {DocTable[1].topLine, DocTable[1].selRow}; }
+    std::pair<int, int> where() const { return {Docs[1].topLine, Docs[1].selRow}; }
     int count(const std::string& view) const
     {
         return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view));
@@ -70,7 +69,7 @@ TEST_F(ChildViewModel, KeysMoveTheSelectionAndScrollWithinTheRecords)
         {"End in an empty document", 0, 10, 1, 0, ChildKey::End, 1, 0, true},
     };
     for (const Case& c : cases) {
-        DocTable.clear();
+        for (int s = 1; s <= 2; ++s) Docs.release(s);
         records(c.records);
         ChildView v(1);
         v.setVisibleRows(c.visible);
@@ -108,8 +107,8 @@ TEST_F(ChildViewModel, ShiftCtrlAndAltCombinationsMostlyDoNothing)
             EXPECT_FALSE(r.toggleInsert);
         }
     }
-    EXPECT_EQ(DocTable[1].newMarkCount, 0);
-    EXPECT_FALSE(DocTable[1].changed());
+    EXPECT_EQ(Docs[1].newMarkCount(), 0);
+    EXPECT_FALSE(Docs[1].changed);
 
     EXPECT_EQ(v.key(ChildKey::Left, false, false, false).horizontal, -120);
     EXPECT_EQ(v.key(ChildKey::Right, false, false, false).horizontal, 120);
@@ -123,7 +122,7 @@ TEST_F(ChildViewModel, MarkKeysToggleTheSelectedRecord)
     records(3);
     ChildView v(1);
     v.setVisibleRows(10);
-    auto marks = [] { return std::vector<int>(DocTable[1].marks.begin(), DocTable[1].marks.end()); };
+    auto marks = [] { return std::vector<int>(Docs[1].marks().begin(), Docs[1].marks().end()); };
 
     place(1, 1);
     v.key(ChildKey::M, true, false, false);  // Shift+M: toggles, stays
@@ -151,8 +150,8 @@ TEST_F(ChildViewModel, MarkKeysToggleTheSelectedRecord)
     v.key(ChildKey::M, false, true, false);
     v.key(ChildKey::Space, false, false, true);
     EXPECT_EQ(marks(), (std::vector<int>{2, 0, 2}));
-    EXPECT_EQ(DocTable[1].newMarkCount, 2);
-    EXPECT_EQ(DocTable.totals.newMarkCount, 2);
+    EXPECT_EQ(Docs[1].newMarkCount(), 2);
+    EXPECT_EQ(Docs.totals().newMarkCount, 2);
 }
 
 TEST_F(ChildViewModel, TheVisibleRowsAreTheScrollBarsPageAndLimitTheSelection)
@@ -198,7 +197,7 @@ TEST_F(ChildViewModel, TheMouseSelectsOnlyRowsThatHoldARecord)
     EXPECT_EQ(where(), std::make_pair(1, 2));
 
     // Records that go away take the selection up with them.
-    ReleaseSlot(1);
+    Docs.release(1);
     records(1);
     place(1, 2);
     v.fixSelection();
@@ -210,8 +209,8 @@ TEST_F(ChildViewModel, TheMouseSelectsOnlyRowsThatHoldARecord)
 TEST_F(ChildViewModel, ToggleMarkCyclesANewMarkAndRemovesASavedOne)
 {
     records(3);
-    SetMark(1, 3, kSavedMark);
-    DocTable[1].topLine = 2;
+    Docs.setMark(1, 3, kSavedMark);
+    Docs[1].topLine = 2;
     struct Step {
         int row;
         int mark;  // of the record in that row afterwards
@@ -219,13 +218,13 @@ TEST_F(ChildViewModel, ToggleMarkCyclesANewMarkAndRemovesASavedOne)
     } steps[] = {{0, 2, 1, 1}, {0, 0, 0, 1}, {0, 2, 1, 1}, {1, 0, 1, 0}, {1, 2, 2, 0}};
     for (const Step& s : steps) {
         ToggleMark(s.row);
-        EXPECT_EQ(DocTable[1].marks[static_cast<std::size_t>(DocTable[1].topLine + s.row - 1)], s.mark);
-        EXPECT_EQ(DocTable[1].newMarkCount, s.newCount);
-        EXPECT_EQ(DocTable[1].savedMarkCount, s.savedCount);
-        EXPECT_EQ(DocTable.totals.newMarkCount, s.newCount);
-        EXPECT_EQ(DocTable.totals.savedMarkCount, s.savedCount);
+        EXPECT_EQ(Docs[1].marks()[static_cast<std::size_t>(Docs[1].topLine + s.row - 1)], s.mark);
+        EXPECT_EQ(Docs[1].newMarkCount(), s.newCount);
+        EXPECT_EQ(Docs[1].savedMarkCount(), s.savedCount);
+        EXPECT_EQ(Docs.totals().newMarkCount, s.newCount);
+        EXPECT_EQ(Docs.totals().savedMarkCount, s.savedCount);
     }
-    EXPECT_EQ(DocTable[1].title, "*NIFTY-Serve [LIB3.DAT]");  // the "*" comes once
+    EXPECT_EQ(Docs[1].title(), "*NIFTY-Serve [LIB3.DAT]");  // the "*" comes once
     EXPECT_EQ(count("title 1"), 1);
     EXPECT_EQ(count("redraw 1"), 5);
     EXPECT_EQ(count("counters"), 5);
@@ -233,7 +232,7 @@ TEST_F(ChildViewModel, ToggleMarkCyclesANewMarkAndRemovesASavedOne)
     // A row below the last record changes nothing.
     ui.views.clear();
     ToggleMark(2);
-    EXPECT_EQ(DocTable[1].newMarkCount, 2);
+    EXPECT_EQ(Docs[1].newMarkCount(), 2);
     EXPECT_TRUE(ui.views.empty());
 }
 
@@ -241,34 +240,31 @@ TEST_F(ChildViewModel, ToggleMarkOnAnEmptyRowDoesNotMarkTheWindowChanged)
 {
     records(2);
     ToggleMark(5);
-    EXPECT_FALSE(DocTable[1].changed());
-    CurrentSlot = 0;
+    EXPECT_FALSE(Docs[1].changed);
+    Docs.setCurrentSlot(0);
     ToggleMark(0);  // no window
-    EXPECT_EQ(DocTable.totals.newMarkCount, 0);
+    EXPECT_EQ(Docs.totals().newMarkCount, 0);
 }
 
 TEST_F(ChildViewModel, InAResultWindowOnlyALiveLinkTogglesTheSourceRecord)
 {
     records(3);
-    AppendRecord(2, "other");
-    DocTable[2].caption = "PC-VAN [P.DAT]";
-    DocTable[2].title = DocTable[2].caption;
+    Docs.appendRecord(2, "other");
+    trovel::test::OpenSlot(Docs, 2, "PC-VAN [P.DAT]");
     const std::string prefix = "FSAMPLE/3       ";  // 16 characters of library command
-    for (const char* line : {"r2", "r3", "gone", "other"}) AppendRecord(-1, prefix + line);
-    DocSlot& r = DocTable[-1];
+    for (const char* line : {"r2", "r3", "gone", "other"}) Docs.appendRecord(-1, prefix + line);
+    DocSlot& r = Docs[-1];
     r.linkSlot = {1, 1, 1, 2};
     r.linkLine = {2, 3, 1, 1};  // the third points at r1, which is no longer its text
-    r.caption = "NIFTY-Serve " + Sj("[検索結果]");
-    r.title = r.caption;
-    r.netIndex = 1;
-    CurrentSlot = -1;
+    trovel::test::OpenSlot(Docs, -1, "NIFTY-Serve " + Sj("[検索結果]"), 1);
+    Docs.setCurrentSlot(-1);
 
     ToggleMark(1);  // r3 in slot 1
-    EXPECT_EQ(DocTable[1].marks[2], kNewMark);
-    EXPECT_EQ(DocTable[1].newMarkCount, 1);
-    EXPECT_EQ(DocTable.totals.newMarkCount, 1);
-    EXPECT_EQ(DocTable[1].title, "*NIFTY-Serve [LIB3.DAT]");
-    EXPECT_EQ(DocTable[-1].title, "NIFTY-Serve " + Sj("[検索結果]"));  // the result window stays unchanged
+    EXPECT_EQ(Docs[1].marks()[2], kNewMark);
+    EXPECT_EQ(Docs[1].newMarkCount(), 1);
+    EXPECT_EQ(Docs.totals().newMarkCount, 1);
+    EXPECT_EQ(Docs[1].title(), "*NIFTY-Serve [LIB3.DAT]");
+    EXPECT_EQ(Docs[-1].title(), "NIFTY-Serve " + Sj("[検索結果]"));  // the result window stays unchanged
     EXPECT_EQ(count("redraw 1"), 1);
     EXPECT_EQ(count("redraw -1"), 1);
     EXPECT_EQ(count("title -1"), 0);
@@ -277,14 +273,14 @@ TEST_F(ChildViewModel, InAResultWindowOnlyALiveLinkTogglesTheSourceRecord)
     ToggleMark(2);  // a dead link
     ToggleMark(4);  // no line
     EXPECT_TRUE(ui.views.empty());
-    EXPECT_EQ(DocTable[1].marks[0], kUnmarked);
+    EXPECT_EQ(Docs[1].marks()[0], kUnmarked);
 
     // A link whose source window was closed is dead too.
-    ReleaseSlot(2);
+    Docs.release(2);
     ToggleMark(3);
     EXPECT_TRUE(ui.views.empty());
 
     ToggleMark(1);
-    EXPECT_EQ(DocTable[1].marks[2], kUnmarked);
-    EXPECT_EQ(DocTable.totals.newMarkCount, 0);
+    EXPECT_EQ(Docs[1].marks()[2], kUnmarked);
+    EXPECT_EQ(Docs.totals().newMarkCount, 0);
 }

@@ -28,16 +28,17 @@ protected:
     void open(const std::string& path, int slot)
     {
         ASSERT_TRUE(LoadDocument(path, slot));
-        DocTable[slot].caption = "x";
-        DocTable[slot].title = "*x";
+        Docs.open(slot);
+        Docs[slot].captionLabel = "x";
+        Docs[slot].changed = true;
     }
     std::vector<std::string> records(int slot)
     {
         std::vector<std::string> out;
-        for (int i = 0; i < DocTable[slot].lineCount(); ++i) out.emplace_back(DocTable[slot].lines[i]);
+        for (int i = 0; i < Docs[slot].lineCount(); ++i) out.emplace_back(Docs[slot].lines()[i]);
         return out;
     }
-    std::vector<int> marks(int slot) { return {DocTable[slot].marks.begin(), DocTable[slot].marks.end()}; }
+    std::vector<int> marks(int slot) { return {Docs[slot].marks().begin(), Docs[slot].marks().end()}; }
 };
 
 const std::string kRec1 = "  125 ABC01234 96/05/03   12345   12   SAMPLE3.LZH " + Sj("通信ソフト");
@@ -64,16 +65,16 @@ TEST_F(DataFile, HeaderLinesAreRecognisedByTheirFirstFiveCharacters)
                                                    "*\r\n"
                                                    "a\tb\t\r\n");
     open(path, 1);
-    const DocSlot& d = DocTable[1];
+    const DocSlot& d = Docs[1];
     EXPECT_EQ(d.netIndex, 0);  // the later "NETNA" line overrides: its value is the whole line
     EXPECT_EQ(d.command, "FSAMPLE/3");
     EXPECT_EQ(d.msg1, "  " + Sj("＜フォーラム＞"));
     EXPECT_EQ(d.msg2, "late");
     EXPECT_EQ(records(1), (std::vector<std::string>{kRec1, "Comment=x", "Msg3=x", "", "", "a        b        "}));
     EXPECT_EQ(marks(1), (std::vector<int>{1, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(d.savedMarkCount, 2);
-    EXPECT_EQ(DocTable.totals.savedMarkCount, 2);
-    EXPECT_EQ(DocTable.totals.lineCount, 6);
+    EXPECT_EQ(d.savedMarkCount(), 2);
+    EXPECT_EQ(Docs.totals().savedMarkCount, 2);
+    EXPECT_EQ(Docs.totals().lineCount, 6);
     EXPECT_EQ(d.path, path);
 }
 
@@ -82,11 +83,11 @@ TEST_F(DataFile, SavingWritesTheHeaderOnTopAndTheNetworkAsTheTableSpellsIt)
     const std::string path =
         write("lib3.dat", "*" + kRec1 + "\r\nnetname=nifty-serve\r\ncommand=fsample/3\r\n" + kRec2 + "\r\n");
     open(path, 1);
-    EXPECT_EQ(DocTable[1].netIndex, 1);
+    EXPECT_EQ(Docs[1].netIndex, 1);
     ASSERT_TRUE(SaveDocument(1));
     EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n*" + kRec1 + "\r\n" + kRec2 + "\r\n");
-    EXPECT_EQ(DocTable[1].caption, "NIFTY-Serve [LIB3.DAT]");
-    EXPECT_EQ(DocTable[1].title, DocTable[1].caption);  // no longer changed
+    EXPECT_EQ(Docs[1].caption(), "NIFTY-Serve [LIB3.DAT]");
+    EXPECT_EQ(Docs[1].title(), Docs[1].caption());  // no longer changed
     EXPECT_EQ(ui.waitDepth, 0);
 }
 
@@ -114,9 +115,9 @@ TEST_F(DataFile, LoneCarriageReturnsAndLineFeedsAreReadAndWrittenAsCrLf)
 TEST_F(DataFile, AFileOfHeadersOnlyHasNoRecords)
 {
     open(write("h.dat", "NetName=NIFTY-Serve\r\nMsg1=x\r\n"), 1);
-    EXPECT_EQ(DocTable[1].lineCount(), 0);
+    EXPECT_EQ(Docs[1].lineCount(), 0);
     open(write("e.dat", ""), 2);
-    EXPECT_EQ(DocTable[2].lineCount(), 0);
+    EXPECT_EQ(Docs[2].lineCount(), 0);
 }
 
 TEST_F(DataFile, ResultFilesKeepStarsAndWriteNoMarksAndNoCommand)
@@ -128,8 +129,8 @@ TEST_F(DataFile, ResultFilesKeepStarsAndWriteNoMarksAndNoCommand)
     EXPECT_FALSE(IsSearchTagLine("[za200 search dat]"));
     open(path, -1);
     EXPECT_EQ(records(-1), (std::vector<std::string>{"*", "*abc"}));
-    EXPECT_TRUE(DocTable[-1].marks.empty());
-    EXPECT_EQ(DocTable.totals.lineCount, 0);  // result records are not counted in the totals
+    EXPECT_TRUE(Docs[-1].marks().empty());
+    EXPECT_EQ(Docs.totals().lineCount, 0);  // result records are not counted in the totals
     ASSERT_TRUE(SaveDocument(-1));
     EXPECT_EQ(ReadBytes(path), "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n*\r\n*abc\r\n");
 }
@@ -139,16 +140,16 @@ TEST_F(DataFile, TenThousandRecordsAreTheLimit)
     std::string body = "NetName=NIFTY-Serve\r\n";
     for (int i = 0; i < kMaxRecords; ++i) body += "r\r\n";
     open(write("full.dat", body), 1);
-    EXPECT_EQ(DocTable[1].lineCount(), kMaxRecords);
+    EXPECT_EQ(Docs[1].lineCount(), kMaxRecords);
     EXPECT_TRUE(ui.messages.empty());
 
     for (const char* extra : {"one more\r\n", "Msg1=late header\r\n"}) {
-        ReleaseSlot(1);
+        Docs.release(1);
         ui.messages.clear();
         ui.sounds.clear();
         open(write("over.dat", body + extra), 1);
-        EXPECT_EQ(DocTable[1].lineCount(), kMaxRecords);
-        EXPECT_EQ(DocTable[1].msg1, "");
+        EXPECT_EQ(Docs[1].lineCount(), kMaxRecords);
+        EXPECT_EQ(Docs[1].msg1, "");
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "10000行を超えましたこれ以上開けません。");
         EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
@@ -213,8 +214,8 @@ TEST_F(DataFile, OrderIsNormalisedToNewestFirst)
         std::vector<std::string> expected = c.lines;
         if (c.reversed) std::reverse(expected.begin(), expected.end());
         EXPECT_EQ(records(1), expected) << c.lines.front();
-        EXPECT_EQ(DocTable[1].marks[c.reversed ? c.lines.size() - 1 : 0], kSavedMark);  // marks travel along
-        ReleaseSlot(1);
+        EXPECT_EQ(Docs[1].marks()[c.reversed ? c.lines.size() - 1 : 0], kSavedMark);  // marks travel along
+        Docs.release(1);
     }
 }
 
@@ -225,18 +226,18 @@ TEST_F(DataFile, ResultLinesLinkToTheFirstEqualRecordOfAnOpenDataFile)
                                                   "\r\n" + prefix + "unknown\r\nshort\r\n");
     open(result, -1);
     ResolveLinks(-1);
-    EXPECT_EQ(DocTable[-1].linkSlot, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Docs[-1].linkSlot, (std::vector<int>{0, 0, 0}));
 
     open(write("a.dat", "NetName=NIFTY-Serve\r\n" + kRec2 + "\r\n"), 1);
     open(write("b.dat", "NetName=NIFTY-Serve\r\n" + kRec2 + "\r\n*" + kRec1 + "\r\n"), 3);
     open(write("c.dat", "NetName=NIFTY-Serve\r\n" + kRec1 + "\r\n"), 5);
-    EXPECT_FALSE(IsLinkLive(-1, 1));  // opened before its source
+    EXPECT_FALSE(IsLinkLive(Docs, -1, 1));  // opened before its source
     ResolveLinks(-1);
-    EXPECT_EQ(DocTable[-1].linkSlot, (std::vector<int>{3, 0, 0}));
-    EXPECT_EQ(DocTable[-1].linkLine, (std::vector<int>{2, 0, 0}));
-    EXPECT_TRUE(IsLinkLive(-1, 1));
-    DocTable[3].lines.set(1, "changed");
-    EXPECT_FALSE(IsLinkLive(-1, 1));
+    EXPECT_EQ(Docs[-1].linkSlot, (std::vector<int>{3, 0, 0}));
+    EXPECT_EQ(Docs[-1].linkLine, (std::vector<int>{2, 0, 0}));
+    EXPECT_TRUE(IsLinkLive(Docs, -1, 1));
+    Docs.setRecordText(3, 1, "changed");
+    EXPECT_FALSE(IsLinkLive(Docs, -1, 1));
 }
 
 TEST_F(DataFile, BackupCopies)
@@ -252,7 +253,7 @@ TEST_F(DataFile, BackupCopies)
     BackFile = 1;
     const std::string path = write("LIB3.DAT", "NetName=NIFTY-Serve\r\nold\r\n");
     open(path, 1);
-    DocTable[1].lines.set(0, "new");
+    Docs.setRecordText(1, 0, "new");
     ASSERT_TRUE(SaveDocument(1));
     EXPECT_EQ(ReadBytes(home.dir().file("LIB3.bak")), "NetName=NIFTY-Serve\r\nold\r\n");
     EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nnew\r\n");
@@ -265,19 +266,19 @@ TEST_F(DataFile, SaveChangeTurnsNewMarksIntoSavedMarks)
         ui.views.clear();
         const std::string path = write("m.dat", "NetName=NIFTY-Serve\r\na\r\nb\r\n*c\r\n");
         open(path, 1);
-        SetMark(1, 1, kNewMark);
-        EXPECT_EQ(DocTable.totals.newMarkCount, 1);
+        Docs.setMark(1, 1, kNewMark);
+        EXPECT_EQ(Docs.totals().newMarkCount, 1);
         ASSERT_TRUE(SaveDocument(1));
         EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\n*a\r\nb\r\n*c\r\n");
-        EXPECT_EQ(DocTable[1].marks[0], saveChange ? kSavedMark : kNewMark);
-        EXPECT_EQ(DocTable[1].newMarkCount, saveChange ? 0 : 1);
-        EXPECT_EQ(DocTable[1].savedMarkCount, saveChange ? 2 : 1);
-        EXPECT_EQ(DocTable.totals.newMarkCount, DocTable[1].newMarkCount);
-        EXPECT_EQ(DocTable.totals.savedMarkCount, DocTable[1].savedMarkCount);
+        EXPECT_EQ(Docs[1].marks()[0], saveChange ? kSavedMark : kNewMark);
+        EXPECT_EQ(Docs[1].newMarkCount(), saveChange ? 0 : 1);
+        EXPECT_EQ(Docs[1].savedMarkCount(), saveChange ? 2 : 1);
+        EXPECT_EQ(Docs.totals().newMarkCount, Docs[1].newMarkCount());
+        EXPECT_EQ(Docs.totals().savedMarkCount, Docs[1].savedMarkCount());
         const bool redrawn = std::find(ui.views.begin(), ui.views.end(), "redraw 1") != ui.views.end();
         EXPECT_EQ(redrawn, saveChange == 1);
-        ReleaseSlot(1);
-        EXPECT_EQ(DocTable.totals.newMarkCount + DocTable.totals.savedMarkCount + DocTable.totals.lineCount, 0);
+        Docs.release(1);
+        EXPECT_EQ(Docs.totals().newMarkCount + Docs.totals().savedMarkCount + Docs.totals().lineCount, 0);
     }
 }
 
@@ -286,14 +287,14 @@ TEST_F(DataFile, AFailedSaveLeavesTheOldFileAndTheDocumentChanged)
     SaveChange = 1;
     const std::string path = write("keep.dat", "NetName=NIFTY-Serve\r\nold\r\n");
     open(path, 1);
-    SetMark(1, 1, kNewMark);
+    Docs.setMark(1, 1, kNewMark);
     // The file's place is taken by a folder's name component that is a plain file.
-    DocTable[1].path = home.dir().file("keep.dat/inside.dat");
+    Docs[1].path = home.dir().file("keep.dat/inside.dat");
     EXPECT_FALSE(SaveDocument(1));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("keep.dat/inside.dat: "), std::string::npos) << ui.messages[0].text;
-    EXPECT_EQ(DocTable[1].title, "*x");
-    EXPECT_EQ(DocTable[1].marks[0], kNewMark);
+    EXPECT_TRUE(Docs[1].changed);
+    EXPECT_EQ(Docs[1].marks()[0], kNewMark);
     EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nold\r\n");
     EXPECT_EQ(ui.waitDepth, 0);
 }
@@ -304,9 +305,9 @@ TEST_F(DataFile, AFileThatCannotBeReadLeavesTheSlotFree)
     EXPECT_FALSE(LoadDocument(home.dir().path().string(), 2));  // a folder
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(ui.messages[0].text.find("missing.dat: "), std::string::npos);
-    EXPECT_FALSE(DocTable[1].occupied());
-    EXPECT_EQ(DocTable[1].lineCount(), 0);
-    EXPECT_EQ(DocTable.totals.lineCount, 0);
+    EXPECT_FALSE(Docs[1].occupied());
+    EXPECT_EQ(Docs[1].lineCount(), 0);
+    EXPECT_EQ(Docs.totals().lineCount, 0);
 }
 
 TEST_F(DataFile, GarbageAndHugeLinesLoadWithoutHarm)
@@ -314,9 +315,9 @@ TEST_F(DataFile, GarbageAndHugeLinesLoadWithoutHarm)
     std::string garbage;
     for (int i = 0; i < 65536; ++i) garbage.push_back(static_cast<char>((i * 2654435761u) >> 24));
     open(write("g.dat", garbage), 1);
-    EXPECT_GT(DocTable[1].lineCount(), 0);
+    EXPECT_GT(Docs[1].lineCount(), 0);
     const std::string huge(10 << 20, '\x95');  // 10 MB of lead bytes, no line end
     open(write("h.dat", "NetName=NIFTY-Serve\r\n" + huge), 2);
-    ASSERT_EQ(DocTable[2].lineCount(), 1);
-    EXPECT_EQ(DocTable[2].lines[0].size(), huge.size());
+    ASSERT_EQ(Docs[2].lineCount(), 1);
+    EXPECT_EQ(Docs[2].lines()[0].size(), huge.size());
 }

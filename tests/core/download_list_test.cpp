@@ -99,7 +99,7 @@ TEST_F(DownloadListTest, OkNeedsATickedRowWithAFileNameAndAFullDirectory)
 TEST_F(DownloadListTest, TwoNiftyLibrariesGiveAHeaderAndOneLinePerLibraryInWindowOrder)
 {
     OpenLibraries();
-    const auto marksBefore = DocTable[2].marks;
+    const auto marksBefore = Docs[2].marks();
     DownloadListModel m;
     ASSERT_TRUE(m.accept());
     EXPECT_EQ(ReadBytes(outFile("NI960503.DAT")),
@@ -107,8 +107,8 @@ TEST_F(DownloadListTest, TwoNiftyLibrariesGiveAHeaderAndOneLinePerLibraryInWindo
     EXPECT_EQ(ReadBytes(outFile("PC960503.DAT")), "[AUTOMATE.MAC PC-VAN]\r\nSIG TOOLS 2 40\r\n");
     EXPECT_FALSE(fs::exists(outFile("PE960503.DAT")));
     // Marks stay as they were; the sound plays and the directory is kept.
-    EXPECT_EQ(DocTable[2].marks, marksBefore);
-    EXPECT_EQ(DocTable.totals.newMarkCount, 5);
+    EXPECT_EQ(Docs[2].marks(), marksBefore);
+    EXPECT_EQ(Docs.totals().newMarkCount, 5);
     EXPECT_EQ(ui.sounds, (std::vector<std::string>{WindowsDir + "tada.wav"}));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.waitDepth, 0);
@@ -237,7 +237,7 @@ TEST_F(DownloadListTest, ASecondRunOnTheSameDayAsksBeforeReplacingEachFile)
     ASSERT_TRUE(DownloadListModel().accept());
     const std::string niftyFirst = ReadBytes(outFile("NI960503.DAT"));
     const std::string pcFirst = ReadBytes(outFile("PC960503.DAT"));
-    SetMark(2, 2, kNewMark);  // one more new mark since
+    Docs.setMark(2, 2, kNewMark);  // one more new mark since
     ui.messages.clear();
     ui.sounds.clear();
 

@@ -13,10 +13,12 @@
 #include "core/platform/profile.h"
 #include "core/prefs/sound_events.h"
 #include "core/text/codec.h"
+#include "support/open_slot.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
 using namespace trovel;
+using trovel::test::OpenSlot;
 using trovel::test::ReadBytes;
 
 namespace fs = std::filesystem;
@@ -54,7 +56,7 @@ protected:
     {
         std::vector<std::pair<int, std::string>> out;
         for (int s = kMinResultSlot; s <= kMaxDataSlot; ++s)
-            if (s != 0 && DocTable[s].occupied()) out.emplace_back(s, DocTable[s].path);
+            if (s != 0 && Docs[s].occupied()) out.emplace_back(s, Docs[s].path);
         return out;
     }
     int count(const std::string& view) const
@@ -66,8 +68,8 @@ protected:
     int openChanged(const std::string& path)
     {
         OpenFileSpec(path);
-        MarkChanged(CurrentSlot);
-        return CurrentSlot;
+        Docs[Docs.currentSlot()].changed = true;
+        return Docs.currentSlot();
     }
     std::string endFiles(const std::string& key) const { return ReadProfileString(IniPath, "EndFiles", key); }
 };
@@ -135,7 +137,7 @@ TEST_F(FileCommands, RefusedAndDoubtfulExtensions)
         EXPECT_EQ(ui.messages[0].defaultButton, 2);
     }
     EXPECT_TRUE(open().empty());
-    EXPECT_EQ(dataWindowCount, 0);
+    EXPECT_EQ(Docs.dataWindowCount(), 0);
     EXPECT_EQ(recent(), std::vector<std::string>(5));  // nothing was opened
 
     ui.messages.clear();
@@ -145,7 +147,7 @@ TEST_F(FileCommands, RefusedAndDoubtfulExtensions)
     OpenFileSpec(bare);
     EXPECT_EQ(ui.messages.size(), 1u);  // only the question for a.lzh
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, lzh}, {2, html}, {3, bare}}));
-    EXPECT_EQ(DocTable[3].caption, "NIFTY-Serve [README]");
+    EXPECT_EQ(Docs[3].caption(), "NIFTY-Serve [README]");
 }
 
 TEST_F(FileCommands, AnOpenFileIsAskedAboutOnceAndYesOpensASecondWindow)
@@ -158,21 +160,21 @@ TEST_F(FileCommands, AnOpenFileIsAskedAboutOnceAndYesOpensASecondWindow)
     EXPECT_EQ(ui.messages[0].text, "「" + p + "」は既に開かれています。\nもう一つ開きますか？");
     EXPECT_EQ(ui.messages[0].defaultButton, 2);
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, p}, {2, p}}));
-    EXPECT_EQ(DocTable.totals.lineCount, 4);
+    EXPECT_EQ(Docs.totals().lineCount, 4);
 
     // With two windows on it the question still comes once; No opens nothing.
     ui.messages.clear();
     ui.answers = {Answer::No};
     OpenFileSpec(p);
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(dataWindowCount, 2);
+    EXPECT_EQ(Docs.dataWindowCount(), 2);
 
     // Paths are compared exactly: another case is another file.
     const std::string upper = write("LIB3.DAT", Library());
     ui.messages.clear();
     OpenFileSpec(upper);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(dataWindowCount, 3);
+    EXPECT_EQ(Docs.dataWindowCount(), 3);
 
     // Result windows are not compared.
     const std::string r = write("result.dat", kResult);
@@ -180,10 +182,10 @@ TEST_F(FileCommands, AnOpenFileIsAskedAboutOnceAndYesOpensASecondWindow)
     OpenFileSpec(r);
     OpenFileSpec(r);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(DocTable[-25].path, r);
-    EXPECT_EQ(DocTable[-24].path, r);
-    EXPECT_EQ(DocTable[-25].caption, "NIFTY-Serve " + Sj("[検索結果]"));
-    EXPECT_EQ(resultWindowCount, 2);
+    EXPECT_EQ(Docs[-25].path, r);
+    EXPECT_EQ(Docs[-24].path, r);
+    EXPECT_EQ(Docs[-25].caption(), "NIFTY-Serve " + Sj("[検索結果]"));
+    EXPECT_EQ(Docs.resultWindowCount(), 2);
 }
 
 TEST_F(FileCommands, SeveralFilesOpenInTheOrderGivenAndTheWholeRequestIsRemembered)
@@ -202,14 +204,14 @@ TEST_F(FileCommands, SeveralFilesOpenInTheOrderGivenAndTheWholeRequestIsRemember
               (std::vector<std::pair<int, std::string>>{{1, d + "/c.dat"}, {2, d + "/a.dat"}, {3, d + "/b.dat"}}));
     EXPECT_EQ(DatDir, d);
     EXPECT_EQ(RecentFiles[1], spec);
-    EXPECT_EQ(CurrentSlot, 3);
-    EXPECT_EQ(DocTable.totals.lineCount, 6);
+    EXPECT_EQ(Docs.currentSlot(), 3);
+    EXPECT_EQ(Docs.totals().lineCount, 6);
 
     // The next dialog starts in DatDir; cancelling it does nothing.
     mnuFileOpen_Click();
     ASSERT_EQ(ui.openRequests.size(), 2u);
     EXPECT_EQ(ui.openRequests[1].initialDir, d);
-    EXPECT_EQ(dataWindowCount, 3);
+    EXPECT_EQ(Docs.dataWindowCount(), 3);
 }
 
 TEST_F(FileCommands, AMissingNameIsReportedAndTheOthersStillOpen)
@@ -222,14 +224,14 @@ TEST_F(FileCommands, AMissingNameIsReportedAndTheOthersStillOpen)
     EXPECT_EQ(ui.messages[0].text, "「" + d + "/missing.dat」\nファイルが見つかりません。");
     EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
     EXPECT_EQ(ui.sounds, std::vector<std::string>{WindowsDir + "tada.wav"});  // event 5, "SearchEnd"
-    EXPECT_EQ(dataWindowCount, 2);
+    EXPECT_EQ(Docs.dataWindowCount(), 2);
 }
 
 TEST_F(FileCommands, TheFiftiethWindowStopsARequestWithOneMessage)
 {
     for (int i = 0; i < 49; ++i) write("fill/f" + std::to_string(100 + i) + ".dat", "NetName=PC-VAN\r\nx\r\n");
     OpenFileSpec(dir() + "/fill/*.dat");
-    ASSERT_EQ(dataWindowCount, 49);
+    ASSERT_EQ(Docs.dataWindowCount(), 49);
     ASSERT_TRUE(ui.messages.empty());
 
     write("x.dat", Library());
@@ -240,8 +242,8 @@ TEST_F(FileCommands, TheFiftiethWindowStopsARequestWithOneMessage)
     EXPECT_EQ(opened.handled, 1);
     EXPECT_EQ(opened.windows, std::vector<int>{50});
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
-    EXPECT_EQ(DocTable[50].path, dir() + "/x.dat");
-    EXPECT_EQ(dataWindowCount, 50);
+    EXPECT_EQ(Docs[50].path, dir() + "/x.dat");
+    EXPECT_EQ(Docs.dataWindowCount(), 50);
     EXPECT_EQ(OpenAbort, 0);
     EXPECT_EQ(RecentFiles[1], dir() + " x.dat y.dat z.dat");
 
@@ -256,7 +258,7 @@ TEST_F(FileCommands, TheFiftiethWindowStopsARequestWithOneMessage)
     const std::string r = write("r.dat", kResult);
     ui.messages.clear();
     for (int i = 0; i < 26; ++i) OpenFileSpec(r);
-    EXPECT_EQ(resultWindowCount, 25);
+    EXPECT_EQ(Docs.resultWindowCount(), 25);
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"25個以上ウィンドウを表示できません。"});
 }
 
@@ -276,7 +278,7 @@ TEST_F(FileCommands, APatternOpensEveryMatchAndIsRememberedAsThePattern)
     // A pattern that matches nothing opens and shows nothing and is not remembered.
     OpenFileSpec(d + "/*.log");
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(dataWindowCount, 2);
+    EXPECT_EQ(Docs.dataWindowCount(), 2);
     EXPECT_EQ(RecentFiles[1], pattern);
     EXPECT_EQ(RecentFiles[2], "");
 }
@@ -298,20 +300,20 @@ TEST_F(FileCommands, AnUnknownNetworkAsksForOneAndCancelLeavesNoTrace)
     int seenSlot = 0;
     std::string seenCaption;
     ui.onLibraryInfo = [&](int slot) {
-        seenSlot = CurrentSlot;
+        seenSlot = Docs.currentSlot();
         seenCaption = LibraryInfoModel(slot).caption();
         return false;
     };
     OpenFileSpec(p);
     EXPECT_EQ(seenSlot, 1);
     EXPECT_EQ(seenCaption, "ライブラリ情報変更 [ODD.DAT]");
-    EXPECT_FALSE(DocTable[1].occupied());
-    EXPECT_EQ(DocTable[1].lineCount(), 0);
-    EXPECT_EQ(dataWindowCount, 0);
-    EXPECT_EQ(DocTable.totals.lineCount, 0);
-    EXPECT_EQ(DocTable.totals.savedMarkCount, 0);
+    EXPECT_FALSE(Docs[1].occupied());
+    EXPECT_EQ(Docs[1].lineCount(), 0);
+    EXPECT_EQ(Docs.dataWindowCount(), 0);
+    EXPECT_EQ(Docs.totals().lineCount, 0);
+    EXPECT_EQ(Docs.totals().savedMarkCount, 0);
     EXPECT_EQ(count("create 1"), 0);
-    EXPECT_EQ(CurrentSlot, 0);
+    EXPECT_EQ(Docs.currentSlot(), 0);
     EXPECT_EQ(RecentFiles[1], p);  // the refusal counts as a file taken to the end
 
     // Choosing a network opens the window as changed.
@@ -321,17 +323,17 @@ TEST_F(FileCommands, AnUnknownNetworkAsksForOneAndCancelLeavesNoTrace)
         return true;
     };
     OpenFileSpec(p);
-    EXPECT_EQ(DocTable[1].netIndex, 1);  // the first network was preselected
-    EXPECT_EQ(DocTable[1].caption, "NIFTY-Serve [ODD.DAT]");
-    EXPECT_EQ(DocTable[1].title, "*NIFTY-Serve [ODD.DAT]");
-    EXPECT_EQ(dataWindowCount, 1);
-    EXPECT_EQ(DocTable.totals.lineCount, 2);
-    EXPECT_EQ(DocTable.totals.savedMarkCount, 1);
+    EXPECT_EQ(Docs[1].netIndex, 1);  // the first network was preselected
+    EXPECT_EQ(Docs[1].caption(), "NIFTY-Serve [ODD.DAT]");
+    EXPECT_EQ(Docs[1].title(), "*NIFTY-Serve [ODD.DAT]");
+    EXPECT_EQ(Docs.dataWindowCount(), 1);
+    EXPECT_EQ(Docs.totals().lineCount, 2);
+    EXPECT_EQ(Docs.totals().savedMarkCount, 1);
     EXPECT_EQ(count("create 1"), 1);
 
     // A file whose network is known is not changed by opening.
     OpenFileSpec(write("ok.dat", Library()));
-    EXPECT_EQ(DocTable[2].title, DocTable[2].caption);
+    EXPECT_EQ(Docs[2].title(), Docs[2].caption());
 }
 
 TEST_F(FileCommands, AWindowThatLacksMemoryIsClosedAndNotCounted)
@@ -343,8 +345,8 @@ TEST_F(FileCommands, AWindowThatLacksMemoryIsClosedAndNotCounted)
     EXPECT_EQ(ui.messageTexts(), (std::vector<std::string>{"メモリが足りません。このファイルを閉じます。",
                                                            "メモリが足りません。このファイルを閉じます。"}));
     EXPECT_TRUE(open().empty());
-    EXPECT_EQ(dataWindowCount, 0);
-    EXPECT_EQ(DocTable.totals.lineCount, 0);
+    EXPECT_EQ(Docs.dataWindowCount(), 0);
+    EXPECT_EQ(Docs.totals().lineCount, 0);
     EXPECT_EQ(RecentFiles[1], "");
 }
 
@@ -358,7 +360,7 @@ TEST_F(FileCommands, ClosingAChangedWindowAsksUntilSavedDeclinedOrCancelled)
     ui.answers = {Answer::Cancel};
     EXPECT_FALSE(CloseDocument(slot));
     EXPECT_EQ(OpenAbort, 1);
-    EXPECT_TRUE(DocTable[slot].occupied());
+    EXPECT_TRUE(Docs[slot].occupied());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, question);
     EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNoCancel);
@@ -369,28 +371,25 @@ TEST_F(FileCommands, ClosingAChangedWindowAsksUntilSavedDeclinedOrCancelled)
     ui.answers = {Answer::Yes};
     EXPECT_TRUE(CloseDocument(slot));
     EXPECT_EQ(ReadBytes(p), "NetName=NIFTY-Serve\r\n  101 x\r\n");
-    EXPECT_FALSE(DocTable[slot].occupied());
-    EXPECT_EQ(dataWindowCount, 0);
-    EXPECT_EQ(DocTable.totals.lineCount, 0);
+    EXPECT_FALSE(Docs[slot].occupied());
+    EXPECT_EQ(Docs.dataWindowCount(), 0);
+    EXPECT_EQ(Docs.totals().lineCount, 0);
     EXPECT_EQ(count("close 1"), 1);
     EXPECT_TRUE(ui.saveRequests.empty());
 
     // An unchanged window closes without a question.
     OpenFileSpec(p);
     ui.messages.clear();
-    EXPECT_TRUE(CloseDocument(CurrentSlot));
+    EXPECT_TRUE(CloseDocument(Docs.currentSlot()));
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(FileCommands, ANeverSavedDocumentAsksForANameAndCancellingThatAsksAgain)
 {
-    AppendRecord(1, "  101 x");
-    DocSlot& d = DocTable[1];
-    d.netIndex = 1;
-    d.path = "*lib9.dat";
-    d.caption = "NIFTY-Serve [LIB9.DAT]";
-    MarkChanged(1);
-    dataWindowCount = 1;
+    DocSlot& d = OpenSlot(Docs, 1, "NIFTY-Serve [LIB9.DAT]", 1);
+    Docs.appendRecord(1, "  101 x");
+    d.proposedName = "lib9.dat";
+    d.changed = true;
 
     ui.answers = {Answer::Yes, Answer::No};
     ui.saveAnswers = {std::nullopt};
@@ -398,17 +397,15 @@ TEST_F(FileCommands, ANeverSavedDocumentAsksForANameAndCancellingThatAsksAgain)
     EXPECT_EQ(ui.messages.size(), 2u);  // the question came back after the dialog was cancelled
     ASSERT_EQ(ui.saveRequests.size(), 1u);
     EXPECT_EQ(ui.saveRequests[0].fileName, "lib9.dat");
-    EXPECT_FALSE(DocTable[1].occupied());
-    EXPECT_EQ(dataWindowCount, 0);
-    EXPECT_EQ(DocTable.totals.lineCount, 0);
+    EXPECT_FALSE(Docs[1].occupied());
+    EXPECT_EQ(Docs.dataWindowCount(), 0);
+    EXPECT_EQ(Docs.totals().lineCount, 0);
 
     // Choosing a name saves there, sets DatDir and remembers the file.
-    AppendRecord(1, "  101 x");
-    DocTable[1].netIndex = 1;
-    DocTable[1].path = "*lib9.dat";
-    DocTable[1].caption = "NIFTY-Serve [LIB9.DAT]";
-    MarkChanged(1);
-    dataWindowCount = 1;
+    OpenSlot(Docs, 1, "NIFTY-Serve [LIB9.DAT]", 1);
+    Docs.appendRecord(1, "  101 x");
+    Docs[1].proposedName = "lib9.dat";
+    Docs[1].changed = true;
     const std::string target = dir() + "/Out/Lib9.dat";
     fs::create_directories(dir() + "/Out");
     ui.answers = {Answer::Yes};
@@ -424,12 +421,12 @@ TEST_F(FileCommands, AFailedSaveKeepsTheWindowAndItsChanges)
     const std::string p = write("lib3.dat", Library());
     const int slot = openChanged(p);
     write("blocker", "a regular file");
-    DocTable[slot].path = dir() + "/blocker/lib3.dat";  // its folder is a file: writing fails
+    Docs[slot].path = dir() + "/blocker/lib3.dat";  // its folder is a file: writing fails
     ui.answers = {Answer::Yes};
     EXPECT_FALSE(CloseDocument(slot));
     EXPECT_EQ(OpenAbort, 1);
-    EXPECT_TRUE(DocTable[slot].occupied());
-    EXPECT_TRUE(DocTable[slot].changed());
+    EXPECT_TRUE(Docs[slot].occupied());
+    EXPECT_TRUE(Docs[slot].changed);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(ui.messages[1].text.find("blocker"), std::string::npos);
     EXPECT_EQ(ReadBytes(p), Library());
@@ -439,7 +436,7 @@ TEST_F(FileCommands, CancelDuringCloseAllKeepsThatWindowAndAllAfterIt)
 {
     const int r = [&] {
         OpenFileSpec(write("r.dat", kResult));
-        return CurrentSlot;
+        return Docs.currentSlot();
     }();
     OpenFileSpec(write("a.dat", Library()));
     const int b = openChanged(write("b.dat", Library()));
@@ -447,63 +444,58 @@ TEST_F(FileCommands, CancelDuringCloseAllKeepsThatWindowAndAllAfterIt)
     const int e = openChanged(write("e.dat", Library()));
     ASSERT_EQ((std::vector<int>{r, b, c, e}), (std::vector<int>{-25, 2, 3, 4}));
 
-    CurrentSlot = 3;
+    Docs.setCurrentSlot(3);
     ui.answers = {Answer::No, Answer::Cancel};
     mnuFileCloseAll_Click();
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{3, dir() + "/c.dat"}, {4, dir() + "/e.dat"}}));
     EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(CurrentSlot, 3);
+    EXPECT_EQ(Docs.currentSlot(), 3);
     EXPECT_EQ(OpenAbort, 0);
-    EXPECT_EQ(resultWindowCount, 0);
-    EXPECT_EQ(dataWindowCount, 2);
-    EXPECT_EQ(DocTable.totals.lineCount, 4);
+    EXPECT_EQ(Docs.resultWindowCount(), 0);
+    EXPECT_EQ(Docs.dataWindowCount(), 2);
+    EXPECT_EQ(Docs.totals().lineCount, 4);
 
     ui.answers = {Answer::No, Answer::No};
     mnuFileCloseAll_Click();
     EXPECT_TRUE(open().empty());
-    EXPECT_EQ(CurrentSlot, 0);
+    EXPECT_EQ(Docs.currentSlot(), 0);
 }
 
 TEST_F(FileCommands, SaveAllSavesChangedDocumentsResultsIncludedAndStopsAtACancelledDialog)
 {
     // A result never saved (slot -25), an unchanged file (1), a changed one (2), a changed one
     // never saved whose dialog is cancelled (3) and a changed one after it (4).
-    AppendRecord(-25, "FSAMPLE/3          101 x");
-    DocTable[-25].netIndex = 1;
-    DocTable[-25].path = "*";
-    DocTable[-25].caption = "NIFTY-Serve " + Sj("[検索結果]");
-    MarkChanged(-25);
-    resultWindowCount = 1;
+    OpenSlot(Docs, -25, "NIFTY-Serve " + Sj("[検索結果]"), 1);
+    Docs.appendRecord(-25, "FSAMPLE/3          101 x");
+    Docs[-25].changed = true;
     const std::string lowerCase = "netname=nifty-serve\r\n  101 x\r\n";
     const std::string p1 = write("one.dat", lowerCase);
     const std::string p2 = write("two.dat", lowerCase);
     const std::string p4 = write("four.dat", lowerCase);
     OpenFileSpec(p1);
     openChanged(p2);
-    AppendRecord(3, "  101 x");
-    DocTable[3].netIndex = 1;
-    DocTable[3].path = "*three.dat";
-    DocTable[3].caption = "NIFTY-Serve [THREE.DAT]";
-    MarkChanged(3);
-    ++dataWindowCount;
+    OpenSlot(Docs, 3, "NIFTY-Serve [THREE.DAT]", 1);
+    Docs.appendRecord(3, "  101 x");
+    Docs[3].proposedName = "three.dat";
+    Docs[3].changed = true;
     const int s4 = openChanged(p4);
     ASSERT_EQ(s4, 4);
 
     const std::string resultFile = dir() + "/found.dat";
     ui.saveAnswers = {resultFile, std::nullopt};
-    CurrentSlot = 1;
+    Docs.setCurrentSlot(1);
     mnuFileSaveAll_Click();
     EXPECT_EQ(ReadBytes(resultFile), "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nFSAMPLE/3          101 x\r\n");
-    EXPECT_FALSE(DocTable[-25].changed());
+    EXPECT_FALSE(Docs[-25].changed);
     EXPECT_EQ(ReadBytes(p1), lowerCase);  // unchanged: not written
     EXPECT_EQ(ReadBytes(p2), "NetName=NIFTY-Serve\r\n  101 x\r\n");
-    EXPECT_TRUE(DocTable[3].changed());
-    EXPECT_TRUE(DocTable[4].changed());  // the cancelled dialog ended the command
+    EXPECT_TRUE(Docs[3].changed);
+    EXPECT_TRUE(Docs[4].changed);  // the cancelled dialog ended the command
     EXPECT_EQ(ReadBytes(p4), lowerCase);
     ASSERT_EQ(ui.saveRequests.size(), 2u);
     EXPECT_EQ(ui.saveRequests[0].fileName, "");
     EXPECT_EQ(ui.saveRequests[1].fileName, "three.dat");
-    EXPECT_EQ(CurrentSlot, 1);
+    EXPECT_EQ(Docs.currentSlot(), 1);
 }
 
 TEST_F(FileCommands, SaveDialogsStartInDatDirAndProposeTheBareNameOfAFileInIt)
@@ -518,21 +510,21 @@ TEST_F(FileCommands, SaveDialogsStartInDatDirAndProposeTheBareNameOfAFileInIt)
     // Save as: a file inside DatDir is proposed by its name, one elsewhere by its path.
     ui.saveAnswers = {std::nullopt, std::nullopt};
     EXPECT_FALSE(mnuFileSaveAs_Click());
-    CurrentSlot = 1;
+    Docs.setCurrentSlot(1);
     EXPECT_FALSE(mnuFileSaveAs_Click());
     ASSERT_EQ(ui.saveRequests.size(), 2u);
     EXPECT_EQ(ui.saveRequests[0].fileName, "lib3.dat");
     EXPECT_EQ(ui.saveRequests[0].initialDir, d);
     EXPECT_EQ(ui.saveRequests[1].fileName, q);
-    EXPECT_EQ(DocTable[1].path, q);  // a cancelled dialog changes nothing
+    EXPECT_EQ(Docs[1].path, q);  // a cancelled dialog changes nothing
 
     // Saving through the dialog moves DatDir to the chosen folder.
     fs::create_directories(dir() + "/Saved");
     const std::string target = dir() + "/Saved/Lib3.dat";
     ui.saveAnswers = {target};
     EXPECT_TRUE(mnuFileSaveAs_Click());
-    EXPECT_EQ(DocTable[1].path, target);  // the case of the chosen name is kept
-    EXPECT_EQ(DocTable[1].caption, "NIFTY-Serve [LIB3.DAT]");
+    EXPECT_EQ(Docs[1].path, target);  // the case of the chosen name is kept
+    EXPECT_EQ(Docs[1].caption(), "NIFTY-Serve [LIB3.DAT]");
     EXPECT_EQ(DatDir, dir() + "/Saved");
     EXPECT_EQ(RecentFiles[1], target);
     EXPECT_EQ(ReadBytes(target), Library());
@@ -552,11 +544,11 @@ TEST_F(FileCommands, SaveDialogsStartInDatDirAndProposeTheBareNameOfAFileInIt)
 
     // Save: a known path is written without a dialog.
     const std::size_t asked = ui.saveRequests.size();
-    CurrentSlot = 2;
-    MarkChanged(2);
+    Docs.setCurrentSlot(2);
+    Docs[2].changed = true;
     EXPECT_TRUE(mnuFileSave_Click());
     EXPECT_EQ(ui.saveRequests.size(), asked);
-    EXPECT_FALSE(DocTable[2].changed());
+    EXPECT_FALSE(Docs[2].changed);
 }
 
 TEST_F(FileCommands, TheRecentListMovesAnEntryToTheTop)
@@ -663,12 +655,12 @@ TEST_F(FileCommands, TheExitSequenceRecordsTheOpenFilesAndStopsAtACancelledPromp
     }
     ui.windowStates = {{1, 2}, {2, 1}, {4, 1}};
     ui.answers = {Answer::No, Answer::No, Answer::Cancel};
-    CurrentSlot = 4;
+    Docs.setCurrentSlot(4);
     EXPECT_FALSE(ExitSequence());
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{3, paths[2]}, {4, paths[3]}, {5, paths[4]}}));
     EXPECT_EQ(BatchMode, 0);
     EXPECT_EQ(OpenAbort, 0);
-    EXPECT_EQ(CurrentSlot, 4);
+    EXPECT_EQ(Docs.currentSlot(), 4);
     EXPECT_EQ(endFiles("File1"), paths[0]);
     EXPECT_EQ(endFiles("WindowState1"), "2");
     EXPECT_EQ(endFiles("File2"), paths[1]);

@@ -8,6 +8,7 @@
 #include "core/prefs/sound_events.h"
 #include "core/text/codec.h"
 #include "support/listing.h"
+#include "support/open_slot.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -68,19 +69,15 @@ protected:
     // An open data slot of library key with records.
     void open(int s, const std::string& key, const std::vector<std::string>& records, int net = 1)
     {
-        DocSlot& d = DocTable[s];
-        d.caption = "NIFTY-Serve [X.DAT]";
-        d.title = d.caption;
-        d.netIndex = net;
+        DocSlot& d = trovel::test::OpenSlot(Docs, s, "NIFTY-Serve [X.DAT]", net);
         d.command = key;
         d.path = home.dir().file("X.DAT");
-        for (const std::string& r : records) AppendRecord(s, r);
-        ++dataWindowCount;
+        for (const std::string& r : records) Docs.appendRecord(s, r);
     }
     std::vector<std::string> texts(int s)
     {
         std::vector<std::string> out;
-        for (int i = 0; i < DocTable[s].lineCount(); ++i) out.emplace_back(DocTable[s].lines[i]);
+        for (int i = 0; i < Docs[s].lineCount(); ++i) out.emplace_back(Docs[s].lines()[i]);
         return out;
     }
 };
@@ -98,11 +95,11 @@ TEST_F(Import, AListingFollowsTheForumAndTheLibraryChoice)
     EXPECT_EQ(r.report, "1個追加、1個更新、0個消去しました。");
     EXPECT_EQ(ui.messages.back().text, r.report);
     EXPECT_EQ(ui.messages.back().icon, Icon::Information);
-    EXPECT_EQ(DocTable[1].msg1, Sj(kForum));
-    EXPECT_EQ(DocTable[1].msg2, Sj("   3  30  30  96/05/03  通信"));
-    EXPECT_EQ(DocTable[1].title, "*NIFTY-Serve [X.DAT]");
-    EXPECT_EQ(DocTable[1].caption, "NIFTY-Serve [X.DAT]");
-    EXPECT_EQ(DocTable.totals.lineCount, 3);
+    EXPECT_EQ(Docs[1].msg1, Sj(kForum));
+    EXPECT_EQ(Docs[1].msg2, Sj("   3  30  30  96/05/03  通信"));
+    EXPECT_EQ(Docs[1].title(), "*NIFTY-Serve [X.DAT]");
+    EXPECT_EQ(Docs[1].caption(), "NIFTY-Serve [X.DAT]");
+    EXPECT_EQ(Docs.totals().lineCount, 3);
 }
 
 TEST_F(Import, ANewLibraryIsOfferedAndGetsAWindow)
@@ -122,18 +119,19 @@ TEST_F(Import, ANewLibraryIsOfferedAndGetsAWindow)
         EXPECT_EQ(ui.sounds.front(), WindowsDir + "chord.wav");  // event 9
         if (answer == Answer::No) {
             EXPECT_EQ(r.report, "追加、更新する必要のあるデータが見つかりません。");
-            EXPECT_FALSE(DocTable[1].occupied());
+            EXPECT_FALSE(Docs[1].occupied());
             continue;
         }
         EXPECT_EQ(r.added, 2);
-        const DocSlot& d = DocTable[1];
-        EXPECT_EQ(d.caption, "NIFTY-Serve [New File]");
-        EXPECT_EQ(d.title, "*NIFTY-Serve [New File]");
-        EXPECT_EQ(d.path, "*FSAMPLE.12");
+        const DocSlot& d = Docs[1];
+        EXPECT_EQ(d.caption(), "NIFTY-Serve [New File]");
+        EXPECT_EQ(d.title(), "*NIFTY-Serve [New File]");
+        EXPECT_EQ(d.path, "");
+        EXPECT_EQ(d.proposedName, "FSAMPLE.12");
         EXPECT_EQ(d.command, "FSAMPLE/12");
         EXPECT_EQ(d.msg2, "");  // library 12 is not in the list shown
-        EXPECT_EQ(dataWindowCount, 1);
-        EXPECT_EQ(CurrentSlot, 1);
+        EXPECT_EQ(Docs.dataWindowCount(), 1);
+        EXPECT_EQ(Docs.currentSlot(), 1);
         EXPECT_NE(std::find(ui.views.begin(), ui.views.end(), "create 1"), ui.views.end());
     }
 }
@@ -186,7 +184,7 @@ TEST_F(Import, LinesThatAreNoEntriesOfAKnownLibraryAreNotMerged)
         const ImportResult r = RunImport({log("n.log", c.lines)});
         EXPECT_EQ(r.added + r.updated + r.deleted, 0) << c.what;
         EXPECT_EQ(texts(1), (std::vector<std::string>{N(9)})) << c.what;
-        EXPECT_EQ(DocTable[1].title, "NIFTY-Serve [X.DAT]") << c.what;
+        EXPECT_EQ(Docs[1].title(), "NIFTY-Serve [X.DAT]") << c.what;
     }
 }
 
@@ -206,7 +204,7 @@ TEST_F(Import, TwoLogsOfOneLibraryContinueInItsSlot)
     const ImportResult r = RunImport({a, b});
     EXPECT_EQ(r.added, 3);
     EXPECT_EQ(texts(1), (std::vector<std::string>{N(7), N(6), N(5)}));
-    EXPECT_EQ(DocTable[2].occupied(), false);
+    EXPECT_EQ(Docs[2].occupied(), false);
 }
 
 TEST_F(Import, BannersDecideTheNetwork)
@@ -242,14 +240,14 @@ TEST_F(Import, TheDeletionListOfTheDayCollectsMarkedRecordsOfEveryRun)
     ui.todayValue = "1996/05/03";
     const std::string list = ProgramDir + "QX960503.DAT";
     open(1, "FSAMPLE/3", {N(9), N(8), N(7), N(6)});
-    SetMark(1, 2, kSavedMark);
-    SetMark(1, 3, kNewMark);
+    Docs.setMark(1, 2, kSavedMark);
+    Docs.setMark(1, 3, kNewMark);
     RunImport({log("d1.log", Enter(3) + Entries({N(9), N(7), N(6)}))});
     EXPECT_EQ(trovel::test::ReadBytes(list), "[QX Kill DATA 1996/05/03]\r\nNIFTY-Serve FSAMPLE/3 " + N(8) + "\r\n");
     RunImport({log("d2.log", Enter(3) + Entries({N(9), N(6)}))});
     EXPECT_EQ(trovel::test::ReadBytes(list), "[QX Kill DATA 1996/05/03]\r\nNIFTY-Serve FSAMPLE/3 " + N(8) +
                                                  "\r\nNIFTY-Serve FSAMPLE/3 " + N(7) + "\r\n");
-    EXPECT_EQ(DocTable[1].savedMarkCount + DocTable[1].newMarkCount, 0);
+    EXPECT_EQ(Docs[1].savedMarkCount() + Docs[1].newMarkCount(), 0);
     // A run that removes no marked record leaves no list behind.
     ui.todayValue = "1996/05/04";
     RunImport({log("d3.log", Enter(3) + Entries({N(9)}))});

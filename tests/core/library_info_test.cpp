@@ -5,6 +5,7 @@
 #include "core/data/library_info.h"
 #include "core/net/network_table.h"
 #include "core/text/codec.h"
+#include "support/open_slot.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -20,10 +21,7 @@ protected:
     // A slot as an open window holds it.
     void window(int slot, int net, const std::string& caption)
     {
-        DocSlot& d = DocTable[slot];
-        d.netIndex = net;
-        d.caption = caption;
-        d.title = caption;
+        DocSlot& d = trovel::test::OpenSlot(Docs, slot, caption, net);
         d.command = "FSAMPLE/3";
         d.msg1 = Sj("＜フォーラム＞");
         d.msg2 = "lib";
@@ -41,12 +39,13 @@ TEST_F(LibraryInfo, TheCaptionShowsTheSlotCaptionFromItsBracketOn)
         {" [LIB3.DAT]", "ライブラリ情報変更 [LIB3.DAT]"},
         {"NIFTY-Serve [LIB3.DAT]", "ライブラリ情報変更 [LIB3.DAT]"},
         {"NIFTY-Serve " + Sj("[検索結果]"), "ライブラリ情報変更 [検索結果]"},
-        {"NoBracket", "ライブラリ情報変更"},
     };
     for (const Case& c : cases) {
-        DocTable[1].caption = c.caption;
+        trovel::test::OpenSlot(Docs, 1, c.caption);
         EXPECT_EQ(LibraryInfoModel(1).caption(), c.shown) << c.caption;
     }
+    Docs.release(1);
+    EXPECT_EQ(LibraryInfoModel(1).caption(), "ライブラリ情報変更");
 }
 
 TEST_F(LibraryInfo, TheListHoldsTheNetworksInUseAndSelectsTheSlotsNetwork)
@@ -58,7 +57,7 @@ TEST_F(LibraryInfo, TheListHoldsTheNetworksInUseAndSelectsTheSlotsNetwork)
         int selected;
     } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 0}, {4, 2}, {8, 4}, {9, 0}};
     for (const Case& c : cases) {
-        DocTable[1].netIndex = c.net;
+        Docs[1].netIndex = c.net;
         const LibraryInfoModel m(1);
         EXPECT_EQ(m.names(), (std::vector<std::string>{"NIFTY-Serve", "PC-VAN", "ゆいNET", "東京BBS", "マイネット"}));
         EXPECT_EQ(m.selected(), c.selected) << c.net;
@@ -74,16 +73,16 @@ TEST_F(LibraryInfo, TheListHoldsTheNetworksInUseAndSelectsTheSlotsNetwork)
 
 TEST_F(LibraryInfo, OkOnAFileOfAnUnknownNetworkAssignsTheChosenOneWithoutTouchingTheCaption)
 {
-    DocTable[1].caption = " [ODD.DAT]";
-    DocTable[1].command = "x";
+    trovel::test::OpenSlot(Docs, 1, " [ODD.DAT]");
+    Docs[1].command = "x";
     LibraryInfoModel m(1);
     ASSERT_EQ(m.selected(), 0);
     m.accept(m.names()[0], "  fsample/3 ", "m1", "m2");
-    EXPECT_EQ(DocTable[1].netIndex, 1);
-    EXPECT_EQ(DocTable[1].command, "FSAMPLE/3");
-    EXPECT_EQ(DocTable[1].msg1, "m1");
-    EXPECT_EQ(DocTable[1].msg2, "m2");
-    EXPECT_EQ(DocTable[1].caption, " [ODD.DAT]");  // the opening finishes the caption
+    EXPECT_EQ(Docs[1].netIndex, 1);
+    EXPECT_EQ(Docs[1].command, "FSAMPLE/3");
+    EXPECT_EQ(Docs[1].msg1, "m1");
+    EXPECT_EQ(Docs[1].msg2, "m2");
+    EXPECT_EQ(Docs[1].caption(), " [ODD.DAT]");  // the opening finishes the caption
     EXPECT_TRUE(ui.views.empty());
 }
 
@@ -95,11 +94,11 @@ TEST_F(LibraryInfo, OkRenamesTheWindowAndMarksItChanged)
     EXPECT_EQ(m.msg1(), "＜フォーラム＞");
     EXPECT_TRUE(m.commandEnabled());
     m.accept("PC-VAN", "fnew/1", "新しい", m.msg2());
-    EXPECT_EQ(DocTable[1].netIndex, 2);
-    EXPECT_EQ(DocTable[1].command, "FNEW/1");
-    EXPECT_EQ(DocTable[1].msg1, Sj("新しい"));
-    EXPECT_EQ(DocTable[1].caption, "PC-VAN [LIB3.DAT]");
-    EXPECT_EQ(DocTable[1].title, "*PC-VAN [LIB3.DAT]");
+    EXPECT_EQ(Docs[1].netIndex, 2);
+    EXPECT_EQ(Docs[1].command, "FNEW/1");
+    EXPECT_EQ(Docs[1].msg1, Sj("新しい"));
+    EXPECT_EQ(Docs[1].caption(), "PC-VAN [LIB3.DAT]");
+    EXPECT_EQ(Docs[1].title(), "*PC-VAN [LIB3.DAT]");
     EXPECT_EQ(ui.views, (std::vector<std::string>{"title 1", "heading 1"}));
 
     // A network name with a blank in it is replaced as a whole.
@@ -107,10 +106,10 @@ TEST_F(LibraryInfo, OkRenamesTheWindowAndMarksItChanged)
     window(2, 6, "My Net [X.DAT]");
     LibraryInfoModel n(2);
     n.accept("NIFTY-Serve", n.command(), n.msg1(), n.msg2());
-    EXPECT_EQ(DocTable[2].caption, "NIFTY-Serve [X.DAT]");
+    EXPECT_EQ(Docs[2].caption(), "NIFTY-Serve [X.DAT]");
     LibraryInfoModel back(2);
     back.accept("My Net", back.command(), back.msg1(), back.msg2());
-    EXPECT_EQ(DocTable[2].caption, "My Net [X.DAT]");
+    EXPECT_EQ(Docs[2].caption(), "My Net [X.DAT]");
 }
 
 TEST_F(LibraryInfo, TextsLeftAsShownKeepTheirBytes)
@@ -119,29 +118,29 @@ TEST_F(LibraryInfo, TextsLeftAsShownKeepTheirBytes)
     // dialog without editing them must not write that character back.
     window(1, 1, "NIFTY-Serve [LIB3.DAT]");
     const std::string odd = std::string("a\x81\x20z", 4);
-    DocTable[1].msg1 = odd;
-    DocTable[1].msg2 = odd;
+    Docs[1].msg1 = odd;
+    Docs[1].msg2 = odd;
     LibraryInfoModel m(1);
     m.accept("NIFTY-Serve", m.command(), m.msg1(), "typed");
-    EXPECT_EQ(DocTable[1].msg1, odd);
-    EXPECT_EQ(DocTable[1].msg2, "typed");
-    EXPECT_EQ(DocTable[1].command, "FSAMPLE/3");
+    EXPECT_EQ(Docs[1].msg1, odd);
+    EXPECT_EQ(Docs[1].msg2, "typed");
+    EXPECT_EQ(Docs[1].command, "FSAMPLE/3");
 }
 
 TEST_F(LibraryInfo, AResultWindowKeepsNoCommandButTakesTheRest)
 {
     window(-1, 1, "NIFTY-Serve " + Sj("[検索結果]"));
-    DocTable[-1].command = "";
+    Docs[-1].command = "";
     LibraryInfoModel m(-1);
     EXPECT_FALSE(m.commandEnabled());
     EXPECT_EQ(m.command(), "");
     m.accept("PC-VAN", "typed anyway", "method", "condition");
-    EXPECT_EQ(DocTable[-1].command, "");
-    EXPECT_EQ(DocTable[-1].netIndex, 2);
-    EXPECT_EQ(DocTable[-1].msg1, "method");
-    EXPECT_EQ(DocTable[-1].msg2, "condition");
-    EXPECT_EQ(DocTable[-1].caption, "PC-VAN " + Sj("[検索結果]"));
-    EXPECT_EQ(DocTable[-1].title, "*PC-VAN " + Sj("[検索結果]"));
+    EXPECT_EQ(Docs[-1].command, "");
+    EXPECT_EQ(Docs[-1].netIndex, 2);
+    EXPECT_EQ(Docs[-1].msg1, "method");
+    EXPECT_EQ(Docs[-1].msg2, "condition");
+    EXPECT_EQ(Docs[-1].caption(), "PC-VAN " + Sj("[検索結果]"));
+    EXPECT_EQ(Docs[-1].title(), "*PC-VAN " + Sj("[検索結果]"));
 }
 
 TEST_F(LibraryInfo, ANameThatMatchesNoNetworkKeepsTheNetwork)
@@ -149,18 +148,18 @@ TEST_F(LibraryInfo, ANameThatMatchesNoNetworkKeepsTheNetwork)
     window(1, 2, "PC-VAN [P.DAT]");
     LibraryInfoModel m(1);
     m.accept("pc-van", m.command(), m.msg1(), m.msg2());  // the list entry is matched exactly
-    EXPECT_EQ(DocTable[1].netIndex, 2);
-    EXPECT_EQ(DocTable[1].caption, "PC-VAN [P.DAT]");
+    EXPECT_EQ(Docs[1].netIndex, 2);
+    EXPECT_EQ(Docs[1].caption(), "PC-VAN [P.DAT]");
 }
 
 TEST_F(LibraryInfo, TheDialogWorksOnTheSlotItWasOpenedFor)
 {
     window(1, 1, "NIFTY-Serve [A.DAT]");
     window(2, 1, "NIFTY-Serve [B.DAT]");
-    CurrentSlot = 1;
-    LibraryInfoModel m(CurrentSlot);
-    CurrentSlot = 2;
+    Docs.setCurrentSlot(1);
+    LibraryInfoModel m(Docs.currentSlot());
+    Docs.setCurrentSlot(2);
     m.accept("PC-VAN", m.command(), m.msg1(), m.msg2());
-    EXPECT_EQ(DocTable[1].netIndex, 2);
-    EXPECT_EQ(DocTable[2].netIndex, 1);
+    EXPECT_EQ(Docs[1].netIndex, 2);
+    EXPECT_EQ(Docs[2].netIndex, 1);
 }

@@ -39,14 +39,14 @@ protected:
     {
         return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view));
     }
-    static std::vector<std::uint8_t> marks(int slot) { return DocTable[slot].marks; }
+    static std::vector<std::uint8_t> marks(int slot) { return Docs[slot].marks(); }
 };
 
 using Counts = MarkChangeModel::Counts;
 
 TEST_F(MarkChangeTest, LoadingInADataWindowStartsWithThisWindowAndSavedToUnmarked)
 {
-    CurrentSlot = 3;
+    Docs.setCurrentSlot(3);
     MarkChangeModel m;
     EXPECT_TRUE(m.thisWindowEnabled());
     EXPECT_EQ(m.scope(), MarkScope::ThisWindow);
@@ -62,7 +62,7 @@ TEST_F(MarkChangeTest, LoadingInADataWindowStartsWithThisWindowAndSavedToUnmarke
 TEST_F(MarkChangeTest, LoadingInAResultWindowAllowsOnlyAllWindows)
 {
     OpenResult(-2, {{1, 1}});
-    CurrentSlot = -2;
+    Docs.setCurrentSlot(-2);
     MarkChangeModel m;
     EXPECT_FALSE(m.thisWindowEnabled());
     EXPECT_EQ(m.scope(), MarkScope::AllWindows);
@@ -78,7 +78,7 @@ TEST_F(MarkChangeTest, TheFromStateChoosesTheToStateAndCannotBeItself)
         Mark from, to;
     };
     for (const Case c : {Case{kUnmarked, kSavedMark}, Case{kSavedMark, kUnmarked}, Case{kNewMark, kUnmarked}}) {
-        CurrentSlot = 1;
+        Docs.setCurrentSlot(1);
         MarkChangeModel m;
         m.setTo(kNewMark);
         m.setFrom(c.from);
@@ -91,7 +91,7 @@ TEST_F(MarkChangeTest, TheFromStateChoosesTheToStateAndCannotBeItself)
 
 TEST_F(MarkChangeTest, ThePreviewFollowsFromToAndScope)
 {
-    CurrentSlot = 1;
+    Docs.setCurrentSlot(1);
     MarkChangeModel m;
     EXPECT_EQ(m.fromCounts(), (Counts{1, 2, 3}));
     m.setFrom(kNewMark);
@@ -111,7 +111,7 @@ TEST_F(MarkChangeTest, ThePreviewFollowsFromToAndScope)
 TEST_F(MarkChangeTest, OkOverThisWindowChangesOnlyItAndRedrawsItAndEveryResultWindow)
 {
     OpenResult(-1, {{1, 1}, {3, 2}});
-    CurrentSlot = 1;
+    Docs.setCurrentSlot(1);
     SoundEvents[kSoundMarkChange].wave = "tada.wav";
     MarkChangeModel m;
     m.setFrom(kSavedMark);
@@ -121,12 +121,12 @@ TEST_F(MarkChangeTest, OkOverThisWindowChangesOnlyItAndRedrawsItAndEveryResultWi
 
     EXPECT_EQ(marks(1), (std::vector<std::uint8_t>{2, 2, 0, 2, 2, 2}));
     EXPECT_EQ(marks(3), untouched);
-    EXPECT_EQ(DocTable[1].newMarkCount, 5);
-    EXPECT_EQ(DocTable[1].savedMarkCount, 0);
-    EXPECT_EQ(DocTable.totals.newMarkCount, 5);
-    EXPECT_EQ(DocTable.totals.savedMarkCount, 1);
-    EXPECT_EQ(DocTable[1].title, "*" + DocTable[1].caption);
-    EXPECT_EQ(DocTable[3].title, DocTable[3].caption);
+    EXPECT_EQ(Docs[1].newMarkCount(), 5);
+    EXPECT_EQ(Docs[1].savedMarkCount(), 0);
+    EXPECT_EQ(Docs.totals().newMarkCount, 5);
+    EXPECT_EQ(Docs.totals().savedMarkCount, 1);
+    EXPECT_EQ(Docs[1].title(), "*" + Docs[1].caption());
+    EXPECT_EQ(Docs[3].title(), Docs[3].caption());
     EXPECT_EQ(count("title 1"), 1);
     EXPECT_EQ(count("redraw 1"), 1);
     EXPECT_EQ(count("redraw 3"), 0);
@@ -138,7 +138,7 @@ TEST_F(MarkChangeTest, OkOverThisWindowChangesOnlyItAndRedrawsItAndEveryResultWi
 
 TEST_F(MarkChangeTest, OkOverAllWindowsMarksOnlyChangedWindowsButRedrawsAll)
 {
-    CurrentSlot = 1;
+    Docs.setCurrentSlot(1);
     SoundVis = false;
     SoundEvents[kSoundMarkChange].wave = "tada.wav";
     MarkChangeModel m;
@@ -147,9 +147,9 @@ TEST_F(MarkChangeTest, OkOverAllWindowsMarksOnlyChangedWindowsButRedrawsAll)
     m.setTo(kUnmarked);
     EXPECT_EQ(m.accept(), 3);
     EXPECT_EQ(marks(1), (std::vector<std::uint8_t>{0, 1, 0, 0, 1, 0}));
-    EXPECT_EQ(DocTable.totals.newMarkCount, 0);
-    EXPECT_EQ(DocTable.totals.savedMarkCount, 3);
-    EXPECT_EQ(DocTable[3].title, DocTable[3].caption);
+    EXPECT_EQ(Docs.totals().newMarkCount, 0);
+    EXPECT_EQ(Docs.totals().savedMarkCount, 3);
+    EXPECT_EQ(Docs[3].title(), Docs[3].caption());
     EXPECT_EQ(count("redraw 1"), 1);
     EXPECT_EQ(count("redraw 3"), 1);
     EXPECT_TRUE(ui.sounds.empty());
@@ -157,15 +157,15 @@ TEST_F(MarkChangeTest, OkOverAllWindowsMarksOnlyChangedWindowsButRedrawsAll)
 
 TEST_F(MarkChangeTest, AnAlreadyChangedTitleGetsNoSecondStar)
 {
-    CurrentSlot = 1;
-    DocTable[1].title = "*" + DocTable[1].caption;
+    Docs.setCurrentSlot(1);
+    Docs[1].changed = true;
     MarkChangeModel m;
     m.setFrom(kUnmarked);
     m.setTo(kNewMark);
     m.accept();
-    EXPECT_EQ(DocTable[1].title, "*" + DocTable[1].caption);
+    EXPECT_EQ(Docs[1].title(), "*" + Docs[1].caption());
     EXPECT_EQ(count("title 1"), 0);
-    EXPECT_EQ(DocTable[1].newMarkCount, 4);
+    EXPECT_EQ(Docs[1].newMarkCount(), 4);
 }
 
 // From "新規マーク" to "既在マーク" over all windows does to the marks what saving every file with
@@ -187,24 +187,18 @@ TEST(MarkChangeVsSave, NewToSavedOverAllWindowsEqualsSavingEveryFileWithSaveChan
         InitGlobals();
         for (auto [slot, path] : {std::pair{1, a}, std::pair{4, b}}) {
             ASSERT_TRUE(LoadDocument(path, slot));
-            DocTable[slot].caption = DataCaption(DocTable[slot].netIndex, path);
-            DocTable[slot].title = DocTable[slot].caption;
-            ++dataWindowCount;
+            Docs.open(slot);
+            SetDataCaption(Docs[slot], path);
         }
-        SetMark(1, 2, kNewMark);
-        SetMark(4, 1, kNewMark);
-        SetMark(4, 4, kNewMark);
-        CurrentSlot = 4;
+        Docs.setMark(1, 2, kNewMark);
+        Docs.setMark(4, 1, kNewMark);
+        Docs.setMark(4, 4, kNewMark);
+        Docs.setCurrentSlot(4);
     };
     auto state = [] {
-        return State{DocTable[1].marks,
-                     DocTable[4].marks,
-                     DocTable[1].newMarkCount,
-                     DocTable[1].savedMarkCount,
-                     DocTable[4].newMarkCount,
-                     DocTable[4].savedMarkCount,
-                     DocTable.totals.newMarkCount,
-                     DocTable.totals.savedMarkCount};
+        return State{
+            Docs[1].marks(),        Docs[4].marks(),          Docs[1].newMarkCount(),     Docs[1].savedMarkCount(),
+            Docs[4].newMarkCount(), Docs[4].savedMarkCount(), Docs.totals().newMarkCount, Docs.totals().savedMarkCount};
     };
 
     open();

@@ -9,6 +9,7 @@
 #include "core/data/doc_table.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
+#include "support/open_slot.h"
 
 namespace trovel::test {
 
@@ -21,13 +22,9 @@ struct Rec {
 inline void OpenData(int slot, const std::string& net, const std::string& file, const std::string& command,
                      const std::vector<Rec>& records, int netIndex = 1)
 {
-    DocSlot& d = DocTable[slot];
-    d.caption = Sj(net + " [" + file + "]");
-    d.title = d.caption;
-    d.netIndex = netIndex;
+    DocSlot& d = OpenSlot(Docs, slot, Sj(net + " [" + file + "]"), netIndex);
     d.command = Sj(command);
-    for (const Rec& r : records) AppendRecord(slot, Sj(r.text), r.mark);
-    ++dataWindowCount;
+    for (const Rec& r : records) Docs.appendRecord(slot, Sj(r.text), r.mark);
 }
 
 // A NIFTY-Serve style record line numbered n.
@@ -39,25 +36,22 @@ inline std::string Line(int n, const std::string& name = "FILE.LZH")
 // Occupies a result slot whose lines come from (data slot, record) pairs, linked to them.
 inline void OpenResult(int slot, const std::vector<std::pair<int, int>>& sources)
 {
-    DocSlot& r = DocTable[slot];
-    r.caption = Sj("NIFTY-Serve [検索結果]");
-    r.title = "*" + r.caption;
-    r.netIndex = 1;
+    DocSlot& r = OpenSlot(Docs, slot, Sj("NIFTY-Serve [検索結果]"), 1);
+    r.changed = true;
     for (const auto& [src, rec] : sources) {
-        const DocSlot& d = DocTable[src];
+        const DocSlot& d = Docs[src];
         std::string prefix = d.command.substr(0, 16);
         prefix.resize(16, ' ');
-        prefix.append(d.lines[rec - 1]);
-        AppendRecord(slot, prefix);
+        prefix.append(d.lines()[rec - 1]);
+        Docs.appendRecord(slot, prefix);
         r.linkSlot.push_back(src);
         r.linkLine.push_back(rec);
     }
-    ++resultWindowCount;
 }
 
 inline Mark MarkOf(int slot, int record)
 {
-    return static_cast<Mark>(DocTable[slot].marks[static_cast<std::size_t>(record - 1)]);
+    return static_cast<Mark>(Docs[slot].marks()[static_cast<std::size_t>(record - 1)]);
 }
 
 }  // namespace trovel::test

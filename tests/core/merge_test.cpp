@@ -5,6 +5,7 @@
 #include "core/import/merge.h"
 #include "core/net/network_table.h"
 #include "support/listing.h"
+#include "support/open_slot.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -28,13 +29,10 @@ protected:
 
     void slot(int net, const std::vector<Rec>& records, int s = 1)
     {
-        DocSlot& d = DocTable[s];
-        d.caption = "x";
-        d.netIndex = net;
+        DocSlot& d = trovel::test::OpenSlot(Docs, s, "x", net);
         d.command = "CMD";
-        for (const Rec& r : records) AppendRecord(s, r.text, r.mark);
-        ++dataWindowCount;
-        CurrentSlot = s;
+        for (const Rec& r : records) Docs.appendRecord(s, r.text, r.mark);
+        Docs.setCurrentSlot(s);
     }
     void merge(int net, const std::vector<std::string>& block)
     {
@@ -43,7 +41,7 @@ protected:
     std::vector<std::string> texts(int s = 1)
     {
         std::vector<std::string> out;
-        for (int i = 0; i < DocTable[s].lineCount(); ++i) out.emplace_back(DocTable[s].lines[i]);
+        for (int i = 0; i < Docs[s].lineCount(); ++i) out.emplace_back(Docs[s].lines()[i]);
         return out;
     }
 };
@@ -116,9 +114,9 @@ TEST_F(Merge, SequenceModeCases)
         EXPECT_EQ(run.addedCount, c.added) << c.what;
         EXPECT_EQ(run.updatedCount, c.updated) << c.what;
         EXPECT_EQ(run.deletedCount, c.deleted) << c.what;
-        EXPECT_EQ(DocTable.totals.lineCount, DocTable[1].lineCount()) << c.what;
+        EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount()) << c.what;
         const bool changed = c.added + c.updated + c.deleted > 0;
-        EXPECT_EQ(DocTable[1].caption == "*x", changed) << c.what;
+        EXPECT_EQ(run.touched[1], changed) << c.what;
     }
 }
 
@@ -132,11 +130,11 @@ TEST_F(Merge, MarksStayOnRefreshAndGoToTheDeletionListOnReplace)
     merge(1, {N(5, "ABC01234", 15), N(2)});  // 4 (now unmarked) and 3 (marked) lie between and go
     std::fclose(run.deletionList);
     EXPECT_EQ(texts(), (std::vector<std::string>{N(5, "ABC01234", 15), N(2)}));
-    EXPECT_EQ(DocTable[1].marks[0], kSavedMark);  // refreshed, mark kept
-    EXPECT_EQ(DocTable[1].newMarkCount, 0);
-    EXPECT_EQ(DocTable[1].savedMarkCount, 1);
-    EXPECT_EQ(DocTable.totals.savedMarkCount, 1);
-    EXPECT_EQ(DocTable.totals.newMarkCount, 0);
+    EXPECT_EQ(Docs[1].marks()[0], kSavedMark);  // refreshed, mark kept
+    EXPECT_EQ(Docs[1].newMarkCount(), 0);
+    EXPECT_EQ(Docs[1].savedMarkCount(), 1);
+    EXPECT_EQ(Docs.totals().savedMarkCount, 1);
+    EXPECT_EQ(Docs.totals().newMarkCount, 0);
     // The replaced marked record and the removed marked one, not the unmarked one.
     EXPECT_EQ(trovel::test::ReadBytes(list),
               "NIFTY-Serve CMD " + N(4, "ABC01234", 12) + "\r\nNIFTY-Serve CMD " + N(3) + "\r\n");
@@ -170,7 +168,7 @@ TEST_F(Merge, LookupModeForTokyoBbsNeverRefreshes)
     EXPECT_EQ(texts(), (std::vector<std::string>{TokyoEntry(13), TokyoEntry(11)}));
     merge(5, {TokyoEntry(12), TokyoEntry(11, true)});
     EXPECT_EQ(texts(), (std::vector<std::string>{TokyoEntry(13), TokyoEntry(12)}));
-    EXPECT_EQ(DocTable.totals.lineCount, 2);
+    EXPECT_EQ(Docs.totals().lineCount, 2);
 }
 
 TEST_F(Merge, LookupFindsThePlaceAlsoInAnUnorderedSlot)
@@ -190,7 +188,7 @@ TEST_F(Merge, ASlotNeverExceedsTenThousandRecords)
     for (int i = kMaxRecords; i >= 1; --i) recs.push_back({YuiEntry(i % 1000, "A.LZH", 1, 1)});
     slot(4, recs);
     merge(4, {YuiEntry(999, "NEW.LZH", 1, 1, false, "x", "NEW00001")});
-    EXPECT_EQ(DocTable[1].lineCount(), kMaxRecords);
+    EXPECT_EQ(Docs[1].lineCount(), kMaxRecords);
     merge(4, {YuiEntry(998, "NEW.LZH", 1, 1, false, "x", "NEW00002")});
     ASSERT_EQ(ui.messages.size(), 1u);  // once per slot and run
     EXPECT_EQ(ui.messages[0].text, "10000行を超えましたこれ以上開けません。");

@@ -8,6 +8,7 @@
 #include "core/net/network_table.h"
 #include "core/platform/profile.h"
 #include "core/text/codec.h"
+#include "support/open_slot.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -168,18 +169,14 @@ TEST_F(NetAdd, TheNumberBoxesTakeAtMostFourDigits)
 
 TEST_F(NetAdd, ARenamedNetworkRenamesItsOpenWindows)
 {
-    DocTable[1].caption = "NIFTY-Serve [LIB3.DAT]";
-    DocTable[1].title = DocTable[1].caption;
-    DocTable[1].netIndex = 1;
-    DocTable[2].caption = "PC-VAN [P.DAT]";
-    DocTable[2].title = DocTable[2].caption;
-    DocTable[2].netIndex = 2;
+    trovel::test::OpenSlot(Docs, 1, "NIFTY-Serve [LIB3.DAT]", 1);
+    trovel::test::OpenSlot(Docs, 2, "PC-VAN [P.DAT]", 2);
     NetAddModel m;
     m.textChanged(0, "NIFTY");
     m.accept();
-    EXPECT_EQ(DocTable[1].caption, "NIFTY [LIB3.DAT]");
-    EXPECT_EQ(DocTable[1].title, "*NIFTY [LIB3.DAT]");
-    EXPECT_EQ(DocTable[2].title, "PC-VAN [P.DAT]");
+    EXPECT_EQ(Docs[1].caption(), "NIFTY [LIB3.DAT]");
+    EXPECT_EQ(Docs[1].title(), "*NIFTY [LIB3.DAT]");
+    EXPECT_EQ(Docs[2].title(), "PC-VAN [P.DAT]");
 }
 
 TEST_F(NetAdd, AFailedWriteIsReportedAndTheTableStillChanges)

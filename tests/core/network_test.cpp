@@ -7,6 +7,7 @@
 #include "core/platform/profile.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
+#include "support/open_slot.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -120,22 +121,16 @@ TEST_F(Networks, WritingStoresEveryEntryInUseAndClearsRemovedOnes)
 TEST_F(Networks, ARenamedNetworkRenamesItsDataWindows)
 {
     load("");
-    DocTable[1].caption = "NIFTY-Serve [LIB3.DAT]";
-    DocTable[1].title = DocTable[1].caption;
-    DocTable[1].netIndex = 1;
-    DocTable[2].caption = " [ODD.DAT]";
-    DocTable[2].netIndex = 0;
-    DocTable[3].caption = "PC-VAN [P.DAT]";
-    DocTable[3].title = DocTable[3].caption;
-    DocTable[3].netIndex = 2;
-    DocTable[-1].caption = "NIFTY-Serve [" + Sj("検索結果") + "]";
-    DocTable[-1].netIndex = 1;
+    trovel::test::OpenSlot(Docs, 1, "NIFTY-Serve [LIB3.DAT]", 1);
+    trovel::test::OpenSlot(Docs, 2, " [ODD.DAT]", 0);
+    trovel::test::OpenSlot(Docs, 3, "PC-VAN [P.DAT]", 2);
+    trovel::test::OpenSlot(Docs, -1, "NIFTY-Serve [" + Sj("検索結果") + "]", 1);
     NetworkTable[1].name = "NIFTY";
     UpdateCaptionsAfterNetworkChange();
-    EXPECT_EQ(DocTable[1].caption, "NIFTY [LIB3.DAT]");
-    EXPECT_EQ(DocTable[1].title, "*NIFTY [LIB3.DAT]");
-    EXPECT_EQ(DocTable[2].caption, " [ODD.DAT]");
-    EXPECT_EQ(DocTable[3].title, "PC-VAN [P.DAT]");
-    EXPECT_EQ(DocTable[-1].caption.substr(0, 12), "NIFTY-Serve ");
+    EXPECT_EQ(Docs[1].caption(), "NIFTY [LIB3.DAT]");
+    EXPECT_EQ(Docs[1].title(), "*NIFTY [LIB3.DAT]");
+    EXPECT_EQ(Docs[2].caption(), " [ODD.DAT]");
+    EXPECT_EQ(Docs[3].title(), "PC-VAN [P.DAT]");
+    EXPECT_EQ(Docs[-1].caption().substr(0, 12), "NIFTY-Serve ");
     EXPECT_EQ(ui.views, (std::vector<std::string>{"title 1", "heading 1", "heading 3"}));
 }

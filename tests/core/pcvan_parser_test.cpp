@@ -74,41 +74,41 @@ TEST_F(Pcvan, TheMenuPathGivesTheKeyAndTheFileName)
         const char* what;
         Lines lines;
         const char* key;   // "" = nothing is offered
-        const char* path;  // proposed file name
+        const char* name;  // proposed file name
     } cases[] = {
-        {"the SIG menu, ＯＳＬ and a sub-menu", Enter(), "SIGX/3", "*SIGX.3"},
+        {"the SIG menu, ＯＳＬ and a sub-menu", Enter(), "SIGX/3", "SIGX.3"},
         {"E goes back a step, numbers go down",
          Enter() + Lines{"番号またはコマンド=E", "番号またはコマンド=1", "番号またはコマンド=4"}, "SIGX/3/1",
-         "*SIGX.31"},
+         "SIGX.31"},
         {"a lower-case e goes back too", Enter() + Lines{"番号またはコマンド=5", "番号またはコマンド=e"}, "SIGX/3",
-         "*SIGX.3"},
-        {"steps above 19 are not taken", Enter() + Lines{"番号またはコマンド=20"}, "SIGX/3", "*SIGX.3"},
+         "SIGX.3"},
+        {"steps above 19 are not taken", Enter() + Lines{"番号またはコマンド=20"}, "SIGX/3", "SIGX.3"},
         {"the choice on the line before ＯＳＬ without an equals sign",
          {kBanner, kSig, "7", "ＯＳＬ", "番号またはコマンド=1"},
          "SIGX/7",
-         "*SIGX.7"},
+         "SIGX.7"},
         {"blank lines do not count as the line before ＯＳＬ",
          {kBanner, kSig, "選択=4", "  ", "ＯＳＬ", "番号またはコマンド=1"},
          "SIGX/4",
-         "*SIGX.4"},
+         "SIGX.4"},
         {"a choice too large for a whole number",
          {kBanner, kSig, "番号=" + std::string(31, '9'), "ＯＳＬ", "番号またはコマンド=2"},
          "SIGX/1E+31",
-         "*SIGX.1E+"},
+         "SIGX.1E+"},
         {"a long identifier is cut to 8 characters for the file name", Enter("長い名前のＳＩＧ(LONGSIGNAME)"),
-         "LONGSIGNAME/3", "*LONGSIGN.3"},
+         "LONGSIGNAME/3", "LONGSIGN.3"},
         {"at most three step characters in the file name",
          Enter() +
              Lines{"番号またはコマンド=1", "番号またはコマンド=2", "番号またはコマンド=3", "番号またはコマンド=4"},
-         "SIGX/3/2/1/2/3", "*SIGX.321"},
+         "SIGX/3/2/1/2/3", "SIGX.321"},
         {"the network's own services are no SIG", Enter() + Lines{"メール (MAIL)", "メイン (MAIN)", "登録 (TOROKU)"},
-         "SIGX/3", "*SIGX.3"},
-        {"a line with a dot is no title", Enter() + Lines{"別のＳＩＧ. (SIGY)"}, "SIGX/3", "*SIGX.3"},
-        {"nor one with a number at its start", Enter() + Lines{"12 番目 (SIGY)"}, "SIGX/3", "*SIGX.3"},
-        {"nor one whose identifier holds a blank", Enter() + Lines{"ＳＩＧ (SI GY)"}, "SIGX/3", "*SIGX.3"},
+         "SIGX/3", "SIGX.3"},
+        {"a line with a dot is no title", Enter() + Lines{"別のＳＩＧ. (SIGY)"}, "SIGX/3", "SIGX.3"},
+        {"nor one with a number at its start", Enter() + Lines{"12 番目 (SIGY)"}, "SIGX/3", "SIGX.3"},
+        {"nor one whose identifier holds a blank", Enter() + Lines{"ＳＩＧ (SI GY)"}, "SIGX/3", "SIGX.3"},
         {"nor one whose identifier is a number from its third character", Enter() + Lines{"ＳＩＧ (AB12)"}, "SIGX/3",
-         "*SIGX.3"},
-        {"nor one that goes on after the parenthesis", Enter() + Lines{"ＳＩＧ (SIGY) です"}, "SIGX/3", "*SIGX.3"},
+         "SIGX.3"},
+        {"nor one that goes on after the parenthesis", Enter() + Lines{"ＳＩＧ (SIGY) です"}, "SIGX/3", "SIGX.3"},
         {"a new SIG empties the path", Enter() + Lines{"別のＳＩＧ (SIGY)"}, "", ""},
         {"menu prompts outside a library do nothing", {kBanner, kSig, "番号またはコマンド=2"}, "", ""},
         {"no SIG, no library", {kBanner, "番号またはコマンド=3", "ＯＳＬ", "番号またはコマンド=2"}, "", ""},
@@ -118,12 +118,13 @@ TEST_F(Pcvan, TheMenuPathGivesTheKeyAndTheFileName)
         const ImportResult r = import(c.lines + listing);
         if (*c.key == '\0') {
             EXPECT_TRUE(ui.messages.size() == 1 && r.added == 0) << c.what;
-            EXPECT_FALSE(DocTable[1].occupied()) << c.what;
+            EXPECT_FALSE(Docs[1].occupied()) << c.what;
             continue;
         }
-        EXPECT_EQ(DocTable[1].command, c.key) << c.what;
-        EXPECT_EQ(DocTable[1].msg2, c.key) << c.what;
-        EXPECT_EQ(DocTable[1].path, c.path) << c.what;
+        EXPECT_EQ(Docs[1].command, c.key) << c.what;
+        EXPECT_EQ(Docs[1].msg2, c.key) << c.what;
+        EXPECT_EQ(Docs[1].path, "") << c.what;
+        EXPECT_EQ(Docs[1].proposedName, c.name) << c.what;
         EXPECT_EQ(texts(1), Lines{Record(2, "B.LZH", 1) + Sj(" (ｺﾒﾝﾄ)")}) << c.what;
     }
 }
@@ -166,7 +167,7 @@ TEST_F(Pcvan, EntriesAreRebuiltIntoTheRecordLayout)
         const ImportResult r = import(Enter() + U(c.listing));
         EXPECT_EQ(r.added, static_cast<long long>(c.records.size())) << c.what;
         if (c.records.empty()) {
-            EXPECT_FALSE(DocTable[1].occupied()) << c.what;
+            EXPECT_FALSE(Docs[1].occupied()) << c.what;
             continue;
         }
         EXPECT_EQ(texts(1), c.records) << c.what;
@@ -180,9 +181,9 @@ TEST_F(Pcvan, TheQuestionOffersTheKeyForCorrection)
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "「PCVAN.LOG」にデータが見つかりました。\n追加しますか？(ｺﾏﾝﾄﾞを修正してください)");
     EXPECT_EQ(ui.messages[0].title, "Trovel for Windows");
-    EXPECT_EQ(DocTable[1].caption, "PC-VAN [New File]");
-    EXPECT_EQ(DocTable[1].msg1, Sj(kSig));
-    EXPECT_EQ(DocTable[1].netIndex, 2);
+    EXPECT_EQ(Docs[1].caption(), "PC-VAN [New File]");
+    EXPECT_EQ(Docs[1].msg1, Sj(kSig));
+    EXPECT_EQ(Docs[1].netIndex, 2);
 
     // An empty answer or Cancel declines, once for the whole listing.
     for (std::optional<std::string> declined :
@@ -192,7 +193,7 @@ TEST_F(Pcvan, TheQuestionOffersTheKeyForCorrection)
         const ImportResult r = import(log);
         EXPECT_EQ(ui.messages.size(), 2u);
         EXPECT_EQ(r.added, 0);
-        EXPECT_FALSE(DocTable[1].occupied());
+        EXPECT_FALSE(Docs[1].occupied());
     }
 
     // A corrected key names the new slot and its file.
@@ -200,9 +201,10 @@ TEST_F(Pcvan, TheQuestionOffersTheKeyForCorrection)
     ui.inputs = {std::string("  sigz/9 ")};
     import(log);
     EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(DocTable[1].command, "SIGZ/9");
-    EXPECT_EQ(DocTable[1].msg2, "SIGZ/9");
-    EXPECT_EQ(DocTable[1].path, "*SIGZ.9");
+    EXPECT_EQ(Docs[1].command, "SIGZ/9");
+    EXPECT_EQ(Docs[1].msg2, "SIGZ/9");
+    EXPECT_EQ(Docs[1].path, "");
+    EXPECT_EQ(Docs[1].proposedName, "SIGZ.9");
     EXPECT_EQ(texts(1), (Lines{Record(5, "A.LZH", 1), Record(4, "B.LZH", 1)}));
 
     // A key corrected to an open PC-VAN library merges into that one; a NIFTY-Serve slot of
@@ -215,8 +217,8 @@ TEST_F(Pcvan, TheQuestionOffersTheKeyForCorrection)
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(texts(1), Lines{Record(6, "C.LZH", 1)});
     EXPECT_EQ(texts(2), (Lines{Record(6, "C.LZH", 1), Record(5, "A.LZH", 1), Record(4, "B.LZH", 1)}));
-    EXPECT_FALSE(DocTable[3].occupied());
-    EXPECT_EQ(DocTable[2].title, "*PC-VAN [X.DAT]");
+    EXPECT_FALSE(Docs[3].occupied());
+    EXPECT_EQ(Docs[2].title(), "*PC-VAN [X.DAT]");
 }
 
 TEST_F(Pcvan, NoFreeSlotIsReportedOnce)
@@ -250,9 +252,9 @@ TEST_F(Pcvan, ListingBlocksEndAtLongLinesThatAreNoEntries)
         open(1, "SIGX/3", records);
         import(Enter() + U(c.listing));
         EXPECT_EQ(texts(1), c.result) << c.what;
-        EXPECT_EQ(DocTable[1].msg1, Sj(kSig)) << c.what;
-        EXPECT_EQ(DocTable[1].msg2, "SIGX/3") << c.what;
-        EXPECT_EQ(DocTable.totals.lineCount, DocTable[1].lineCount()) << c.what;
+        EXPECT_EQ(Docs[1].msg1, Sj(kSig)) << c.what;
+        EXPECT_EQ(Docs[1].msg2, "SIGX/3") << c.what;
+        EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount()) << c.what;
     }
 }
 
@@ -268,5 +270,5 @@ TEST_F(Pcvan, BadLogsDoNoHarm)
     const ImportResult r = RunImport({home.dir().write("bad.log", log)});
     EXPECT_LE(r.added, 2);
     EXPECT_EQ(texts(1).back(), Record(9, "I.LZH", 1));
-    EXPECT_EQ(DocTable.totals.lineCount, DocTable[1].lineCount());
+    EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount());
 }

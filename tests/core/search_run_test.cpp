@@ -19,6 +19,7 @@
 #include "core/search/search_run.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
+#include "support/open_slot.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -56,12 +57,9 @@ protected:
     // Opens a data window for `records` in slot `slot`, as opening a file would.
     void open(int slot, int net, const std::string& command, const std::vector<std::string>& records)
     {
-        DocSlot& d = DocTable[slot];
-        d.caption = d.title = "data " + std::to_string(slot);
-        d.netIndex = net;
+        DocSlot& d = trovel::test::OpenSlot(Docs, slot, "data " + std::to_string(slot), net);
         d.command = command;
-        for (const std::string& r : records) AppendRecord(slot, r);
-        ++dataWindowCount;
+        for (const std::string& r : records) Docs.appendRecord(slot, r);
     }
     // Records of which every `every`-th (from the first) holds "hit".
     static std::vector<std::string> Records(int n, int every, bool pcvan = false)
@@ -94,7 +92,7 @@ protected:
     {
         std::vector<int> out;
         for (int s = kMinResultSlot; s <= -1; ++s)
-            if (DocTable[s].occupied()) out.push_back(s);
+            if (Docs[s].occupied()) out.push_back(s);
         return out;
     }
 };
@@ -148,35 +146,35 @@ TEST_F(SearchRunTest, TwoNetworksGiveTwoResultSetsAndTwoWindows)
     EXPECT_TRUE(ui.messages.empty());
 
     ASSERT_EQ(ResultSlotsInUse(), (std::vector<int>{-25, -24}));
-    const DocSlot& nifty = DocTable[-25];
-    const DocSlot& pcvan = DocTable[-24];
-    EXPECT_EQ(nifty.caption, "_/1");
-    EXPECT_EQ(pcvan.caption, "_/2");
+    const DocSlot& nifty = Docs[-25];
+    const DocSlot& pcvan = Docs[-24];
+    EXPECT_EQ(run.results(), (std::vector<int>{-25, -24}));
+    EXPECT_EQ(nifty.state(), SlotState::Open);
     EXPECT_EQ(nifty.netIndex, kNifty);
     EXPECT_EQ(pcvan.netIndex, kPcvan);
-    EXPECT_EQ(resultWindowCount, 2);
+    EXPECT_EQ(Docs.resultWindowCount(), 2);
     EXPECT_EQ(ToUtf8(nifty.msg1), "検索方法:  データ名検索");
     EXPECT_EQ(ToUtf8(nifty.msg2), "検索条件:  HIT");
     EXPECT_TRUE(nifty.path.empty());
     ASSERT_EQ(nifty.lineCount(), 4);
     ASSERT_EQ(pcvan.lineCount(), 2);
     // The command padded or cut to 16 characters, then the record unchanged.
-    EXPECT_EQ(nifty.lines[1], "FSAMPLE/3       " + std::string(DocTable[1].lines[3]));
-    EXPECT_EQ(pcvan.lines[1], "PCVAN-LIB-WITH-A" + std::string(DocTable[2].lines[2]));
+    EXPECT_EQ(nifty.lines()[1], "FSAMPLE/3       " + std::string(Docs[1].lines()[3]));
+    EXPECT_EQ(pcvan.lines()[1], "PCVAN-LIB-WITH-A" + std::string(Docs[2].lines()[2]));
     EXPECT_EQ(nifty.linkSlot, (std::vector<int>{1, 1, 1, 1}));
     EXPECT_EQ(nifty.linkLine, (std::vector<int>{1, 4, 7, 10}));
     EXPECT_EQ(pcvan.linkLine, (std::vector<int>{1, 3}));
-    for (int i = 1; i <= nifty.lineCount(); ++i) EXPECT_TRUE(IsLinkLive(-25, i));
+    for (int i = 1; i <= nifty.lineCount(); ++i) EXPECT_TRUE(IsLinkLive(Docs, -25, i));
     // The data windows' totals are not touched by results.
-    EXPECT_EQ(DocTable.totals.lineCount, 14);
+    EXPECT_EQ(Docs.totals().lineCount, 14);
 
     ui.views.clear();
-    OpenSearchResults();
-    EXPECT_EQ(ToUtf8(DocTable[-25].caption), "NIFTY-Serve [検索結果]");
-    EXPECT_EQ(ToUtf8(DocTable[-25].title), "*NIFTY-Serve [検索結果]");
-    EXPECT_EQ(ToUtf8(DocTable[-24].title), "*PC-VAN [検索結果]");
-    EXPECT_EQ(DocTable[-24].topLine, 1);
-    EXPECT_EQ(CurrentSlot, -24);
+    OpenSearchResults(run.results());
+    EXPECT_EQ(ToUtf8(Docs[-25].caption()), "NIFTY-Serve [検索結果]");
+    EXPECT_EQ(ToUtf8(Docs[-25].title()), "*NIFTY-Serve [検索結果]");
+    EXPECT_EQ(ToUtf8(Docs[-24].title()), "*PC-VAN [検索結果]");
+    EXPECT_EQ(Docs[-24].topLine, 1);
+    EXPECT_EQ(Docs.currentSlot(), -24);
     const std::vector<std::string> created = [&] {
         std::vector<std::string> out;
         for (const std::string& v : ui.views)
@@ -192,20 +190,19 @@ TEST_F(SearchRunTest, HitsOfANetworkStayInItsSetWhenOthersComeBetween)
     open(2, kPcvan, "PLIB", Records(2, 1, true));
     open(3, kNifty, "LIB3", Records(2, 1));
     // A result window from before takes the first result slot.
-    DocTable[-25].caption = Sj("NIFTY-Serve [検索結果]");
-    DocTable[-25].netIndex = kNifty;
+    trovel::test::OpenSlot(Docs, -25, Sj("NIFTY-Serve [検索結果]"), kNifty);
     Criteria(11, {"hit"});
     SearchRun run(request);
     RunToEnd(run);
     ASSERT_EQ(ResultSlotsInUse(), (std::vector<int>{-25, -24, -23}));
-    const DocSlot& nifty = DocTable[-24];
-    ASSERT_EQ(nifty.caption, "_/1");
+    const DocSlot& nifty = Docs[-24];
+    ASSERT_EQ(run.results(), (std::vector<int>{-24, -23}));
     ASSERT_EQ(nifty.lineCount(), 4);
-    EXPECT_EQ(nifty.lines[0].substr(0, 16), "LIB1            ");
-    EXPECT_EQ(nifty.lines[2].substr(0, 16), "LIB3            ");
+    EXPECT_EQ(nifty.lines()[0].substr(0, 16), "LIB1            ");
+    EXPECT_EQ(nifty.lines()[2].substr(0, 16), "LIB3            ");
     EXPECT_EQ(nifty.linkSlot, (std::vector<int>{1, 1, 3, 3}));
-    EXPECT_EQ(DocTable[-23].caption, "_/2");
-    EXPECT_EQ(DocTable[-23].lineCount(), 2);
+    EXPECT_EQ(Docs[-23].netIndex, kPcvan);
+    EXPECT_EQ(Docs[-23].lineCount(), 2);
 }
 
 TEST_F(SearchRunTest, SlotsNotSearchedCountInThePercentageWhenPassed)
@@ -241,11 +238,11 @@ TEST_F(SearchRunTest, SlotsNotSearchedCountInThePercentageWhenPassed)
         highest = std::max(highest, run.percent());
     }
     EXPECT_EQ(highest, 100);
-    EXPECT_EQ(run.ProcessedLines, DocTable.totals.lineCount);
+    EXPECT_EQ(run.ProcessedLines, Docs.totals().lineCount);
     // Only the records of slots 2 and 4 were searched: every one has an ID ABC000nn.
     EXPECT_EQ(run.HitCount, 20 + 20);
-    EXPECT_EQ(DocTable[-25].linkSlot.front(), 2);
-    EXPECT_EQ(DocTable[-25].linkSlot.back(), 4);
+    EXPECT_EQ(Docs[-25].linkSlot.front(), 2);
+    EXPECT_EQ(Docs[-25].linkSlot.back(), 4);
 }
 
 TEST_F(SearchRunTest, AnEmptyWindowIsPassedOver)
@@ -256,7 +253,7 @@ TEST_F(SearchRunTest, AnEmptyWindowIsPassedOver)
     SearchRun run(request);
     RunToEnd(run);
     EXPECT_EQ(run.HitCount, 3);
-    EXPECT_EQ(DocTable[-25].linkSlot, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(Docs[-25].linkSlot, (std::vector<int>{2, 2, 2}));
 }
 
 TEST_F(SearchRunTest, ARunWithoutHitsEndsWithItsSoundAndOpensNothing)
@@ -268,9 +265,10 @@ TEST_F(SearchRunTest, ARunWithoutHitsEndsWithItsSoundAndOpensNothing)
     EXPECT_TRUE(run.completed());
     EXPECT_EQ(soundNames(), std::vector<std::string>{"tada.wav"});
     EXPECT_TRUE(ResultSlotsInUse().empty());
-    OpenSearchResults();
+    EXPECT_TRUE(run.results().empty());
+    OpenSearchResults(run.results());
     EXPECT_TRUE(ui.views.empty());
-    EXPECT_EQ(resultWindowCount, 0);
+    EXPECT_EQ(Docs.resultWindowCount(), 0);
 }
 
 TEST_F(SearchRunTest, SoundsFollowTheSwitchAndTheTable)
@@ -327,24 +325,23 @@ TEST_F(SearchRunTest, StoppingAsksAtTheNextTick)
             EXPECT_EQ(run.ScanLine, 6);
             RunToEnd(run);
             EXPECT_EQ(run.HitCount, 25);
-            EXPECT_EQ(resultWindowCount, 1);
+            EXPECT_EQ(Docs.resultWindowCount(), 1);
         } else {
             EXPECT_TRUE(run.closed()) << c.what;
             EXPECT_FALSE(run.completed());
             if (c.keeps) {
                 ASSERT_EQ(ResultSlotsInUse(), std::vector<int>{-25}) << c.what;
-                EXPECT_EQ(DocTable[-25].lineCount(), 3);
-                EXPECT_EQ(DocTable[-25].netIndex, kNifty);
-                EXPECT_EQ(resultWindowCount, 1);
+                EXPECT_EQ(Docs[-25].lineCount(), 3);
+                EXPECT_EQ(Docs[-25].netIndex, kNifty);
+                EXPECT_EQ(Docs.resultWindowCount(), 1);
             } else {
                 EXPECT_TRUE(ResultSlotsInUse().empty()) << c.what;
-                EXPECT_EQ(resultWindowCount, 0);
-                EXPECT_TRUE(DocTable[-25].lines.empty());
-                EXPECT_TRUE(DocTable[-25].linkSlot.empty());
+                EXPECT_EQ(Docs.resultWindowCount(), 0);
+                EXPECT_TRUE(Docs[-25].lines().empty());
+                EXPECT_TRUE(Docs[-25].linkSlot.empty());
             }
         }
-        for (int s = kMinResultSlot; s <= -1; ++s) ReleaseSlot(s);
-        resultWindowCount = 0;
+        for (int s = kMinResultSlot; s <= -1; ++s) Docs.release(s);
     }
 }
 
@@ -398,16 +395,15 @@ TEST_F(SearchRunTest, ASetStopsGrowingAt10000LinesWithoutAWord)
     RunToEnd(run);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(run.HitCount, kMaxRecords + 2);
-    EXPECT_EQ(DocTable[-25].lineCount(), kMaxRecords);
-    EXPECT_EQ(DocTable[-25].linkSlot.back(), 1);
-    EXPECT_EQ(DocTable[-24].lineCount(), 2);
+    EXPECT_EQ(Docs[-25].lineCount(), kMaxRecords);
+    EXPECT_EQ(Docs[-25].linkSlot.back(), 1);
+    EXPECT_EQ(Docs[-24].lineCount(), 2);
 }
 
 TEST_F(SearchRunTest, NoFreeResultSlot)
 {
     // 24 result windows are open: the first network gets the last slot, the second none.
-    for (int s = kMinResultSlot; s <= -2; ++s) DocTable[s].caption = "open result";
-    resultWindowCount = 24;
+    for (int s = kMinResultSlot; s <= -2; ++s) trovel::test::OpenSlot(Docs, s, "open [result]");
     open(1, kNifty, "LIB", Records(3, 1));
     open(2, kPcvan, "PLIB", Records(3, 1, true));
     Criteria(11, {"hit"});
@@ -424,9 +420,10 @@ TEST_F(SearchRunTest, NoFreeResultSlot)
     ui.answers = {Answer::Yes, Answer::Yes};
     run.tick(kAll);
     EXPECT_TRUE(run.closed());
-    EXPECT_EQ(DocTable[-1].caption, "_/1");
-    EXPECT_EQ(DocTable[-1].lineCount(), 3);
-    EXPECT_EQ(resultWindowCount, 25);
+    EXPECT_EQ(run.results(), std::vector<int>{-1});
+    EXPECT_EQ(Docs[-1].netIndex, kNifty);
+    EXPECT_EQ(Docs[-1].lineCount(), 3);
+    EXPECT_EQ(Docs.resultWindowCount(), 25);
 }
 
 TEST_F(SearchRunTest, ATickHandlesLinesForItsTimeAndAtLeastOne)
@@ -466,12 +463,12 @@ TEST_F(SearchRunTest, AResultIsSavedAsAResultFileAndReopenedWithItsLinks)
     {
         SearchRun run(request);
         RunToEnd(run);
+        OpenSearchResults(run.results());
     }
-    OpenSearchResults();
-    DocSlot& r = DocTable[-25];
+    DocSlot& r = Docs[-25];
     r.path = dir + "/RESULT.DAT";
     ASSERT_TRUE(SaveDocument(-25));
-    EXPECT_EQ(ToUtf8(r.title), "NIFTY-Serve [検索結果]");  // saved: no "*"
+    EXPECT_EQ(ToUtf8(r.title()), "NIFTY-Serve [検索結果]");  // saved: no "*"
     const std::string expected = "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n" + Sj("Msg1=検索方法:  データ名検索") +
                                  "\r\n" + Sj("Msg2=検索条件:  hit") + "\r\nFSAMPLE/3       " + records[0] +
                                  "\r\nFSAMPLE/3       " + records[2] + "\r\n";
@@ -480,19 +477,19 @@ TEST_F(SearchRunTest, AResultIsSavedAsAResultFileAndReopenedWithItsLinks)
     // A second data window with the same records: reopening links to the first equal record.
     open(2, kNifty, "COPY", records);
     ASSERT_TRUE(CloseDocument(-25));
-    EXPECT_EQ(resultWindowCount, 0);
+    EXPECT_EQ(Docs.resultWindowCount(), 0);
     OpenedFiles opened;
     OpenOneFile(dir + "/RESULT.DAT", opened);
-    ASSERT_EQ(resultWindowCount, 1);
-    const DocSlot& again = DocTable[-25];
-    EXPECT_EQ(ToUtf8(again.caption), "NIFTY-Serve [検索結果]");
+    ASSERT_EQ(Docs.resultWindowCount(), 1);
+    const DocSlot& again = Docs[-25];
+    EXPECT_EQ(ToUtf8(again.caption()), "NIFTY-Serve [検索結果]");
     EXPECT_EQ(again.lineCount(), 2);
     EXPECT_EQ(again.linkSlot, (std::vector<int>{1, 1}));
     EXPECT_EQ(again.linkLine, (std::vector<int>{1, 3}));
     EXPECT_EQ(ToUtf8(again.msg2), "検索条件:  hit");
 
     // After the source record changes the line is no longer live.
-    DocTable[1].lines.set(0, NiftyRecord(3, "changed"));
-    EXPECT_FALSE(IsLinkLive(-25, 1));
-    EXPECT_TRUE(IsLinkLive(-25, 2));
+    Docs.setRecordText(1, 0, NiftyRecord(3, "changed"));
+    EXPECT_FALSE(IsLinkLive(Docs, -25, 1));
+    EXPECT_TRUE(IsLinkLive(Docs, -25, 2));
 }

@@ -45,7 +45,7 @@ protected:
     {
         std::vector<std::string> out;
         for (int s = 1; s <= kMaxDataSlot; ++s)
-            if (DocTable[s].occupied()) out.push_back(DocTable[s].path);
+            if (Docs[s].occupied()) out.push_back(Docs[s].path);
         return out;
     }
     std::vector<std::string> states() const
@@ -242,7 +242,7 @@ TEST_F(Startup, TheFilesOfTheLastRunAreReopenedWithTheirWindowStates)
     EXPECT_EQ(openPaths(), (std::vector<std::string>{a, lower, b}));
     EXPECT_EQ(states(), (std::vector<std::string>{"state 1 2", "state 3 1"}));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(resultWindowCount, 0);
+    EXPECT_EQ(Docs.resultWindowCount(), 0);
     EXPECT_EQ(RecentFiles[1], "");  // files of the last run never enter the recent list
     EXPECT_EQ(BatchMode, 0);
     EXPECT_EQ(OpenAbort, 0);
@@ -281,8 +281,8 @@ TEST_F(Startup, AWindowLimitEndsTheRestoreAtThatFile)
     endFile(2, write("y.dat", kLibrary), "2");
     endFile(3, write("z.dat", kLibrary), "2");
     ReopenAtStart(dir() + "/fill/*.dat");
-    EXPECT_EQ(dataWindowCount, 50);
-    EXPECT_EQ(DocTable[50].path, dir() + "/x.dat");
+    EXPECT_EQ(Docs.dataWindowCount(), 50);
+    EXPECT_EQ(Docs[50].path, dir() + "/x.dat");
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
     EXPECT_TRUE(states().empty());  // the state of y.dat went to no window
     EXPECT_EQ(BatchMode, 0);
@@ -294,8 +294,8 @@ TEST_F(Startup, AWindowLimitEndsTheRestoreAtThatFile)
     write("fill/f149.dat", kLibrary);
     write("fill/f150.dat", kLibrary);
     ReopenAtStart(dir() + "/fill/*.dat");
-    EXPECT_EQ(dataWindowCount, 50);
-    EXPECT_EQ(DocTable[50].path, dir() + "/fill/f149.dat");
+    EXPECT_EQ(Docs.dataWindowCount(), 50);
+    EXPECT_EQ(Docs[50].path, dir() + "/fill/f149.dat");
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
 }
 

@@ -76,8 +76,8 @@ TEST_F(Tokyo, TheTitleBlockAboveTheAddressNamesTheBoard)
         reset();
         open(1, "BOARD01", {R(3)});
         import(Board(c.block) + Lines{E(4)});
-        EXPECT_EQ(DocTable[1].msg1, Sj(c.msg1)) << c.what;
-        EXPECT_EQ(DocTable[1].msg2, Sj(c.msg2)) << c.what;
+        EXPECT_EQ(Docs[1].msg1, Sj(c.msg1)) << c.what;
+        EXPECT_EQ(Docs[1].msg2, Sj(c.msg2)) << c.what;
         EXPECT_EQ(texts(1), (Lines{R(4), R(3)})) << c.what;
     }
 }
@@ -89,9 +89,10 @@ TEST_F(Tokyo, ANewBoardIsProposedUnderItsIdentifier)
     import(Board({kRule, "題", kRule}) + Lines{E(5), E(4)}, "tokyo.log");
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "「TOKYO.LOG」に「BOARD01」のデータが見つかりました。\n追加しますか？");
-    const DocSlot& d = DocTable[3];
+    const DocSlot& d = Docs[3];
     EXPECT_EQ(d.command, "BOARD01");
-    EXPECT_EQ(d.path, "*BOARD01.DAT");
+    EXPECT_EQ(d.path, "");
+    EXPECT_EQ(d.proposedName, "BOARD01.DAT");
     EXPECT_EQ(d.msg1, Sj("題"));
     EXPECT_EQ(d.netIndex, 5);
     EXPECT_EQ(texts(3), (Lines{R(5), R(4)}));
@@ -103,8 +104,9 @@ TEST_F(Tokyo, ANewBoardIsProposedUnderItsIdentifier)
     open(1, "  BOARD01 ", {});
     import(Board({kRule, "題", kRule}) + Lines{E(5)} + Board({kRule, "別", kRule}, "../x") + Lines{E(2)});
     EXPECT_EQ(texts(1), Lines{R(5)});
-    EXPECT_EQ(DocTable[2].command, "../x");
-    EXPECT_EQ(DocTable[2].path, "*.._x.DAT");
+    EXPECT_EQ(Docs[2].command, "../x");
+    EXPECT_EQ(Docs[2].path, "");
+    EXPECT_EQ(Docs[2].proposedName, ".._x.DAT");
 
     // Declined: the board's entries are passed over without asking again.
     reset();
@@ -146,7 +148,7 @@ TEST_F(Tokyo, EntriesAreLookedUpByTheirDotFilledNumbers)
         EXPECT_EQ(r.added, c.added) << c.what;
         EXPECT_EQ(r.deleted, c.deleted) << c.what;
         EXPECT_EQ(r.updated, 0) << c.what;
-        EXPECT_EQ(DocTable.totals.lineCount, DocTable[1].lineCount()) << c.what;
+        EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount()) << c.what;
     }
 }
 
@@ -186,7 +188,7 @@ TEST_F(Tokyo, BadLogsDoNoHarm)
 {
     open(1, "BOARD01", {R(9)});
     // Records out of order, so that the merge looks the place up one record after another.
-    AppendRecord(1, R(20));
+    Docs.appendRecord(1, R(20));
     std::string log;
     for (const std::string& l : Board({kRule, "題", kRule})) log += ToSjis(l) + "\r\n";
     for (int i = 0; i < 200000; ++i) log.push_back(static_cast<char>((i * 7919 + (i >> 3)) & 0xFF));
@@ -198,5 +200,5 @@ TEST_F(Tokyo, BadLogsDoNoHarm)
     EXPECT_EQ(texts(1)[0], R(9));
     EXPECT_EQ(texts(1).back(), Sj("･･-12  96-05-03 12:00    ABC01234  負の番号"));
     EXPECT_GE(r.added, 3);
-    EXPECT_EQ(DocTable.totals.lineCount, DocTable[1].lineCount());
+    EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount());
 }

@@ -6,6 +6,7 @@
 #include "core/app/status_text.h"
 #include "core/app/toolbar_model.h"
 #include "core/data/doc_table.h"
+#include "support/open_slot.h"
 #include "support/temp_dir.h"
 
 using namespace trovel;
@@ -91,18 +92,19 @@ TEST(StatusBarModel, CommandStatesAndCounters)
     EXPECT_TRUE(ButtonEnabled(9));
     EXPECT_FALSE(ButtonEnabled(10));
     // Only a result window: copy works from the menu but not from its button.
-    resultWindowCount = 1;
+    trovel::test::OpenSlot(Docs, -1, "x [y]");
     EXPECT_TRUE(MenuEnabled(Cmd::EditCopy));
     EXPECT_FALSE(ButtonEnabled(15));
     EXPECT_FALSE(MenuEnabled(Cmd::OptMark));
     EXPECT_TRUE(ButtonEnabled(1));
-    DocTable[-1].caption = "x";
-    AppendRecord(-1, "r");
-    CurrentSlot = -1;
-    DocTable.totals.savedMarkCount = 123456;
+    Docs.appendRecord(-1, "r");
+    Docs.setCurrentSlot(-1);
+    // Saved marks in data slots that have no window yet: the totals count them all the same.
+    for (int n = 0; n < 123456; ++n) Docs.appendRecord(1 + n / kMaxRecords, "m", kSavedMark);
     EXPECT_EQ(SavedMarkCounterText(), "    ?/123456");
     EXPECT_EQ(RowCounterText(), "    1/    1");
-    dataWindowCount = 1;
+    EXPECT_FALSE(ButtonEnabled(30));
+    Docs.open(1);
     EXPECT_TRUE(ButtonEnabled(30));
     EXPECT_EQ(MenuOpenHelp(0), "データファイルを開きます。");
     EXPECT_EQ(MenuOpenHelp(2), "ツールバーの表示有無");

@@ -52,7 +52,7 @@ TEST_F(Yui, ALibraryHeaderLeadsToTheSlotOfItsNumber)
         EXPECT_EQ(texts(1), Lines{R(3)}) << command;
         EXPECT_EQ(r.added, 2);
         EXPECT_EQ(r.updated, 1);
-        EXPECT_EQ(DocTable[2].msg1, Sj(kHeader)) << command;
+        EXPECT_EQ(Docs[2].msg1, Sj(kHeader)) << command;
         EXPECT_EQ(ui.messages.size(), 1u) << command;  // the report only
     }
 }
@@ -63,12 +63,13 @@ TEST_F(Yui, ANewLibraryIsProposedAsFAndItsNumber)
     import({kBanner, "0050: F050 ツール", E(2), E(1)}, "yui.log");
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "「YUI.LOG」に「50」のデータが見つかりました。\n追加しますか？");
-    const DocSlot& d = DocTable[2];
+    const DocSlot& d = Docs[2];
     EXPECT_EQ(d.command, "50");
-    EXPECT_EQ(d.path, "*F50.DAT");
+    EXPECT_EQ(d.path, "");
+    EXPECT_EQ(d.proposedName, "F50.DAT");
     EXPECT_EQ(d.msg1, Sj("0050: F050 ツール"));
     EXPECT_EQ(d.msg2, "");
-    EXPECT_EQ(d.caption, Sj("ゆいNET [New File]"));
+    EXPECT_EQ(d.caption(), Sj("ゆいNET [New File]"));
     EXPECT_EQ(texts(2), (Lines{R(2), R(1)}));
 
     // Declined: the rest of the library is passed over without asking again.
@@ -77,7 +78,7 @@ TEST_F(Yui, ANewLibraryIsProposedAsFAndItsNumber)
     const ImportResult r = import({kBanner, kHeader, E(2), E(1)});
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(r.added, 0);
-    EXPECT_FALSE(DocTable[1].occupied());
+    EXPECT_FALSE(Docs[1].occupied());
 }
 
 TEST_F(Yui, OnlyEntriesUnderALibraryHeaderAreMerged)
@@ -112,15 +113,15 @@ TEST_F(Yui, TheDeletionFlagRemovesOrAdds)
 {
     const std::string list = ProgramDir + "QX960503.DAT";
     open(1, "50", {R(30), R(28), R(26)});
-    SetMark(1, 2, kSavedMark);
+    Docs.setMark(1, 2, kSavedMark);
     const ImportResult r = import({kBanner, kHeader, E(28, 1, true), E(27, 1, true), E(29), E(30, 5)});
     EXPECT_EQ(texts(1), (Lines{R(30, 5), R(29), R(27, 1, true), R(26)}));
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(r.deleted, 1);
     EXPECT_EQ(r.updated, 1);
     EXPECT_EQ(trovel::test::ReadBytes(list), "[QX Kill DATA 1996/05/03]\r\n" + Sj("ゆいNET") + " 50 " + R(28) + "\r\n");
-    EXPECT_EQ(DocTable.totals.lineCount, 4);
-    EXPECT_EQ(DocTable.totals.savedMarkCount, 0);
+    EXPECT_EQ(Docs.totals().lineCount, 4);
+    EXPECT_EQ(Docs.totals().savedMarkCount, 0);
 }
 
 TEST_F(Yui, BadLogsDoNoHarm)
@@ -135,5 +136,5 @@ TEST_F(Yui, BadLogsDoNoHarm)
     EXPECT_GE(r.added, 2);
     EXPECT_EQ(texts(1)[0], R(9));
     EXPECT_EQ(texts(1)[1], R(8));
-    EXPECT_EQ(DocTable.totals.lineCount, DocTable[1].lineCount());
+    EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount());
 }

@@ -146,7 +146,7 @@ TEST_F(FrmMacroTest, OkWritesTheListsAndCloses)
     // Marks and titles stay as they were.
     EXPECT_EQ(test::ReadBytes(outFile("TK960503.DAT")),
               Sj("[AUTOMATE.MAC 東京BBS]\r\nGAMES 118,117,116,115,114,113,112\r\n"));
-    EXPECT_EQ(DocTable.totals.newMarkCount, 13);
+    EXPECT_EQ(Docs.totals().newMarkCount, 13);
     EXPECT_EQ(title(lib3), "NIFTY-Serve [LIB3.DAT]");
 }
 

@@ -127,8 +127,8 @@ TEST_F(FrmMarkTest, OkChangesEveryWindowInScopeAndShowsIt)
         QTest::mouseClick(d->Option3(0), Qt::LeftButton);
         QTest::mouseClick(d->Command1(), Qt::LeftButton);
     });
-    EXPECT_EQ(DocTable.totals.newMarkCount, 0);
-    EXPECT_EQ(DocTable.totals.savedMarkCount, 57);
+    EXPECT_EQ(Docs.totals().newMarkCount, 0);
+    EXPECT_EQ(Docs.totals().savedMarkCount, 57);
     EXPECT_EQ(title(lib3), "*NIFTY-Serve [LIB3.DAT]");
     EXPECT_EQ(title(lib7), "*NIFTY-Serve [LIB7.DAT]");
     EXPECT_EQ(w->statusPanel()->counterText(1), "   40/   57");
@@ -137,7 +137,7 @@ TEST_F(FrmMarkTest, OkChangesEveryWindowInScopeAndShowsIt)
 
 TEST_F(FrmMarkTest, EscapeAndCancelChangeNothing)
 {
-    const auto marks = DocTable[lib3].marks;
+    const auto marks = Docs[lib3].marks();
     runModal([](frmMark* d) {
         QTest::mouseClick(d->Option1(2), Qt::LeftButton);
         QTest::keyClick(d->Option1(2), Qt::Key_Escape);
@@ -146,7 +146,7 @@ TEST_F(FrmMarkTest, EscapeAndCancelChangeNothing)
         QTest::mouseClick(d->Option3(0), Qt::LeftButton);
         QTest::mouseClick(d->Command2(), Qt::LeftButton);
     });
-    EXPECT_EQ(DocTable[lib3].marks, marks);
+    EXPECT_EQ(Docs[lib3].marks(), marks);
     EXPECT_EQ(title(lib3), "NIFTY-Serve [LIB3.DAT]");
     EXPECT_EQ(title(lib7), "NIFTY-Serve [LIB7.DAT]");
 }
@@ -154,7 +154,7 @@ TEST_F(FrmMarkTest, EscapeAndCancelChangeNothing)
 TEST_F(FrmMarkTest, AResultWindowLeavesOnlyAllWindows)
 {
     const int result = open("HITS.DAT", "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nFSAMPLE/3       " +
-                                            std::string(DocTable[lib3].lines[0]) + "\r\n");
+                                            std::string(Docs[lib3].lines()[0]) + "\r\n");
     ASSERT_LT(result, 0);
     activate(result);
     frmMark d(w.get());

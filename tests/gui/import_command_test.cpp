@@ -68,7 +68,7 @@ TEST(ImportCommand, TheDialogTheQuestionAndTheWindowsItTouches)
     EXPECT_EQ(w->child(1)->windowTitle(), "*NIFTY-Serve [LIB3.DAT]");
     ASSERT_NE(w->child(2), nullptr);
     EXPECT_EQ(w->child(2)->windowTitle(), "*NIFTY-Serve [New File]");
-    EXPECT_EQ(CurrentSlot, 2);
+    EXPECT_EQ(Docs.currentSlot(), 2);
     EXPECT_EQ(LogDir, home.path().string());
     EXPECT_TRUE(w->action(Cmd::OptMark)->isEnabled());
 

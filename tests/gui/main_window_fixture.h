@@ -64,19 +64,19 @@ protected:
     {
         OpenFileSpec(FormatFileSpec(home.write(name, bytes)));
         QApplication::processEvents();
-        return CurrentSlot;
+        return Docs.currentSlot();
     }
     // Gives records first..last of a slot new marks.
     static void markNew(int slot, int first, int last)
     {
-        for (int r = first; r <= last; ++r) SetMark(slot, r, kNewMark);
+        for (int r = first; r <= last; ++r) Docs.setMark(slot, r, kNewMark);
     }
     QString title(int slot) const { return w->subWindow(slot)->windowTitle(); }
     void activate(int slot)
     {
         w->mdiArea()->setActiveSubWindow(w->subWindow(slot));
         QApplication::processEvents();
-        CurrentSlot = slot;
+        Docs.setCurrentSlot(slot);
     }
 };
 

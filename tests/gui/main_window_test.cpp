@@ -253,7 +253,7 @@ TEST_F(MainWindow, TheLogoStaysUntilTheReopeningAndOneSecondAreOver)
     clock.start();
     start("[Settei]\r\nEndFileOpen=1\r\n[EndFiles]\r\nFile1=" + home.file("LIB.DAT") + "\r\nWindowState1=1\r\n");
     EXPECT_GE(clock.elapsed(), 1000);
-    EXPECT_EQ(dataWindowCount, 1);
+    EXPECT_EQ(Docs.dataWindowCount(), 1);
     EXPECT_EQ(w->childState(1), 1);
     EXPECT_TRUE(w->action(Cmd::FileClose)->isEnabled());
 }

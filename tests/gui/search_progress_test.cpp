@@ -29,6 +29,7 @@
 #include "gui/twips.h"
 #include "gui_host.h"
 #include "main_window_fixture.h"
+#include "support/open_slot.h"
 #include "support/temp_dir.h"
 
 using namespace trovel;
@@ -56,17 +57,14 @@ protected:
     void SetUp() override { EnsureDefaultWaves(); }
     void openData(int slot, int records, int hitEvery)
     {
-        DocSlot& d = DocTable[slot];
-        d.caption = d.title = "data";
-        d.netIndex = kNifty;
+        DocSlot& d = trovel::test::OpenSlot(Docs, slot, "data", kNifty);
         d.command = "LIB";
         for (int i = 1; i <= records; ++i) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "%5d ABC%05d 96/05/03   12345   12   SMP%05d.LZH %s", i, i, i,
                           i % hitEvery == 0 ? "hit" : "miss");
-            AppendRecord(slot, buf);
+            Docs.appendRecord(slot, buf);
         }
-        ++dataWindowCount;
     }
     SearchRequest request;
     void Criteria(int code, std::vector<std::string> texts)
@@ -127,7 +125,7 @@ TEST_F(ProgressWindow, RunsToTheEndByItsTimerAndRemembersItsPlace)
     EXPECT_EQ(SelectLeft, ToTwips(w.pos().x()));
     EXPECT_EQ(SelectTop, ToTwips(w.pos().y()));
     EXPECT_EQ(SelectWindowState, 0);
-    EXPECT_EQ(DocTable[-25].caption, "_/1");
+    EXPECT_EQ(w.run().results(), std::vector<int>{-25});
     ASSERT_EQ(ui.sounds.size(), 1u);
     EXPECT_NE(ui.sounds[0].find("tada.wav"), std::string::npos);
 }
@@ -149,7 +147,7 @@ TEST_F(ProgressWindow, TheCloseBoxAsksToStop)
     EXPECT_EQ(ui.messages, (std::vector<std::string>{kStopQuestion, kKeepResultsQuestion}));
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(DocTable[-25].lineCount(), 5);
+    EXPECT_EQ(Docs[-25].lineCount(), 5);
     // Escape is the stop button as well.
     frmSelect again(request);
     again.show();
@@ -226,8 +224,8 @@ class SearchFromTheMainWindow : public trovel::test::MainWindowTest { };
 TEST_F(SearchFromTheMainWindow, HidesTheMainWindowAndOpensTheResultWindows)
 {
     OpenFileSpec(FormatFileSpec(home.write("LIB3.DAT", NiftyFile(300, 3))));
-    const int source = CurrentSlot;
-    SetMark(source, 1, kSavedMark);  // record 1 (number 300) is a hit
+    const int source = Docs.currentSlot();
+    Docs.setMark(source, 1, kSavedMark);  // record 1 (number 300) is a hit
     bool hiddenDuringRun = false, sawProgress = false;
     // The dialog: a string and OK; then watch the progress window.
     QTimer::singleShot(0, [&] {
@@ -259,11 +257,11 @@ TEST_F(SearchFromTheMainWindow, HidesTheMainWindowAndOpensTheResultWindows)
     frmChild* result = w->child(-25);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->windowTitle(), QString::fromUtf8("*NIFTY-Serve [検索結果]"));
-    EXPECT_EQ(CurrentSlot, -25);
-    EXPECT_EQ(DocTable[-25].lineCount(), 100);
-    EXPECT_EQ(resultWindowCount, 1);
+    EXPECT_EQ(Docs.currentSlot(), -25);
+    EXPECT_EQ(Docs[-25].lineCount(), 100);
+    EXPECT_EQ(Docs.resultWindowCount(), 1);
     // Row 0 is record 1 of the source, with its saved mark: drawn in blue.
-    ASSERT_EQ(DocTable[-25].linkLine[0], 1);
+    ASSERT_EQ(Docs[-25].linkLine[0], 1);
     w->subWindow(-25)->showMaximized();
     QApplication::processEvents();
     const QImage img = result->grab().toImage();

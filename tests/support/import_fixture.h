@@ -12,6 +12,7 @@
 #include "core/import/import_run.h"
 #include "core/net/network_table.h"
 #include "core/text/codec.h"
+#include "support/open_slot.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -45,19 +46,15 @@ protected:
     // An open data slot of a library of network `net`, with records (Shift-JIS).
     void open(int s, int net, const std::string& command, const Lines& records)
     {
-        DocSlot& d = DocTable[s];
-        d.caption = NetworkTable[static_cast<std::size_t>(net)].name + " [X.DAT]";
-        d.title = d.caption;
-        d.netIndex = net;
+        DocSlot& d = OpenSlot(Docs, s, NetworkTable[static_cast<std::size_t>(net)].name + " [X.DAT]", net);
         d.command = command;
         d.path = home.dir().file("X.DAT");
-        for (const std::string& r : records) AppendRecord(s, r);
-        ++dataWindowCount;
+        for (const std::string& r : records) Docs.appendRecord(s, r);
     }
     Lines texts(int s)
     {
         Lines out;
-        for (int i = 0; i < DocTable[s].lineCount(); ++i) out.emplace_back(DocTable[s].lines[i]);
+        for (int i = 0; i < Docs[s].lineCount(); ++i) out.emplace_back(Docs[s].lines()[i]);
         return out;
     }
     // Defaults again between the cases of a table.

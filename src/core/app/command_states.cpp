@@ -9,8 +9,8 @@ namespace trovel {
 
 namespace {
 
-bool D() { return dataWindowCount > 0; }
-bool A() { return dataWindowCount + resultWindowCount > 0; }
+bool D() { return Docs.dataWindowCount() > 0; }
+bool A() { return Docs.dataWindowCount() + Docs.resultWindowCount() > 0; }
 
 }  // namespace
 

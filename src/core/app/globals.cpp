@@ -25,9 +25,9 @@ void InitGlobals()
 
     InitNetworks();
 
-    DocTable.clear();
-    CurrentSlot = 0;
-    dataWindowCount = resultWindowCount = 0;
+    for (int s = kMinResultSlot; s <= kMaxDataSlot; ++s)
+        if (s != 0) Docs.release(s);
+    Docs.setCurrentSlot(0);
 
     ProgramDir = ResolveProgramDir();
     WindowsDir = ResolveWindowsDir(ProgramDir);

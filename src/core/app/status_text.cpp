@@ -11,13 +11,13 @@ std::string CounterText(long long a, long long b) { return sj::PadNumber(a, 5) +
 
 namespace {
 
-bool CurrentOpen() { return CurrentSlot != 0 && DocTable[CurrentSlot].occupied(); }
+bool CurrentOpen() { return Docs.currentSlot() != 0 && Docs[Docs.currentSlot()].occupied(); }
 
-std::string MarkCounter(int DocSlot::*count, int DocTotals::*total)
+std::string MarkCounter(int (DocSlot::*count)() const, int DocTotals::*total)
 {
     if (!CurrentOpen()) return kEmptyCounter;
-    if (IsResultSlot(CurrentSlot)) return "    ?/" + sj::PadNumber(DocTable.totals.*total, 5);
-    return CounterText(DocTable[CurrentSlot].*count, DocTable.totals.*total);
+    if (IsResultSlot(Docs.currentSlot())) return "    ?/" + sj::PadNumber(Docs.totals().*total, 5);
+    return CounterText((Docs[Docs.currentSlot()].*count)(), Docs.totals().*total);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ std::string MarkCounter(int DocSlot::*count, int DocTotals::*total)
 std::string RowCounterText()
 {
     if (!CurrentOpen()) return kEmptyCounter;
-    const DocSlot& d = DocTable[CurrentSlot];
+    const DocSlot& d = Docs[Docs.currentSlot()];
     return CounterText(d.topLine + d.selRow, d.lineCount());
 }
 

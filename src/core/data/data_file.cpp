@@ -80,22 +80,17 @@ bool IsSearchTagLine(std::string_view firstLine) { return sj::Trim(firstLine) ==
 
 bool LoadDocument(const std::string& path, int slot)
 {
-    DocSlot& d = DocTable[slot];
+    DocSlot& d = Docs[slot];
     const bool dataSlot = IsDataSlot(slot);
-    d.lines.clear();
-    d.marks.clear();
     d.netIndex = 0;
     d.msg1.clear();
     d.msg2.clear();
-    if (dataSlot) {
-        d.command.clear();
-        d.newMarkCount = d.savedMarkCount = 0;
-    }
+    if (dataSlot) d.command.clear();
 
     std::string error;
     auto file = ReadWholeFileBytes(path, &error);
     if (!file) {
-        ReleaseSlot(slot);
+        Docs.release(slot);
         host().message(error);
         return false;
     }
@@ -103,18 +98,19 @@ bool LoadDocument(const std::string& path, int slot)
 
     // Every record is first a range of the file's bytes, which become the document's buffer
     // as they are; records with TABs are replaced by their expanded text afterwards.
-    d.lines.adopt(std::move(*file));
-    const std::string_view bytes = d.lines.buffer();
-    d.lines.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
-    if (dataSlot) d.marks.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
+    LineStore lines;
+    std::vector<std::uint8_t> marks;
+    lines.adopt(std::move(*file));
+    const std::string_view bytes = lines.buffer();
+    lines.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
+    if (dataSlot) marks.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
 
     // Progress follows the bytes of the lines read (line ends not counted).
     Progress progress;
     long long done = 0;
-    int saved = 0;
     std::vector<int> withTabs;
     auto take = [&](std::string_view line, bool hasTab) {
-        if (d.lineCount() >= kMaxRecords) {
+        if (lines.size() >= kMaxRecords) {
             ShowLimitMessage(6);
             return false;
         }
@@ -130,14 +126,11 @@ bool LoadDocument(const std::string& path, int slot)
             std::string_view text = line;
             if (dataSlot) {
                 const bool marked = !text.empty() && text.front() == '*';
-                if (marked) {
-                    text.remove_prefix(1);
-                    ++saved;
-                }
-                d.marks.push_back(marked ? kSavedMark : kUnmarked);
+                if (marked) text.remove_prefix(1);
+                marks.push_back(marked ? kSavedMark : kUnmarked);
             }
-            if (hasTab) withTabs.push_back(d.lineCount());
-            d.lines.pushRange(static_cast<std::size_t>(text.data() - bytes.data()), text.size());
+            if (hasTab) withTabs.push_back(lines.size());
+            lines.pushRange(static_cast<std::size_t>(text.data() - bytes.data()), text.size());
             break;
         }
         }
@@ -147,40 +140,64 @@ bool LoadDocument(const std::string& path, int slot)
     };
     ForEachLine<true>(bytes, take);
     for (int i : withTabs) {
-        std::string record(d.lines[i]);
+        std::string record(lines[i]);
         ExpandTabs(record);
-        d.lines.set(i, record);
+        lines.set(i, record);
     }
-    if (dataSlot) {
-        d.savedMarkCount = saved;
-        DocTable.totals.savedMarkCount += saved;
-        DocTable.totals.lineCount += d.lineCount();
-    }
+    Docs.setRecords(slot, std::move(lines), std::move(marks));
     progress.finish();
     d.path = path;
     return true;
 }
 
+LoadResult OpenDocument(int slot, const std::string& path, const std::function<bool(int)>& chooseNetwork)
+{
+    if (!LoadDocument(path, slot)) return LoadResult::Failed;
+    DocSlot& d = Docs[slot];
+    Docs.open(slot);
+    d.captionName.clear();
+    d.captionLabel = FileCaptionLabel(path);
+    bool chosen = false;
+    if (d.netIndex == 0) {
+        chosen = chooseNetwork(slot);
+        if (d.netIndex == 0) {
+            Docs.release(slot);
+            return LoadResult::NoNetwork;
+        }
+    }
+    if (IsDataSlot(slot)) {
+        NormaliseOrder(slot);
+        SetDataCaption(d, path);
+    } else {
+        ResolveLinks(slot);
+        d.captionName = NetName(d.netIndex);
+        d.captionLabel = Sj("検索結果");
+    }
+    d.changed = chosen;
+    d.topLine = 1;
+    d.selRow = 0;
+    return LoadResult::Opened;
+}
+
 void NormaliseOrder(int slot)
 {
-    DocSlot& d = DocTable[slot];
+    DocSlot& d = Docs[slot];
     const int n = d.lineCount();
     // The numbers of the first two records numbered above 0.
     int found[2] = {0, 0};
     int have = 0;
     for (int i = 0; i < n && have < 2; ++i) {
-        const long long v = sj::RoundHalfEven(RecordNumber(d.lines[i]));
+        const long long v = sj::RoundHalfEven(RecordNumber(d.lines()[i]));
         if (v < -32768 || v > 32767) return;  // record numbers are 16-bit
         if (v > 0) found[have++] = static_cast<int>(v);
     }
     if (have < 2 || found[0] >= found[1]) return;
-    d.lines.reverse();
-    if (IsDataSlot(slot)) std::reverse(d.marks.begin(), d.marks.end());
+    Docs.reverseRecords(slot);
 }
 
 void ResolveLinks(int slot)
 {
-    DocSlot& r = DocTable[slot];
+    DocSlot& r = Docs[slot];
     const auto n = static_cast<std::size_t>(r.lineCount());
     r.linkSlot.assign(n, 0);
     r.linkLine.assign(n, 0);
@@ -189,12 +206,12 @@ void ResolveLinks(int slot)
     // a scan of every open record for every result line.
     std::unordered_map<std::string_view, std::pair<int, int>> first;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        const DocSlot& d = DocTable[s];
+        const DocSlot& d = Docs[s];
         if (!d.occupied()) continue;
-        for (int i = 0; i < d.lineCount(); ++i) first.try_emplace(d.lines[i], s, i + 1);
+        for (int i = 0; i < d.lineCount(); ++i) first.try_emplace(d.lines()[i], s, i + 1);
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const auto it = first.find(sj::Mid(r.lines[static_cast<int>(i)], 17));
+        const auto it = first.find(sj::Mid(r.lines()[static_cast<int>(i)], 17));
         if (it == first.end()) continue;
         r.linkSlot[i] = it->second.first;
         r.linkLine[i] = it->second.second;
@@ -218,16 +235,19 @@ std::string BackupName(const std::string& path)
     return backup == path ? std::string() : backup;
 }
 
-std::string DataCaption(int netIndex, const std::string& path)
+std::string FileCaptionLabel(const std::string& path) { return sj::Upper(ToSjis(FileNamePart(path))); }
+
+void SetDataCaption(DocSlot& d, const std::string& path)
 {
-    return NetName(netIndex) + " [" + sj::Upper(ToSjis(FileNamePart(path))) + "]";
+    d.captionName = NetName(d.netIndex);
+    d.captionLabel = FileCaptionLabel(path);
 }
 
 bool SaveDocument(int slot)
 {
     WaitCursor wait;
     ErrorTrap errors;
-    DocSlot& d = DocTable[slot];
+    DocSlot& d = Docs[slot];
     const bool dataSlot = IsDataSlot(slot);
 
     if (BackFile == 1 && IsRegularFile(d.path)) {
@@ -238,7 +258,7 @@ bool SaveDocument(int slot)
 
     Progress progress;
     std::size_t size = 256 + d.command.size() + d.msg1.size() + d.msg2.size();
-    for (int i = 0; i < d.lineCount(); ++i) size += d.lines[i].size() + 3;
+    for (int i = 0; i < d.lineCount(); ++i) size += d.lines()[i].size() + 3;
     std::string out;
     out.reserve(size);
     auto line = [&out](std::string_view a, std::string_view b = {}) {
@@ -253,8 +273,8 @@ bool SaveDocument(int slot)
     if (!d.msg2.empty()) line("Msg2=", d.msg2);
     const int n = d.lineCount();
     for (int i = 0; i < n; ++i) {
-        if (dataSlot && d.marks[static_cast<std::size_t>(i)] != kUnmarked) out.push_back('*');
-        line(d.lines[i]);
+        if (dataSlot && d.marks()[static_cast<std::size_t>(i)] != kUnmarked) out.push_back('*');
+        line(d.lines()[i]);
         progress.set(sj::Percent(i + 1, n));
     }
 
@@ -270,10 +290,10 @@ bool SaveDocument(int slot)
     const bool turnMarks = dataSlot && SaveChange == 1;
     if (turnMarks) {
         for (int i = 1; i <= n; ++i)
-            if (d.marks[static_cast<std::size_t>(i - 1)] == kNewMark) SetMark(slot, i, kSavedMark);
+            if (d.marks()[static_cast<std::size_t>(i - 1)] == kNewMark) Docs.setMark(slot, i, kSavedMark);
     }
-    if (dataSlot) d.caption = DataCaption(d.netIndex, d.path);
-    d.title = d.caption;
+    if (dataSlot) SetDataCaption(d, d.path);
+    d.changed = false;
     host().viewTitleChanged(slot);
     if (turnMarks) {
         host().viewRedraw(slot);

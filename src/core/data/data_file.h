@@ -8,8 +8,11 @@
 //   *  125 ABC01234 ...     records; "*" in front of a marked record (data files)
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "core/data/doc_table.h"
 
 namespace trovel {
 
@@ -24,6 +27,21 @@ bool IsSearchTagLine(std::string_view firstLine);
 // slot is free again.
 bool LoadDocument(const std::string& path, int slot);
 
+// How OpenDocument took a file.
+enum class LoadResult {
+    Opened,     // the slot is an open document (its window is the caller's)
+    Failed,     // the file could not be read; the error has been reported
+    NoNetwork,  // the file's network is unknown and none was chosen
+};
+
+// Reads `path` into the free slot `slot` (data or result, chosen by the caller from the first
+// line) and makes it an open document: for a file whose network the table does not hold,
+// chooseNetwork(slot) first (the library information dialog, the slot's caption showing the
+// file name alone; true when the user confirmed it), then the order of the records (data) or
+// their links (results), the caption and the first row. A document whose network was chosen
+// counts as changed. Failed and NoNetwork leave the slot free.
+LoadResult OpenDocument(int slot, const std::string& path, const std::function<bool(int)>& chooseNetwork);
+
 // Reverses a data slot whose first two numbered records run upwards.
 void NormaliseOrder(int slot);
 
@@ -37,7 +55,9 @@ bool SaveDocument(int slot);
 // The name a backup copy of `path` gets, or "" when none is made (the name equals the path).
 std::string BackupName(const std::string& path);
 
-// The caption of a data slot: network name, " [", the file name upper-cased, "]".
-std::string DataCaption(int netIndex, const std::string& path);
+// The text a file gives a caption in its brackets: its file name upper-cased (Shift-JIS).
+std::string FileCaptionLabel(const std::string& path);
+// The caption of a data slot: the name of its network, " [", the file name upper-cased, "]".
+void SetDataCaption(DocSlot& d, const std::string& path);
 
 }  // namespace trovel

@@ -1,83 +1,153 @@
 #include "core/data/doc_table.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/text/sjis.h"
 
 namespace trovel {
 
-namespace {
-
-void CountMark(int slot, Mark mark, int delta)
+std::string DocSlot::caption() const
 {
-    DocSlot& d = DocTable[slot];
+    if (!occupied()) return {};
+    std::string c = captionName;
+    c += " [";
+    c += captionLabel;
+    c += ']';
+    return c;
+}
+
+std::string DocSlot::title() const { return changed ? "*" + caption() : caption(); }
+
+int DocTable::firstFreeDataSlot() const
+{
+    for (int s = 1; s <= kMaxDataSlot; ++s)
+        if (!(*this)[s].occupied()) return s;
+    return 0;
+}
+
+int DocTable::firstFreeResultSlot() const
+{
+    for (int s = kMinResultSlot; s <= -1; ++s)
+        if (!(*this)[s].occupied()) return s;
+    return 0;
+}
+
+void DocTable::setState(int slot, SlotState state)
+{
+    DocSlot& d = (*this)[slot];
+    int& windows = IsDataSlot(slot) ? dataWindows_ : resultWindows_;
+    if (d.state_ == SlotState::Open) --windows;
+    d.state_ = state;
+    if (state == SlotState::Open) ++windows;
+}
+
+void DocTable::release(int slot)
+{
+    DocSlot& d = (*this)[slot];
+    if (IsDataSlot(slot)) {
+        totals_.lineCount -= d.lineCount();
+        totals_.newMarkCount -= d.newMarkCount_;
+        totals_.savedMarkCount -= d.savedMarkCount_;
+    }
+    setState(slot, SlotState::Free);
+    // Moved out rather than assigned, so that the old buffers are really given back (a string
+    // assigned an empty one keeps its storage).
+    {
+        DocSlot old(std::move(d));
+        d = DocSlot();
+    }
+    if (current_ == slot) current_ = 0;
+}
+
+void DocTable::countMark(int slot, Mark mark, int delta)
+{
+    DocSlot& d = (*this)[slot];
     if (mark == kNewMark) {
-        d.newMarkCount += delta;
-        DocTable.totals.newMarkCount += delta;
+        d.newMarkCount_ += delta;
+        totals_.newMarkCount += delta;
     } else if (mark == kSavedMark) {
-        d.savedMarkCount += delta;
-        DocTable.totals.savedMarkCount += delta;
+        d.savedMarkCount_ += delta;
+        totals_.savedMarkCount += delta;
     }
 }
 
-}  // namespace
-
-void AppendRecord(int slot, std::string_view text, Mark mark)
+void DocTable::setRecords(int slot, LineStore lines, std::vector<std::uint8_t> marks)
 {
-    DocTable[slot].lines.push_back(text);
-    CountAppended(slot, mark);
-}
-
-void CountAppended(int slot, Mark mark)
-{
-    DocSlot& d = DocTable[slot];
+    DocSlot& d = (*this)[slot];
     if (IsDataSlot(slot)) {
-        d.marks.push_back(mark);
-        ++DocTable.totals.lineCount;
-        CountMark(slot, mark, 1);
+        totals_.lineCount += lines.size() - d.lineCount();
+        totals_.newMarkCount -= d.newMarkCount_;
+        totals_.savedMarkCount -= d.savedMarkCount_;
+        d.newMarkCount_ = d.savedMarkCount_ = 0;
+        marks.resize(static_cast<std::size_t>(lines.size()), kUnmarked);
+        d.marks_ = std::move(marks);
+        for (const std::uint8_t m : d.marks_) countMark(slot, static_cast<Mark>(m), 1);
+    }
+    d.lines_ = std::move(lines);
+}
+
+void DocTable::appendRecord(int slot, std::string_view text, Mark mark)
+{
+    DocSlot& d = (*this)[slot];
+    d.lines_.push_back(text);
+    if (IsDataSlot(slot)) {
+        d.marks_.push_back(mark);
+        ++totals_.lineCount;
+        countMark(slot, mark, 1);
     }
 }
 
-void SetMark(int slot, int record, Mark mark)
+void DocTable::insertRecord(int slot, int i, std::string_view text)
 {
-    DocSlot& d = DocTable[slot];
+    DocSlot& d = (*this)[slot];
+    d.lines_.insert(i, text);
+    if (IsDataSlot(slot)) {
+        d.marks_.insert(d.marks_.begin() + i, kUnmarked);
+        ++totals_.lineCount;
+    }
+}
+
+void DocTable::eraseRecord(int slot, int i)
+{
+    DocSlot& d = (*this)[slot];
+    if (IsDataSlot(slot)) {
+        countMark(slot, static_cast<Mark>(d.marks_[static_cast<std::size_t>(i)]), -1);
+        d.marks_.erase(d.marks_.begin() + i);
+        --totals_.lineCount;
+    }
+    d.lines_.erase(i);
+}
+
+void DocTable::setRecordText(int slot, int i, std::string_view text) { (*this)[slot].lines_.set(i, text); }
+
+void DocTable::setMark(int slot, int record, Mark mark)
+{
+    DocSlot& d = (*this)[slot];
     if (!IsDataSlot(slot) || record < 1 || record > d.lineCount()) return;
-    std::uint8_t& m = d.marks[static_cast<std::size_t>(record - 1)];
-    CountMark(slot, static_cast<Mark>(m), -1);
+    std::uint8_t& m = d.marks_[static_cast<std::size_t>(record - 1)];
+    countMark(slot, static_cast<Mark>(m), -1);
     m = mark;
-    CountMark(slot, mark, 1);
+    countMark(slot, mark, 1);
 }
 
-void ReleaseSlot(int slot)
+void DocTable::reverseRecords(int slot)
 {
-    DocSlot& d = DocTable[slot];
-    if (IsDataSlot(slot)) {
-        DocTable.totals.lineCount -= d.lineCount();
-        DocTable.totals.newMarkCount -= d.newMarkCount;
-        DocTable.totals.savedMarkCount -= d.savedMarkCount;
-    }
-    // Swapped out rather than assigned, so that the old buffers are really given back (a
-    // string assigned an empty one keeps its storage).
-    DocSlot old;
-    std::swap(d, old);
+    DocSlot& d = (*this)[slot];
+    d.lines_.reverse();
+    std::reverse(d.marks_.begin(), d.marks_.end());
 }
 
-void MarkChanged(int slot)
+bool IsLinkLive(const DocTable& docs, int resultSlot, int line)
 {
-    DocSlot& d = DocTable[slot];
-    d.title = "*" + d.caption;
-}
-
-bool IsLinkLive(int resultSlot, int line)
-{
-    const DocSlot& r = DocTable[resultSlot];
+    const DocSlot& r = docs[resultSlot];
     if (line < 1 || line > r.lineCount() || static_cast<std::size_t>(line) > r.linkSlot.size()) return false;
     const int src = r.linkSlot[static_cast<std::size_t>(line - 1)];
     const int rec = r.linkLine[static_cast<std::size_t>(line - 1)];
     if (!IsDataSlot(src)) return false;
-    const DocSlot& d = DocTable[src];
+    const DocSlot& d = docs[src];
     if (!d.occupied() || rec < 1 || rec > d.lineCount()) return false;
-    return d.lines[rec - 1] == sj::Mid(r.lines[line - 1], 17);
+    return d.lines()[rec - 1] == sj::Mid(r.lines()[line - 1], 17);
 }
 
 double RecordNumber(std::string_view text)

@@ -32,8 +32,6 @@ std::string Lower(std::string s)
     return s;
 }
 
-bool NeverSaved(const DocSlot& d) { return d.path.empty() || d.path.front() == '*'; }
-
 // The caption as people read it.
 std::string Shown(const std::string& sjis) { return ToUtf8(sjis); }
 
@@ -48,50 +46,39 @@ bool AskSaveName(int slot, const std::string& proposal)
     const auto chosen = host().saveFile(request);
     if (!chosen || chosen->empty()) return false;
     DatDir = DirectoryPart(*chosen);
-    DocTable[slot].path = *chosen;
+    Docs[slot].path = *chosen;
     if (SaveFileMemory != 1) AddRecentFile(FormatFileSpec(*chosen));
     return true;
 }
 
-std::string ProposalOf(const DocSlot& d)
-{
-    return d.path.empty() ? std::string() : d.path.substr(d.path.front() == '*' ? 1 : 0);
-}
+std::string ProposalOf(const DocSlot& d) { return d.neverSaved() ? d.proposedName : d.path; }
 
 // Saves a slot, asking for a name when it was never saved. False when not saved.
 bool SaveSlot(int slot)
 {
-    DocSlot& d = DocTable[slot];
-    if (NeverSaved(d) && !AskSaveName(slot, ProposalOf(d))) return false;
+    DocSlot& d = Docs[slot];
+    if (d.neverSaved() && !AskSaveName(slot, ProposalOf(d))) return false;
     return SaveDocument(slot);
 }
 
 // Frees a slot whose window goes away, with the record of open files at exit.
 void ReleaseDocument(int slot)
 {
-    DocSlot& d = DocTable[slot];
+    DocSlot& d = Docs[slot];
     if (IsDataSlot(slot)) {
         if (BatchMode == 1 && EndFileOpen == 1) {
             ProfileFile ini = ProfileFile::Load(IniPath);
-            ini.set("EndFiles", "File" + std::to_string(slot), PathToProfile(d.path).value_or(""));
+            // A document never saved is recorded by its proposed name behind a "*", which no
+            // file is called, so that the next start passes it over.
+            const std::string recorded = d.neverSaved() && !d.proposedName.empty() ? "*" + d.proposedName : d.path;
+            ini.set("EndFiles", "File" + std::to_string(slot), PathToProfile(recorded).value_or(""));
             ini.set("EndFiles", "WindowState" + std::to_string(slot), std::to_string(host().viewWindowState(slot)));
             std::string error;
             if (!ini.save(&error)) host().message(error);
         }
-        --dataWindowCount;
-    } else {
-        --resultWindowCount;
     }
-    ReleaseSlot(slot);
-    if (CurrentSlot == slot) CurrentSlot = 0;
+    Docs.release(slot);
     host().viewClose(slot);
-}
-
-int FreeSlot(int from, int to)
-{
-    for (int s = from; s <= to; ++s)
-        if (!DocTable[s].occupied()) return s;
-    return 0;
 }
 
 // The single-file rule: a name that is not a full path is taken inside the prefix folder.
@@ -148,7 +135,7 @@ ExtensionVerdict CheckExtension(const std::string& path)
 
 void mnuFileOpen_Click()
 {
-    if (dataWindowCount >= kMaxDataSlot) {
+    if (Docs.dataWindowCount() >= kMaxDataSlot) {
         ShowLimitMessage(5);
         return;
     }
@@ -212,7 +199,7 @@ void OpenOneFile(const std::string& path, OpenedFiles& opened)
                        2) != Answer::Yes)
         return;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        if (DocTable[s].occupied() && DocTable[s].path == path) {
+        if (Docs[s].occupied() && Docs[s].path == path) {
             if (host().message("「" + path + "」は既に開かれています。\nもう一つ開きますか？", Buttons::YesNo,
                                Icon::Question, 2) != Answer::Yes)
                 return;
@@ -224,60 +211,44 @@ void OpenOneFile(const std::string& path, OpenedFiles& opened)
     const bool result = first && IsSearchTagLine(*first);
     int slot;
     if (result) {
-        if (resultWindowCount >= -kMinResultSlot) {
+        if (Docs.resultWindowCount() >= -kMinResultSlot) {
             ShowLimitMessage(7);
             opened.stopped = true;
             return;
         }
-        slot = FreeSlot(kMinResultSlot, -1);
+        slot = Docs.firstFreeResultSlot();
     } else {
-        if (dataWindowCount >= kMaxDataSlot) {
+        if (Docs.dataWindowCount() >= kMaxDataSlot) {
             ShowLimitMessage(5);
             opened.stopped = true;
             return;
         }
-        slot = FreeSlot(1, kMaxDataSlot);
+        slot = Docs.firstFreeDataSlot();
     }
     if (slot == 0) return;
 
-    if (!LoadDocument(path, slot)) return;
-    DocSlot& d = DocTable[slot];
-    bool chosen = false;
-    if (d.netIndex == 0) {
-        d.caption = " [" + sj::Upper(ToSjis(FileNamePart(path))) + "]";
-        const int previous = CurrentSlot;
-        CurrentSlot = slot;
-        chosen = host().libraryInfo(slot);
-        CurrentSlot = previous;
-        if (d.netIndex == 0) {
-            ReleaseSlot(slot);
-            ++opened.handled;
-            return;
-        }
+    // While the library information dialog asks for the network, its slot is the current one.
+    const auto chooseNetwork = [](int s) {
+        const int previous = Docs.currentSlot();
+        Docs.setCurrentSlot(s);
+        const bool chosen = host().libraryInfo(s);
+        Docs.setCurrentSlot(previous);
+        return chosen;
+    };
+    switch (OpenDocument(slot, path, chooseNetwork)) {
+    case LoadResult::Failed: return;
+    case LoadResult::NoNetwork: ++opened.handled; return;
+    case LoadResult::Opened: break;
     }
-    if (result) {
-        ++resultWindowCount;
-        ResolveLinks(slot);
-        d.caption = NetworkTable[static_cast<std::size_t>(d.netIndex)].name + Sj(" [検索結果]");
-    } else {
-        ++dataWindowCount;
-        NormaliseOrder(slot);
-        d.caption = DataCaption(d.netIndex, path);
-    }
-    d.title = d.caption;
-    d.topLine = 1;
-    d.selRow = 0;
-    CurrentSlot = slot;
+    Docs.setCurrentSlot(slot);
     if (!host().viewCreate(slot)) {
         host().message("メモリが足りません。このファイルを閉じます。", Buttons::Ok, Icon::Critical);
         ReleaseDocument(slot);
         return;
     }
     host().viewRedraw(slot);
-    if (chosen) {
-        MarkChanged(slot);
-        host().viewTitleChanged(slot);
-    }
+    // A network chosen in the dialog is a change of the document.
+    if (Docs[slot].changed) host().viewTitleChanged(slot);
     host().countersChanged();
     ++opened.handled;
     opened.windows.push_back(slot);
@@ -285,17 +256,17 @@ void OpenOneFile(const std::string& path, OpenedFiles& opened)
 
 bool CloseDocument(int slot)
 {
-    DocSlot& d = DocTable[slot];
+    DocSlot& d = Docs[slot];
     if (!d.occupied()) return true;
-    while (d.changed()) {
-        const Answer a = host().message("「" + Shown(d.caption) + "」\nデータが変更されています。保存しますか？",
+    while (d.changed) {
+        const Answer a = host().message("「" + Shown(d.caption()) + "」\nデータが変更されています。保存しますか？",
                                         Buttons::YesNoCancel, Icon::Question);
         if (a == Answer::No) break;
         if (a == Answer::Cancel) {
             OpenAbort = 1;
             return false;
         }
-        if (NeverSaved(d) && !AskSaveName(slot, ProposalOf(d))) continue;  // asked again
+        if (d.neverSaved() && !AskSaveName(slot, ProposalOf(d))) continue;  // asked again
         if (SaveDocument(slot)) break;
         // A failed save keeps the window and its changes.
         OpenAbort = 1;
@@ -309,7 +280,7 @@ bool CloseDocument(int slot)
 
 void mnuFileClose_Click()
 {
-    if (CurrentSlot != 0) CloseDocument(CurrentSlot);
+    if (Docs.currentSlot() != 0) CloseDocument(Docs.currentSlot());
 }
 
 namespace {
@@ -319,14 +290,14 @@ namespace {
 void CloseEveryWindow()
 {
     OpenAbort = 0;
-    const int remembered = CurrentSlot;
+    const int remembered = Docs.currentSlot();
     for (int s = kMinResultSlot; s <= kMaxDataSlot; ++s) {
-        if (s == 0 || !DocTable[s].occupied()) continue;
-        CurrentSlot = s;
+        if (s == 0 || !Docs[s].occupied()) continue;
+        Docs.setCurrentSlot(s);
         CloseDocument(s);
         if (OpenAbort == 1) break;
     }
-    CurrentSlot = DocTable[remembered].occupied() ? remembered : 0;
+    Docs.setCurrentSlot(Docs[remembered].occupied() ? remembered : 0);
 }
 
 }  // namespace
@@ -339,29 +310,29 @@ void mnuFileCloseAll_Click()
 
 bool mnuFileSave_Click()
 {
-    if (CurrentSlot == 0 || !DocTable[CurrentSlot].occupied()) return false;
-    return SaveSlot(CurrentSlot);
+    if (Docs.currentSlot() == 0 || !Docs[Docs.currentSlot()].occupied()) return false;
+    return SaveSlot(Docs.currentSlot());
 }
 
 bool mnuFileSaveAs_Click()
 {
-    if (CurrentSlot == 0 || !DocTable[CurrentSlot].occupied()) return false;
-    std::string proposal = ProposalOf(DocTable[CurrentSlot]);
+    if (Docs.currentSlot() == 0 || !Docs[Docs.currentSlot()].occupied()) return false;
+    std::string proposal = ProposalOf(Docs[Docs.currentSlot()]);
     if (!proposal.empty() && DirectoryPart(proposal) == DatDir) proposal = std::string(FileNamePart(proposal));
-    if (!AskSaveName(CurrentSlot, proposal)) return false;
-    return SaveDocument(CurrentSlot);
+    if (!AskSaveName(Docs.currentSlot(), proposal)) return false;
+    return SaveDocument(Docs.currentSlot());
 }
 
 void mnuFileSaveAll_Click()
 {
-    const int remembered = CurrentSlot;
+    const int remembered = Docs.currentSlot();
     for (int s = kMinResultSlot; s <= kMaxDataSlot; ++s) {
-        if (s == 0 || !DocTable[s].occupied() || !DocTable[s].changed()) continue;
-        CurrentSlot = s;
-        if (NeverSaved(DocTable[s]) && !AskSaveName(s, ProposalOf(DocTable[s]))) break;
+        if (s == 0 || !Docs[s].occupied() || !Docs[s].changed) continue;
+        Docs.setCurrentSlot(s);
+        if (Docs[s].neverSaved() && !AskSaveName(s, ProposalOf(Docs[s]))) break;
         SaveDocument(s);
     }
-    CurrentSlot = remembered;
+    Docs.setCurrentSlot(remembered);
 }
 
 bool ExitSequence()

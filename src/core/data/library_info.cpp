@@ -25,7 +25,7 @@ void LibraryInfoModel::refillNames()
     names_.clear();
     indexes_.clear();
     selected_ = 0;
-    const int net = DocTable[slot_].netIndex;
+    const int net = Docs[slot_].netIndex;
     for (int k = 1; k <= kNetworkCount; ++k) {
         if (!NetworkTable[static_cast<std::size_t>(k)].inUse()) continue;
         if (k == net) selected_ = static_cast<int>(names_.size());
@@ -36,20 +36,20 @@ void LibraryInfoModel::refillNames()
 
 std::string LibraryInfoModel::caption() const
 {
-    const std::string& c = DocTable[slot_].caption;
-    const std::size_t p = c.find(" [");
-    return "ライブラリ情報変更" + (p == std::string::npos ? std::string() : ToUtf8(c.substr(p)));
+    const DocSlot& d = Docs[slot_];
+    if (!d.occupied()) return "ライブラリ情報変更";
+    return "ライブラリ情報変更" + ToUtf8(" [" + d.captionLabel + "]");
 }
 
-std::string LibraryInfoModel::command() const { return commandEnabled() ? ToUtf8(DocTable[slot_].command) : ""; }
-std::string LibraryInfoModel::msg1() const { return ToUtf8(DocTable[slot_].msg1); }
-std::string LibraryInfoModel::msg2() const { return ToUtf8(DocTable[slot_].msg2); }
+std::string LibraryInfoModel::command() const { return commandEnabled() ? ToUtf8(Docs[slot_].command) : ""; }
+std::string LibraryInfoModel::msg1() const { return ToUtf8(Docs[slot_].msg1); }
+std::string LibraryInfoModel::msg2() const { return ToUtf8(Docs[slot_].msg2); }
 bool LibraryInfoModel::commandEnabled() const { return IsDataSlot(slot_); }
 
 void LibraryInfoModel::accept(const std::string& networkName, const std::string& command, const std::string& msg1,
                               const std::string& msg2)
 {
-    DocSlot& d = DocTable[slot_];
+    DocSlot& d = Docs[slot_];
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (names_[i] == networkName) {
             d.netIndex = indexes_[i];
@@ -59,12 +59,10 @@ void LibraryInfoModel::accept(const std::string& networkName, const std::string&
     if (IsDataSlot(slot_)) d.command = sj::Upper(sj::Trim(Content(command, d.command)));
     d.msg1 = Content(msg1, d.msg1);
     d.msg2 = Content(msg2, d.msg2);
-    if (!d.caption.empty() && d.caption.rfind(" [", 0) != 0 && ValidNetIndex(d.netIndex)) {
-        // The old name ends where " [" begins; a name may itself hold blanks.
-        const std::size_t rest = d.caption.find(" [");
-        d.caption = NetworkTable[static_cast<std::size_t>(d.netIndex)].name +
-                    (rest == std::string::npos ? std::string() : d.caption.substr(rest));
-        MarkChanged(slot_);
+    // A caption that names no network (a file being opened) is finished by the opening.
+    if (d.occupied() && !d.captionName.empty() && ValidNetIndex(d.netIndex)) {
+        d.captionName = NetworkTable[static_cast<std::size_t>(d.netIndex)].name;
+        d.changed = true;
         host().viewTitleChanged(slot_);
         host().viewHeadingChanged(slot_);
     }

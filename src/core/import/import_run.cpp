@@ -118,31 +118,29 @@ void RunOneLog(ImportRun& run)
     }
 }
 
-// Turns the run's caption markers into windows: new slots get one, changed ones are
-// refreshed; both are left changed. Returns the last new slot (0 for none).
-int FinishSlots()
+// Gives the run's new documents their windows and refreshes the windows of the documents it
+// changed; both are left changed. Returns the last new slot (0 for none).
+int FinishSlots(const ImportRun& run)
 {
     int newest = 0;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        DocSlot& d = DocTable[s];
-        if (d.caption.rfind("**", 0) == 0) {
-            d.caption.erase(0, 2);
-            ++dataWindowCount;
-            if (dataWindowCount == 1) UpdateCommandStates();
+        DocSlot& d = Docs[s];
+        if (d.state() == SlotState::Imported) {
+            Docs.open(s);
+            if (Docs.dataWindowCount() == 1) UpdateCommandStates();
             d.topLine = 1;
             d.selRow = 0;
-            d.title = "*" + d.caption;
-            const int previous = CurrentSlot;
-            CurrentSlot = s;
+            d.changed = true;
+            const int previous = Docs.currentSlot();
+            Docs.setCurrentSlot(s);
             if (!host().viewCreate(s)) {
-                CurrentSlot = previous;
+                Docs.setCurrentSlot(previous);
                 continue;
             }
             host().viewRedraw(s);
             newest = s;
-        } else if (!d.caption.empty() && d.caption.front() == '*') {
-            d.caption.erase(0, 1);
-            d.title = "*" + d.caption;
+        } else if (d.occupied() && run.touched[static_cast<std::size_t>(s)]) {
+            d.changed = true;
             host().viewTitleChanged(s);
             host().viewHeadingChanged(s);
             host().viewRedraw(s);
@@ -195,9 +193,9 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
 {
     RestartMerge(run);
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        const DocSlot& d = DocTable[s];
+        const DocSlot& d = Docs[s];
         if (d.occupied() && d.netIndex == net && matches(s)) {
-            CurrentSlot = s;
+            Docs.setCurrentSlot(s);
             return;
         }
     }
@@ -208,52 +206,49 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
     if (free == 0) {
         host().message(head + "ましたが、\nこれ以上フォームを表示できないため追加しません。", Buttons::Ok,
                        Icon::Information);
-        CurrentSlot = 0;
+        Docs.setCurrentSlot(0);
         return;
     }
     if (host().message(head + "ました。\n追加しますか？", Buttons::YesNo, Icon::Question) != Answer::Yes) {
-        CurrentSlot = 0;
+        Docs.setCurrentSlot(0);
         return;
     }
     PrepareNewSlot(free, net, proposal);
 }
 
-int FirstFreeDataSlot()
-{
-    for (int s = 1; s <= kMaxDataSlot; ++s)
-        if (!DocTable[s].occupied()) return s;
-    return 0;
-}
+int FirstFreeDataSlot() { return Docs.firstFreeDataSlot(); }
 
 void PrepareNewSlot(int slot, int net, const SlotProposal& proposal)
 {
-    DocSlot& d = DocTable[slot];
-    d = DocSlot{};
+    Docs.release(slot);
+    DocSlot& d = Docs[slot];
     d.netIndex = net;
     d.command = proposal.command;
     d.msg1 = proposal.msg1;
     d.msg2 = proposal.msg2;
-    d.caption = "**" + NetworkTable[static_cast<std::size_t>(net)].name + " [New File]";
-    d.path = "*" + SafeFileName(ToUtf8(proposal.fileName));
-    CurrentSlot = slot;
+    Docs.setState(slot, SlotState::Imported);
+    d.captionName = NetworkTable[static_cast<std::size_t>(net)].name;
+    d.captionLabel = "New File";
+    d.proposedName = SafeFileName(ToUtf8(proposal.fileName));
+    Docs.setCurrentSlot(slot);
 }
 
 void LogDeletion(ImportRun& run, int slot, int pos)
 {
-    DocSlot& d = DocTable[slot];
-    if (pos < 1 || pos > d.lineCount() || d.marks[static_cast<std::size_t>(pos - 1)] == kUnmarked) return;
+    DocSlot& d = Docs[slot];
+    if (pos < 1 || pos > d.lineCount() || d.marks()[static_cast<std::size_t>(pos - 1)] == kUnmarked) return;
     if (run.deletionList) {
         std::string line =
             NetworkTable[static_cast<std::size_t>(std::max(0, std::min(d.netIndex, kNetworkCount)))].name;
         line += ' ';
         line += d.command;
         line += ' ';
-        line += d.lines[pos - 1];
+        line += d.lines()[pos - 1];
         line += "\r\n";
         if (std::fwrite(line.data(), 1, line.size(), run.deletionList) != line.size())
             run.errors.note(SystemErrorText(errno, ProgramDir + "QX.DAT"));
     }
-    SetMark(slot, pos, kUnmarked);
+    Docs.setMark(slot, pos, kUnmarked);
 }
 
 ImportResult RunImport(const std::vector<std::string>& logs, bool showReport)
@@ -261,8 +256,8 @@ ImportResult RunImport(const std::vector<std::string>& logs, bool showReport)
     ImportRun run;
     {
         WaitCursor wait;
-        run.savedSlot = CurrentSlot;
-        CurrentSlot = 0;
+        run.savedSlot = Docs.currentSlot();
+        Docs.setCurrentSlot(0);
         const std::string date = host().today();
         const std::string listPath = DeletionListPath(date);
         run.deletionList = OpenDeletionList(listPath, date, run.errors);
@@ -272,8 +267,8 @@ ImportResult RunImport(const std::vector<std::string>& logs, bool showReport)
             RunOneLog(run);
         }
         CloseDeletionList(run, listPath);
-        const int newest = FinishSlots();
-        CurrentSlot = newest != 0 ? newest : (DocTable[run.savedSlot].occupied() ? run.savedSlot : 0);
+        const int newest = FinishSlots(run);
+        Docs.setCurrentSlot(newest != 0 ? newest : (Docs[run.savedSlot].occupied() ? run.savedSlot : 0));
     }
     run.errors.report();
     PlayEventSound(kSoundDatAdd);

@@ -30,6 +30,7 @@ struct ImportRun {
     ErrorTrap errors;
     std::FILE* deletionList = nullptr;
     std::vector<bool> limitShown = std::vector<bool>(51, false);  // message 6 once per slot
+    std::vector<bool> touched = std::vector<bool>(51, false);     // data slots the run changed
 
     // The slot cache of the merge: record numbers of the current slot.
     int cachedSlot = 0;
@@ -54,7 +55,7 @@ ImportResult RunImport(const std::vector<std::string>& logs, bool showReport = t
 // 5 東京BBS), or 0; the first line that equals a banner after trimming decides.
 int DetectNetwork(const std::string& path, std::string* error = nullptr);
 
-// Finds or creates the data slot of a library and makes it CurrentSlot (0 when declined).
+// Finds or creates the data slot of a library and makes it Docs.currentSlot() (0 when declined).
 // matches(slot) decides whether an open slot is the library's; keyShown is the library as the
 // messages name it.
 void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const std::function<bool(int)>& matches,
@@ -62,8 +63,8 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
 
 // The first free data slot, 0 when all 50 are taken.
 int FirstFreeDataSlot();
-// Makes a free slot the new document of a library the run found ("**" caption marker, path
-// "*" + the proposed name) and the current slot.
+// Makes a free slot the new document of a library the run found (Imported, never saved, with
+// the proposed file name) and the current slot.
 void PrepareNewSlot(int slot, int net, const SlotProposal& proposal);
 
 // Before a record is removed or replaced: a marked record goes to the deletion list, and its

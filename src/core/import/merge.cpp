@@ -37,12 +37,12 @@ bool Flagged(const Columns& line, const MergeParams& p) { return p.flagColumn > 
 // that looking a number up does not read the records again.
 void EnsureNumbers(ImportRun& run, const MergeParams& p)
 {
-    const DocSlot& d = DocTable[CurrentSlot];
-    if (run.cachedSlot == CurrentSlot && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
-    run.cachedSlot = CurrentSlot;
+    const DocSlot& d = Docs[Docs.currentSlot()];
+    if (run.cachedSlot == Docs.currentSlot() && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
+    run.cachedSlot = Docs.currentSlot();
     run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
     for (int i = 0; i < d.lineCount(); ++i)
-        run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines[i], p.number);
+        run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines()[i], p.number);
     run.numbersDescending = std::is_sorted(run.numbers.rbegin(), run.numbers.rend());
 }
 
@@ -54,30 +54,23 @@ double NumberAt(const ImportRun& run, long long pos)
                : 0.0;
 }
 
-void MarkSlotChanged()
-{
-    DocSlot& d = DocTable[CurrentSlot];
-    if (d.caption.empty() || d.caption.front() != '*') d.caption.insert(0, 1, '*');
-}
+void MarkSlotChanged(ImportRun& run) { run.touched[static_cast<std::size_t>(Docs.currentSlot())] = true; }
 
 void RemoveRecord(ImportRun& run, long long pos)
 {
-    const int slot = CurrentSlot;
-    DocSlot& d = DocTable[slot];
+    const int slot = Docs.currentSlot();
     LogDeletion(run, slot, static_cast<int>(pos));
-    d.lines.erase(static_cast<int>(pos - 1));
-    d.marks.erase(d.marks.begin() + (pos - 1));
+    Docs.eraseRecord(slot, static_cast<int>(pos - 1));
     run.numbers.erase(run.numbers.begin() + (pos - 1));
-    --DocTable.totals.lineCount;
     ++run.deletedCount;
-    MarkSlotChanged();
+    MarkSlotChanged(run);
 }
 
 // False when the slot is full: the entry is refused, with the limit message once per slot.
 bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double number)
 {
-    const int slot = CurrentSlot;
-    DocSlot& d = DocTable[slot];
+    const int slot = Docs.currentSlot();
+    DocSlot& d = Docs[slot];
     if (d.lineCount() >= kMaxRecords) {
         if (!run.limitShown[static_cast<std::size_t>(slot)]) {
             run.limitShown[static_cast<std::size_t>(slot)] = true;
@@ -85,35 +78,33 @@ bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double 
         }
         return false;
     }
-    d.lines.insert(static_cast<int>(pos - 1), entry);
-    d.marks.insert(d.marks.begin() + (pos - 1), kUnmarked);
+    Docs.insertRecord(slot, static_cast<int>(pos - 1), entry);
     run.numbers.insert(run.numbers.begin() + (pos - 1), number);
-    ++DocTable.totals.lineCount;
     ++run.addedCount;
-    MarkSlotChanged();
+    MarkSlotChanged(run);
     return true;
 }
 
 void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
 {
-    const int slot = CurrentSlot;
-    DocSlot& d = DocTable[slot];
-    const Columns record(d.lines[static_cast<int>(pos - 1)]);
+    const int slot = Docs.currentSlot();
+    DocSlot& d = Docs[slot];
+    const Columns record(d.lines()[static_cast<int>(pos - 1)]);
     const Columns line(entry);
     if (SameEntry(record, line, p)) {
         if (References(record, p) < References(line, p)) {
-            d.lines.set(static_cast<int>(pos - 1), entry);
+            Docs.setRecordText(slot, static_cast<int>(pos - 1), entry);
             ++run.updatedCount;
-            MarkSlotChanged();
+            MarkSlotChanged(run);
         }
         return;
     }
     LogDeletion(run, slot, static_cast<int>(pos));
-    d.lines.set(static_cast<int>(pos - 1), entry);
-    SetMark(slot, static_cast<int>(pos), kUnmarked);
+    Docs.setRecordText(slot, static_cast<int>(pos - 1), entry);
+    Docs.setMark(slot, static_cast<int>(pos), kUnmarked);
     ++run.updatedCount;
     ++run.deletedCount;
-    MarkSlotChanged();
+    MarkSlotChanged(run);
 }
 
 }  // namespace
@@ -140,7 +131,7 @@ double EntryNumber(std::string_view line, NumberRule rule)
 
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 {
-    if (!IsDataSlot(CurrentSlot)) return;
+    if (!IsDataSlot(Docs.currentSlot())) return;
     EnsureNumbers(run, p);
     const double number = EntryNumber(entry, p.number);
 

@@ -120,22 +120,23 @@ void MergeNiftyEntry(ImportRun& run, State& s, std::string_view l)
 {
     const std::string& key = s.libraryKey();
     // The current slot must be this library's: of this network and with this key.
-    if (CurrentSlot == 0 || (CurrentSlot != s.keySlot && (DocTable[CurrentSlot].netIndex != 1 ||
-                                                          sj::Upper(DocTable[CurrentSlot].command) != key))) {
+    if (Docs.currentSlot() == 0 ||
+        (Docs.currentSlot() != s.keySlot &&
+         (Docs[Docs.currentSlot()].netIndex != 1 || sj::Upper(Docs[Docs.currentSlot()].command) != key))) {
         SlotProposal proposal;
         proposal.command = key;
         proposal.msg1 = s.forumLine;
         proposal.msg2 = s.libraryLine();
         proposal.fileName = s.command + "." + (s.libraryNo < 10 ? "0" : "") + std::to_string(s.libraryNo);
         FindTargetSlot(
-            run, 1, key, [&](int slot) { return sj::Upper(DocTable[slot].command) == key; }, proposal);
-        if (CurrentSlot == 0) s.libraryNo = 0;
+            run, 1, key, [&](int slot) { return sj::Upper(Docs[slot].command) == key; }, proposal);
+        if (Docs.currentSlot() == 0) s.libraryNo = 0;
     }
-    s.keySlot = CurrentSlot;
-    if (CurrentSlot > 0) {
+    s.keySlot = Docs.currentSlot();
+    if (Docs.currentSlot() > 0) {
         if (run.inRun == 0) {
-            DocTable[CurrentSlot].msg1 = s.forumLine;
-            DocTable[CurrentSlot].msg2 = s.libraryLine();
+            Docs[Docs.currentSlot()].msg1 = s.forumLine;
+            Docs[Docs.currentSlot()].msg2 = s.libraryLine();
         }
         MergeEntry(run, l, MergeParamsOf(1));
     }

@@ -165,7 +165,7 @@ struct State {
 
 bool IsSlotOf(int slot, std::string_view key)
 {
-    const DocSlot& d = DocTable[slot];
+    const DocSlot& d = Docs[slot];
     return d.occupied() && d.netIndex == 2 && sj::Upper(d.command) == key;
 }
 
@@ -183,13 +183,13 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
 {
     RestartMerge(run);
     if (const int found = SlotOf(key)) {
-        CurrentSlot = found;
+        Docs.setCurrentSlot(found);
         return;
     }
     const int free = FirstFreeDataSlot();
     PlayEventSound(kSoundDatAddMsg);
     const std::string logName = ToUtf8(sj::Upper(ToSjis(run.logFileName)));
-    CurrentSlot = 0;
+    Docs.setCurrentSlot(0);
     if (free == 0) {
         host().message("「" + logName + "」に「" + ToUtf8(key) +
                            "」のデータが見つかりましたが、\nこれ以上フォームを表示できないため追加しません。",
@@ -207,7 +207,7 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
     }
     s.menuPath = corrected + "/2";
     if (const int found = SlotOf(corrected)) {
-        CurrentSlot = found;
+        Docs.setCurrentSlot(found);
         return;
     }
     PrepareNewSlot(free, 2, SlotProposal{corrected, s.sigLine, corrected, NewFileName(s.menuPath)});
@@ -309,14 +309,14 @@ void ParsePcvanLog(ImportRun& run)
                 }
                 if (complete) {
                     std::string key = s.key();
-                    if (CurrentSlot == 0 || !IsSlotOf(CurrentSlot, key)) {
+                    if (Docs.currentSlot() == 0 || !IsSlotOf(Docs.currentSlot(), key)) {
                         FindPcvanSlot(run, s, key);
                         key = s.key();
                     }
-                    if (CurrentSlot > 0) {
+                    if (Docs.currentSlot() > 0) {
                         if (run.inRun == 0) {
-                            DocTable[CurrentSlot].msg1 = s.sigLine;
-                            DocTable[CurrentSlot].msg2 = key;
+                            Docs[Docs.currentSlot()].msg1 = s.sigLine;
+                            Docs[Docs.currentSlot()].msg2 = key;
                         }
                         MergeEntry(run, record, params);
                     }

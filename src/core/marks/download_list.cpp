@@ -88,16 +88,16 @@ std::string EntryNumberText(std::string_view record, bool skipFill)
 
 std::string LibraryLine(int slot, bool skipFill)
 {
-    const DocSlot& d = DocTable[slot];
-    if (!IsDataSlot(slot) || d.newMarkCount <= 0) return {};
+    const DocSlot& d = Docs[slot];
+    if (!IsDataSlot(slot) || d.newMarkCount() <= 0) return {};
     std::string line = d.command;
     line += ' ';
     bool first = true;
     const int n = d.lineCount();
     for (int r = 0; r < n; ++r) {
-        if (d.marks[static_cast<std::size_t>(r)] != kNewMark) continue;
+        if (d.marks()[static_cast<std::size_t>(r)] != kNewMark) continue;
         if (!first) line += ',';
-        line += EntryNumberText(d.lines[r], skipFill);
+        line += EntryNumberText(d.lines()[r], skipFill);
         first = false;
     }
     return line;
@@ -107,8 +107,8 @@ std::string DownloadListText(int row)
 {
     std::string text = "[AUTOMATE.MAC " + SjisNames()[static_cast<std::size_t>(row)] + "]\r\n";
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        const DocSlot& d = DocTable[s];
-        if (!d.occupied() || d.newMarkCount <= 0 || !BelongsToRow(d.caption, row)) continue;
+        const DocSlot& d = Docs[s];
+        if (!d.occupied() || d.newMarkCount() <= 0 || !BelongsToRow(d.caption(), row)) continue;
         text += LibraryLine(s, row == kTokyoRow);
         text += "\r\n";
     }
@@ -120,10 +120,10 @@ DownloadListModel::DownloadListModel()
     WaitCursor wait;
     directory_ = MacroDir;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        const DocSlot& d = DocTable[s];
+        const DocSlot& d = Docs[s];
         if (!d.occupied()) continue;
         for (int k = 0; k < kDownloadRows; ++k)
-            if (BelongsToRow(d.caption, k)) counts_[static_cast<std::size_t>(k)] += d.newMarkCount;
+            if (BelongsToRow(d.caption(), k)) counts_[static_cast<std::size_t>(k)] += d.newMarkCount();
     }
     const std::string day = Yymmdd(host().today());
     for (std::size_t k = 0; k < kDownloadRows; ++k) {

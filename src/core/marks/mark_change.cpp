@@ -23,9 +23,9 @@ std::string MarkOptionCaption(Mark state, long long count)
     return std::string(MarkStateName(state)) + " (" + std::to_string(count) + "個)";
 }
 
-MarkChangeModel::MarkChangeModel() : slot_(CurrentSlot)
+MarkChangeModel::MarkChangeModel() : slot_(Docs.currentSlot())
 {
-    thisWindowEnabled_ = IsDataSlot(slot_) && DocTable[slot_].occupied();
+    thisWindowEnabled_ = IsDataSlot(slot_) && Docs[slot_].occupied();
     scope_ = thisWindowEnabled_ ? MarkScope::ThisWindow : MarkScope::AllWindows;
     setFrom(kSavedMark);
 }
@@ -51,14 +51,14 @@ MarkChangeModel::Counts MarkChangeModel::fromCounts() const
 {
     long long lines = 0, saved = 0, fresh = 0;
     if (scope_ == MarkScope::ThisWindow) {
-        const DocSlot& d = DocTable[slot_];
+        const DocSlot& d = Docs[slot_];
         lines = d.lineCount();
-        saved = d.savedMarkCount;
-        fresh = d.newMarkCount;
+        saved = d.savedMarkCount();
+        fresh = d.newMarkCount();
     } else {
-        lines = DocTable.totals.lineCount;
-        saved = DocTable.totals.savedMarkCount;
-        fresh = DocTable.totals.newMarkCount;
+        lines = Docs.totals().lineCount;
+        saved = Docs.totals().savedMarkCount;
+        fresh = Docs.totals().newMarkCount;
     }
     return {lines - saved - fresh, saved, fresh};
 }
@@ -82,21 +82,21 @@ long long MarkChangeModel::accept()
         slots.push_back(slot_);
     } else {
         for (int s = 1; s <= kMaxDataSlot; ++s)
-            if (DocTable[s].occupied()) slots.push_back(s);
+            if (Docs[s].occupied()) slots.push_back(s);
     }
     long long changed = 0;
     for (int s : slots) {
-        DocSlot& d = DocTable[s];
+        DocSlot& d = Docs[s];
         // Nothing to do in a window without records of the from-state; the scan is skipped
         // where the counters already say so.
-        const long long have = from_ == kNewMark     ? d.newMarkCount
-                               : from_ == kSavedMark ? d.savedMarkCount
-                                                     : d.lineCount() - d.newMarkCount - d.savedMarkCount;
+        const long long have = from_ == kNewMark     ? d.newMarkCount()
+                               : from_ == kSavedMark ? d.savedMarkCount()
+                                                     : d.lineCount() - d.newMarkCount() - d.savedMarkCount();
         if (have <= 0) continue;
         long long here = 0;
         for (int r = 1; r <= d.lineCount(); ++r) {
-            if (d.marks[static_cast<std::size_t>(r - 1)] != from_) continue;
-            SetMark(s, r, to_);
+            if (d.marks()[static_cast<std::size_t>(r - 1)] != from_) continue;
+            Docs.setMark(s, r, to_);
             ++here;
         }
         if (here > 0) MarkDocumentChanged(s);
@@ -104,7 +104,7 @@ long long MarkChangeModel::accept()
     }
     for (int s : slots) host().viewRedraw(s);
     for (int s = kMinResultSlot; s <= -1; ++s)
-        if (DocTable[s].occupied()) host().viewRedraw(s);
+        if (Docs[s].occupied()) host().viewRedraw(s);
     host().countersChanged();
     PlayEventSound(kSoundMarkChange);
     return changed;

@@ -23,7 +23,7 @@ class MarkChangeModel {
 public:
     using Counts = std::array<long long, 3>;  // indexed by Mark
 
-    // Loads the dialog for CurrentSlot: a data window starts with the scope "this window", any
+    // Loads the dialog for Docs.currentSlot(): a data window starts with the scope "this window", any
     // other current window with "all windows", which is then the only scope. The from-state is
     // "既在マーク" (so the to-state is "未マーク").
     MarkChangeModel();

@@ -10,9 +10,9 @@ namespace {
 // Applies the toggle to record r of a data slot; the window is marked changed.
 void ToggleRecord(int slot, int r)
 {
-    const DocSlot& d = DocTable[slot];
-    const auto now = static_cast<Mark>(d.marks[static_cast<std::size_t>(r - 1)]);
-    SetMark(slot, r, now == kUnmarked ? kNewMark : kUnmarked);
+    const DocSlot& d = Docs[slot];
+    const auto now = static_cast<Mark>(d.marks()[static_cast<std::size_t>(r - 1)]);
+    Docs.setMark(slot, r, now == kUnmarked ? kNewMark : kUnmarked);
     MarkDocumentChanged(slot);
 }
 
@@ -20,17 +20,17 @@ void ToggleRecord(int slot, int r)
 
 void MarkDocumentChanged(int slot)
 {
-    DocSlot& d = DocTable[slot];
-    if (d.changed()) return;
-    d.title = "*" + d.title;
+    DocSlot& d = Docs[slot];
+    if (d.changed) return;
+    d.changed = true;
     host().viewTitleChanged(slot);
 }
 
 void ToggleMark(int row)
 {
-    const int slot = CurrentSlot;
-    if (slot == 0 || !DocTable[slot].occupied()) return;
-    DocSlot& d = DocTable[slot];
+    const int slot = Docs.currentSlot();
+    if (slot == 0 || !Docs[slot].occupied()) return;
+    DocSlot& d = Docs[slot];
     const int r = d.topLine + row;
     if (IsDataSlot(slot)) {
         if (r < 1 || r > d.lineCount()) return;
@@ -39,7 +39,7 @@ void ToggleMark(int row)
     } else {
         // A result line acts on the record it came from, and only while that record is still
         // the same; the result window's own title does not change.
-        if (!IsLinkLive(slot, r)) return;
+        if (!IsLinkLive(Docs, slot, r)) return;
         const int source = d.linkSlot[static_cast<std::size_t>(r - 1)];
         ToggleRecord(source, d.linkLine[static_cast<std::size_t>(r - 1)]);
         host().viewRedraw(source);

@@ -118,16 +118,13 @@ int FindNetwork(std::string_view name)
 void UpdateCaptionsAfterNetworkChange()
 {
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        DocSlot& d = DocTable[s];
-        if (d.caption.empty() || d.caption.rfind(" [", 0) == 0) continue;
+        DocSlot& d = Docs[s];
+        if (!d.occupied() || d.captionName.empty()) continue;
         if (ValidNetIndex(d.netIndex)) {
             const std::string& name = NetworkTable[static_cast<std::size_t>(d.netIndex)].name;
-            // The name ends where " [" begins (a name may hold blanks itself).
-            const std::size_t end = d.caption.find(" [");
-            const std::string head = d.caption.substr(0, end);
-            if (head != name) {
-                d.caption = name + (end == std::string::npos ? std::string() : d.caption.substr(end));
-                d.title = "*" + d.caption;
+            if (d.captionName != name) {
+                d.captionName = name;
+                d.changed = true;
                 host().viewTitleChanged(s);
             }
         }

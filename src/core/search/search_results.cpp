@@ -2,34 +2,19 @@
 
 #include "core/app/command_states.h"
 #include "core/data/doc_table.h"
-#include "core/net/network_table.h"
 #include "core/platform/host.h"
-#include "core/text/codec.h"
 
 namespace trovel {
 
-namespace {
-
-bool IsMarked(const DocSlot& d) { return d.caption.size() >= 2 && d.caption[0] == '_' && d.caption[1] == '/'; }
-
-}  // namespace
-
-void OpenSearchResults()
+void OpenSearchResults(const std::vector<int>& sets)
 {
     bool any = false;
-    for (int s = kMinResultSlot; s <= -1; ++s) {
-        DocSlot& d = DocTable[s];
-        if (!IsMarked(d) || !ValidNetIndex(d.netIndex)) continue;
-        CurrentSlot = s;
-        d.caption = NetworkTable[static_cast<std::size_t>(d.netIndex)].name + Sj(" [検索結果]");
-        d.title = "*" + d.caption;
-        d.topLine = 1;
-        d.selRow = 0;
+    for (const int s : sets) {
+        if (!Docs[s].occupied()) continue;
+        Docs.setCurrentSlot(s);
         if (!host().viewCreate(s)) {
             host().message("メモリが足りません。このファイルを閉じます。", Buttons::Ok, Icon::Critical);
-            --resultWindowCount;
-            ReleaseSlot(s);
-            CurrentSlot = 0;
+            Docs.release(s);
             host().viewClose(s);
             continue;
         }

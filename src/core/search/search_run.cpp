@@ -33,11 +33,6 @@ std::string ConditionText(const SearchRequest& request)
     return text;
 }
 
-bool IsUnderConstruction(const DocSlot& d)
-{
-    return d.caption.size() >= 2 && d.caption[0] == '_' && d.caption[1] == '/';
-}
-
 }  // namespace
 
 std::string CommandColumn(std::string_view command)
@@ -55,7 +50,7 @@ SearchRun::SearchRun(const SearchRequest& request)
     try {
         for (ScanSlot = 1; ScanSlot <= kMaxDataSlot; ++ScanSlot) {
             if (eligible(ScanSlot)) break;
-            const DocSlot& d = DocTable[ScanSlot];
+            const DocSlot& d = Docs[ScanSlot];
             if (d.occupied()) ProcessedLines += d.lineCount();
         }
         if (ScanSlot <= kMaxDataSlot) enterSlot();
@@ -68,16 +63,15 @@ std::string SearchRun::hitText() const { return Sj("該当データ数:  ") + st
 
 bool SearchRun::eligible(int slot) const
 {
-    const DocSlot& d = DocTable[slot];
+    const DocSlot& d = Docs[slot];
     return d.occupied() && ValidNetIndex(d.netIndex) && FieldStart(d.netIndex, field_) > 0;
 }
 
 void SearchRun::enterSlot()
 {
-    const DocSlot& d = DocTable[ScanSlot];
+    const DocSlot& d = Docs[ScanSlot];
     slotNet_ = d.netIndex;
     command16_ = CommandColumn(d.command);
-    marker_ = "_/" + std::to_string(slotNet_);
 }
 
 void SearchRun::tick(const TickBudget& budget)
@@ -90,7 +84,7 @@ void SearchRun::tick(const TickBudget& budget)
             StopFlag = 0;
         } else {
             if (HitCount > 0 && host().message(kKeepResultsQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes)
-                FinishResults(method_, condition_);
+                results_ = FinishResults(method_, condition_);
             else DiscardResults();
             closed_ = true;
             return;
@@ -113,13 +107,13 @@ bool SearchRun::step()
         return false;
     }
     ++ScanLine;
-    const DocSlot* d = &DocTable[ScanSlot];
+    const DocSlot* d = &Docs[ScanSlot];
     while (ScanLine > d->lineCount()) {
         // On to the next slot that is searched; the records of the others are passed over.
         // (An empty slot that is searched is passed over by this loop too.)
         for (;;) {
             if (++ScanSlot > kMaxDataSlot) {
-                FinishResults(method_, condition_);
+                results_ = FinishResults(method_, condition_);
                 PlayEventSound(kSoundSearchEnd);
                 StopFlag = 1;
                 closed_ = true;
@@ -127,20 +121,20 @@ bool SearchRun::step()
                 return false;
             }
             if (eligible(ScanSlot)) break;
-            const DocSlot& other = DocTable[ScanSlot];
+            const DocSlot& other = Docs[ScanSlot];
             if (other.occupied()) ProcessedLines += other.lineCount();
         }
         ScanLine = 1;
         enterSlot();
-        d = &DocTable[ScanSlot];
+        d = &Docs[ScanSlot];
     }
 
     ++ProcessedLines;
     ++lastTickLines_;
-    const int p = sj::Percent(ProcessedLines, DocTable.totals.lineCount);
+    const int p = sj::Percent(ProcessedLines, Docs.totals().lineCount);
     percent_ = p > 100 ? 100 : p;
 
-    if (matcher_.matches(d->lines[ScanLine - 1], slotNet_)) {
+    if (matcher_.matches(d->lines()[ScanLine - 1], slotNet_)) {
         recordHit();
         if (StopFlag == 1) return false;
     }
@@ -149,14 +143,16 @@ bool SearchRun::step()
 
 void SearchRun::recordHit()
 {
-    if (DocTable[ResultSlot].caption != marker_) {
+    const auto isSet = [&](int s) { return Docs[s].state() == SlotState::Searching && Docs[s].netIndex == slotNet_; };
+    if (!isSet(ResultSlot)) {
         int found = 0;
         for (int s = kMinResultSlot; s <= -1 && found == 0; ++s)
-            if (DocTable[s].caption == marker_) found = s;
+            if (isSet(s)) found = s;
         for (int s = kMinResultSlot; s <= -1 && found == 0; ++s) {
-            if (DocTable[s].occupied()) continue;
-            ReleaseSlot(s);  // a free slot, emptied of anything left behind
-            DocTable[s].caption = marker_;
+            if (Docs[s].occupied()) continue;
+            Docs.release(s);  // a free slot, emptied of anything left behind
+            Docs.setState(s, SlotState::Searching);
+            Docs[s].netIndex = slotNet_;
             found = s;
         }
         if (found == 0) {
@@ -166,39 +162,46 @@ void SearchRun::recordHit()
         }
         ResultSlot = found;
     }
-    DocSlot& r = DocTable[ResultSlot];
+    DocSlot& r = Docs[ResultSlot];
     // A full set drops further hits of its network without a word.
     if (r.lineCount() >= kMaxRecords) return;
     ++HitCount;
     std::string text = command16_;
-    text += DocTable[ScanSlot].lines[ScanLine - 1];
-    AppendRecord(ResultSlot, text);
+    text += Docs[ScanSlot].lines()[ScanLine - 1];
+    Docs.appendRecord(ResultSlot, text);
     r.linkSlot.push_back(ScanSlot);
     r.linkLine.push_back(ScanLine);
 }
 
-void FinishResults(const std::string& msg1, const std::string& msg2)
+std::vector<int> FinishResults(const std::string& msg1, const std::string& msg2)
 {
+    std::vector<int> sets;
     for (int s = kMinResultSlot; s <= -1; ++s) {
-        DocSlot& d = DocTable[s];
-        if (!IsUnderConstruction(d)) continue;
-        const double n = sj::LeadingValue(std::string_view(d.caption).substr(2));
-        if (n >= 1 && n <= kNetworkCount && n == static_cast<int>(n)) {
-            d.netIndex = static_cast<int>(n);
-            ++resultWindowCount;
-            d.msg1 = msg1;
-            d.msg2 = msg2;
-            d.path.clear();
-        } else {
-            ReleaseSlot(s);
+        DocSlot& d = Docs[s];
+        if (d.state() != SlotState::Searching) continue;
+        if (!ValidNetIndex(d.netIndex)) {
+            Docs.release(s);
+            continue;
         }
+        Docs.open(s);
+        d.msg1 = msg1;
+        d.msg2 = msg2;
+        d.path.clear();
+        d.captionName = NetworkTable[static_cast<std::size_t>(d.netIndex)].name;
+        d.captionLabel = Sj("検索結果");
+        // A result has never been saved.
+        d.changed = true;
+        d.topLine = 1;
+        d.selRow = 0;
+        sets.push_back(s);
     }
+    return sets;
 }
 
 void DiscardResults()
 {
     for (int s = kMinResultSlot; s <= -1; ++s)
-        if (IsUnderConstruction(DocTable[s])) ReleaseSlot(s);
+        if (Docs[s].state() == SlotState::Searching) Docs.release(s);
 }
 
 }  // namespace trovel

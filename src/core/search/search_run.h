@@ -7,14 +7,15 @@
 // budget, at least one; the tick ends early when the run completes or a message asks for the
 // stop question, which then comes at the next tick.
 //
-// A result set under construction is a result slot whose caption is "_/" followed by the
-// network's index; FinishResults() completes the sets, DiscardResults() throws them away, and
-// OpenSearchResults() (search_results.h) turns completed sets into windows.
+// A result set under construction is a result slot in the Searching state, its netIndex the
+// network whose records it collects; FinishResults() completes the sets, DiscardResults() throws
+// them away, and OpenSearchResults() (search_results.h) gives the completed sets windows.
 #pragma once
 
 #include <chrono>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/data/doc_table.h"
 #include "core/search/match_record.h"
@@ -64,6 +65,9 @@ public:
     bool completed() const { return completed_; }
     // Record lines examined by the last tick.
     long long linesInLastTick() const { return lastTickLines_; }
+    // The result slots of the sets the run completed, in slot order (none when they were
+    // thrown away).
+    const std::vector<int>& results() const { return results_; }
 
     // The run state: the slot and record being searched, the records passed (for the
     // percentage), the hits, the stop request and the result slot of the latest hit.
@@ -95,13 +99,14 @@ private:
     // The slot being searched.
     int slotNet_ = 0;
     std::string command16_;  // its command, padded or cut to 16 characters
-    std::string marker_;     // the caption of its network's set under construction
+    std::vector<int> results_;
 };
 
-// Completes every set under construction: network, window count, the method and condition
-// texts (Shift-JIS) as its two header lines, no path; the caption keeps its marker until the
-// window opens. A marker without a valid network frees its slot.
-void FinishResults(const std::string& msg1, const std::string& msg2);
+// Completes every set under construction: it becomes an open document, changed, with the
+// method and condition texts (Shift-JIS) as its two header lines, no path, and the caption of
+// its network's results; its window is still to be created. A set without a valid network
+// frees its slot. Returns the completed slots in order.
+std::vector<int> FinishResults(const std::string& msg1, const std::string& msg2);
 // Frees every set under construction with its lines and links.
 void DiscardResults();
 
