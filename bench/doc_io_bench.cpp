@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
+#include <optional>
 #include <string>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "generate.h"
@@ -21,11 +22,12 @@ struct Fixture {
     std::string dir;
     std::string path;
     std::string bytes;
+    std::optional<ProgramState> program;
     Fixture()
     {
         dir = bench::MakeTempFolder();
         setenv("TROVEL_HOME", dir.c_str(), 1);
-        InitGlobals();
+        program.emplace(Paths::Resolve(dir));
         path = dir + "/LIB3.DAT";
         bytes = bench::MakeNiftyDataFile(10000);
         std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -63,12 +65,13 @@ void PlainWrite(const Fixture& f)
 }
 
 // Slot 1 holding the file, to be saved under another name.
-void LoadForSave(const Fixture& f)
+void LoadForSave(Fixture& f)
 {
-    LoadDocument(f.path, 1);
-    Docs.open(1);
-    Docs[1].captionLabel.assign(1, 'x');  // (a literal here trips a false -Wrestrict of GCC 12)
-    Docs[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
+    DocTable& docs = f.program->docs;
+    LoadDocument(docs, 1, f.path, f.program->networks, f.program->sounds);
+    docs.open(1);
+    docs[1].captionLabel.assign(1, 'x');  // (a literal here trips a false -Wrestrict of GCC 12)
+    docs[1].path = (std::filesystem::path(f.dir) / "saved.dat").string();
 }
 
 void BM_PlainRead(benchmark::State& state)
@@ -83,9 +86,9 @@ void BM_LoadDocument(benchmark::State& state)
 {
     Fixture& f = Data();
     for (auto _ : state) {
-        LoadDocument(f.path, 1);
+        LoadDocument(f.program->docs, 1, f.path, f.program->networks, f.program->sounds);
         state.PauseTiming();
-        Docs.release(1);
+        f.program->docs.release(1);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
@@ -97,11 +100,11 @@ void BM_LoadDocument(benchmark::State& state)
         return m.uordblks + m.hblkhd;
     };
     const std::size_t before = inUse();
-    LoadDocument(f.path, 1);
+    LoadDocument(f.program->docs, 1, f.path, f.program->networks, f.program->sounds);
     const std::size_t after = inUse();
-    state.counters["records"] = Docs[1].lineCount();
+    state.counters["records"] = f.program->docs[1].lineCount();
     state.counters["memory_per_file_byte"] = static_cast<double>(after - before) / static_cast<double>(f.bytes.size());
-    Docs.release(1);
+    f.program->docs.release(1);
 }
 BENCHMARK(BM_LoadDocument);
 
@@ -117,9 +120,9 @@ void BM_SaveDocument(benchmark::State& state)
 {
     Fixture& f = Data();
     LoadForSave(f);
-    for (auto _ : state) SaveDocument(1);
+    for (auto _ : state) SaveDocument(f.program->docs, 1, f.program->networks, f.program->settings);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
-    Docs.release(1);
+    f.program->docs.release(1);
 }
 BENCHMARK(BM_SaveDocument);
 
@@ -148,7 +151,9 @@ void BM_LoadAgainstRead(benchmark::State& state)
 {
     Fixture& f = Data();
     Alternate(
-        state, [&] { PlainRead(f); }, [&] { LoadDocument(f.path, 1); }, [] { Docs.release(1); });
+        state, [&] { PlainRead(f); },
+        [&] { LoadDocument(f.program->docs, 1, f.path, f.program->networks, f.program->sounds); },
+        [&] { f.program->docs.release(1); });
 }
 BENCHMARK(BM_LoadAgainstRead)->UseManualTime();
 
@@ -157,8 +162,9 @@ void BM_SaveAgainstWrite(benchmark::State& state)
     Fixture& f = Data();
     LoadForSave(f);
     Alternate(
-        state, [&] { PlainWrite(f); }, [] { SaveDocument(1); }, [] {});
-    Docs.release(1);
+        state, [&] { PlainWrite(f); },
+        [&] { SaveDocument(f.program->docs, 1, f.program->networks, f.program->settings); }, [] {});
+    f.program->docs.release(1);
 }
 BENCHMARK(BM_SaveAgainstWrite)->UseManualTime();
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/marks/download_list.h"
@@ -49,22 +49,21 @@ const Library& TheLibrary()
 }
 
 // Opens the 50 windows, each caption naming one of the five networks.
-void OpenWindows(const Library& lib)
+void OpenWindows(const Library& lib, ProgramState& program)
 {
-    setenv("TROVEL_HOME", lib.dir.c_str(), 1);
-    InitGlobals();
-    MacroDir = lib.dir + "/DOWNDATA";
+    program.settings.MacroDir = lib.dir + "/DOWNDATA";
+    DocTable& docs = program.docs;
     for (int s = 1; s <= kFiles; ++s) {
-        LoadDocument(lib.path, s);
-        Docs.open(s);
-        DocSlot& d = Docs[s];
+        LoadDocument(docs, s, lib.path, program.networks, program.sounds);
+        docs.open(s);
+        DocSlot& d = docs[s];
         d.captionName = Sj(kDownloadNets[static_cast<std::size_t>((s - 1) % kDownloadRows)].name);
         d.captionLabel = "LIB" + std::to_string(s) + ".DAT";
         d.command = "FSAMPLE/" + std::to_string(s);
         int made = 0;
         for (int r = 1; r <= d.lineCount() && made < kNewPerFile; r += kRecords / kNewPerFile) {
             while (r < d.lineCount() && d.marks()[static_cast<std::size_t>(r - 1)] != kUnmarked) ++r;
-            Docs.setMark(s, r, kNewMark);
+            docs.setMark(s, r, kNewMark);
             ++made;
         }
     }
@@ -73,17 +72,18 @@ void OpenWindows(const Library& lib)
 void BM_WriteDownloadLists(benchmark::State& state)
 {
     const Library& lib = TheLibrary();
-    OpenWindows(lib);
+    setenv("TROVEL_HOME", lib.dir.c_str(), 1);
+    ProgramState program(Paths::Resolve(lib.dir));
+    OpenWindows(lib, program);
     for (auto _ : state) {
-        DownloadListModel m;
+        DownloadListModel m(program.docs, program.settings, program.sounds);
         if (!m.accept()) state.SkipWithError("the lists were not written");
     }
     std::size_t bytes = 0;
-    for (const auto& e : std::filesystem::directory_iterator(MacroDir)) bytes += e.file_size();
-    state.counters["new_marks"] = static_cast<double>(Docs.totals().newMarkCount);
-    state.counters["records"] = static_cast<double>(Docs.totals().lineCount);
+    for (const auto& e : std::filesystem::directory_iterator(program.settings.MacroDir)) bytes += e.file_size();
+    state.counters["new_marks"] = static_cast<double>(program.docs.totals().newMarkCount);
+    state.counters["records"] = static_cast<double>(program.docs.totals().lineCount);
     state.counters["list_bytes"] = static_cast<double>(bytes);
-    for (int s = 1; s <= kFiles; ++s) Docs.release(s);
 }
 BENCHMARK(BM_WriteDownloadLists)->Unit(benchmark::kMillisecond);
 

@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
+#include <optional>
 #include <sys/resource.h>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
@@ -25,6 +26,7 @@ struct ImportData {
     std::string dir, log;
     std::vector<std::string> files;
     std::size_t logBytes = 0, dataBytes = 0;
+    std::optional<ProgramState> program;
     ImportData()
     {
         dir = bench::MakeTempFolder();
@@ -51,15 +53,17 @@ struct ImportData {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    void openAll()
+    // A fresh program state with every library open.
+    ProgramState& openAll()
     {
-        InitGlobals();
-        SoundVis = false;
+        ProgramState& p = program.emplace(Paths::Resolve(dir));
+        p.settings.SoundVis = false;
         for (int i = 0; i < kLibraries; ++i) {
-            LoadDocument(files[static_cast<std::size_t>(i)], i + 1);
-            Docs.open(i + 1);
-            SetDataCaption(Docs[i + 1], files[static_cast<std::size_t>(i)]);
+            LoadDocument(p.docs, i + 1, files[static_cast<std::size_t>(i)], p.networks, p.sounds);
+            p.docs.open(i + 1);
+            SetDataCaption(p.docs[i + 1], p.networks, files[static_cast<std::size_t>(i)]);
         }
+        return p;
     }
 };
 
@@ -88,10 +92,10 @@ void BM_ImportNiftyLog(benchmark::State& state)
     long long added = 0, updated = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        d.openAll();
+        ProgramState& program = d.openAll();
         const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
         state.ResumeTiming();
-        const ImportResult r = RunImport({d.log}, false);
+        const ImportResult r = RunImport(program, {d.log}, false);
         state.PauseTiming();
         const std::size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
         added = r.added;

@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/net/network_table.h"
@@ -160,6 +161,7 @@ NetLog MakeNifty()
 
 struct Workspace {
     std::string dir;
+    std::optional<ProgramState> program;
     Workspace()
     {
         dir = bench::MakeTempFolder();
@@ -187,16 +189,17 @@ Workspace& Work()
     return w;
 }
 
-// The open data files of a log's libraries, fresh.
-void OpenSlots(int net, const std::vector<std::pair<std::string, std::vector<std::string>>>& slots)
+// A fresh program state with the open data files of a log's libraries.
+ProgramState& OpenSlots(int net, const std::vector<std::pair<std::string, std::vector<std::string>>>& slots)
 {
-    InitGlobals();
-    SoundVis = false;
+    ProgramState& p = Work().program.emplace(Paths::Resolve(Work().dir));
+    p.settings.SoundVis = false;
+    DocTable& docs = p.docs;
     int s = 1;
     for (const auto& [command, records] : slots) {
-        Docs.open(s);
-        DocSlot& d = Docs[s];
-        d.captionName = NetworkTable[static_cast<std::size_t>(net)].name;
+        docs.open(s);
+        DocSlot& d = docs[s];
+        d.captionName = p.networks[net].name;
         d.captionLabel = "BENCH.DAT";
         d.netIndex = net;
         d.command = command;
@@ -204,9 +207,10 @@ void OpenSlots(int net, const std::vector<std::pair<std::string, std::vector<std
         LineStore lines;
         lines.reserve(records.size());
         for (const std::string& r : records) lines.push_back(r);
-        Docs.setRecords(s, std::move(lines), {});
+        docs.setRecords(s, std::move(lines), {});
         ++s;
     }
+    return p;
 }
 
 void ImportLog(benchmark::State& state, int net, const std::function<NetLog()>& make)
@@ -222,9 +226,9 @@ void ImportLog(benchmark::State& state, int net, const std::function<NetLog()>& 
     ImportResult r;
     for (auto _ : state) {
         state.PauseTiming();
-        OpenSlots(net, log.slots);
+        ProgramState& program = OpenSlots(net, log.slots);
         state.ResumeTiming();
-        r = RunImport({entry.first}, false);
+        r = RunImport(program, {entry.first}, false);
     }
     state.counters["log_MB"] = static_cast<double>(log.text.size()) / (1 << 20);
     state.counters["added"] = static_cast<double>(r.added);
@@ -268,14 +272,14 @@ void BM_YuiLookupMerge(benchmark::State& state)
     ImportResult r;
     for (auto _ : state) {
         state.PauseTiming();
-        OpenSlots(4, {{"50", records}});
+        ProgramState& program = OpenSlots(4, {{"50", records}});
         state.ResumeTiming();
-        r = RunImport({path}, false);
+        r = RunImport(program, {path}, false);
     }
     state.counters["added"] = static_cast<double>(r.added);
     state.counters["updated"] = static_cast<double>(r.updated);
     state.counters["deleted"] = static_cast<double>(r.deleted);
-    state.counters["records_after"] = static_cast<double>(Docs[1].lineCount());
+    state.counters["records_after"] = static_cast<double>(Work().program->docs[1].lineCount());
 }
 BENCHMARK(BM_YuiLookupMerge)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

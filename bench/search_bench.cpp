@@ -13,9 +13,10 @@
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <optional>
 #include <string>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/net/network_table.h"
@@ -67,11 +68,12 @@ struct Fixture {
     std::string files;     // the file names for the command line
     std::string patterns;  // the pattern file for grep
     std::string texts[2];
+    std::optional<ProgramState> program;
     Fixture()
     {
         dir = bench::MakeTempFolder();
         setenv("TROVEL_HOME", dir.c_str(), 1);
-        InitGlobals();
+        ProgramState& p = program.emplace(Paths::Resolve(dir));
         // One string with letters, searched without regard to case, and one in Japanese.
         texts[0] = "viewer";
         texts[1] = Sj("ゲーム");
@@ -82,16 +84,16 @@ struct Fixture {
             if (!f) throw std::runtime_error("cannot write " + path);
             std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
-            if (!LoadDocument(path, i)) throw std::runtime_error("cannot read " + path);
-            NormaliseOrder(i);
-            Docs.open(i);
-            SetDataCaption(Docs[i], path);
+            if (!LoadDocument(p.docs, i, path, p.networks, p.sounds)) throw std::runtime_error("cannot read " + path);
+            NormaliseOrder(p.docs, i);
+            p.docs.open(i);
+            SetDataCaption(p.docs[i], p.networks, path);
             files += " '" + path + "'";
         }
         patterns = dir + "/patterns.txt";
-        std::FILE* p = std::fopen(patterns.c_str(), "wb");
-        for (const std::string& t : texts) std::fprintf(p, "%s\n", t.c_str());
-        std::fclose(p);
+        std::FILE* out = std::fopen(patterns.c_str(), "wb");
+        for (const std::string& t : texts) std::fprintf(out, "%s\n", t.c_str());
+        std::fclose(out);
     }
     ~Fixture()
     {
@@ -120,7 +122,8 @@ EngineRun SearchOnce()
     const SearchRequest request{11, {f.texts[0], f.texts[1]}};
     EngineRun r;
     const auto start = Clock::now();
-    SearchRun run(request);
+    ProgramState& p = *f.program;
+    SearchRun run(p.docs, p.networks, p.sounds, request);
     while (!run.closed()) {
         const auto t0 = Clock::now();
         run.tick(TickBudget{std::chrono::milliseconds(10)});
@@ -130,7 +133,7 @@ EngineRun SearchOnce()
     r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     r.hits = run.HitCount;
     // The next search starts again with free result slots.
-    for (int s = kMinResultSlot; s <= -1; ++s) Docs.release(s);
+    for (int s = kMinResultSlot; s <= -1; ++s) p.docs.release(s);
     return r;
 }
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <malloc.h>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 #include "core/platform/filespec.h"
 #include "generate.h"
 #include "gui/fonts.h"
@@ -27,6 +27,7 @@ struct World {
     std::vector<std::string> files;
     std::size_t fileBytes = 0;
     gui::QtHost host;
+    std::unique_ptr<ProgramState> state;
     std::unique_ptr<gui::frmMain> main;
     World()
     {
@@ -44,7 +45,8 @@ struct World {
             std::fclose(f);
         }
         SetHost(&host);
-        main = std::make_unique<gui::frmMain>();
+        state = std::make_unique<ProgramState>(Paths::Resolve(dir));
+        main = std::make_unique<gui::frmMain>(*state);
         host.setMainWindow(main.get());
         main->Form_Load({});
         main->resize(1024, 768);
@@ -55,6 +57,7 @@ struct World {
     {
         host.setMainWindow(nullptr);
         main.reset();
+        state.reset();
         SetHost(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -62,7 +65,7 @@ struct World {
     void closeAll()
     {
         for (int s = 1; s <= kMaxDataSlot; ++s)
-            if (Docs[s].occupied()) CloseDocument(s);
+            if (state->docs[s].occupied()) CloseDocument(*state, s);
         QApplication::processEvents();
     }
 };
@@ -86,8 +89,8 @@ void BM_OpenIntoShownWindow(benchmark::State& state)
 {
     World& w = W();
     for (auto _ : state) {
-        OpenFileSpec(FormatFileSpec(w.files[0]));
-        w.main->subWindow(Docs.currentSlot())->repaint();
+        OpenFileSpec(*w.state, FormatFileSpec(w.files[0]));
+        w.main->subWindow(w.state->docs.currentSlot())->repaint();
         state.PauseTiming();
         w.closeAll();
         state.ResumeTiming();
@@ -99,18 +102,19 @@ BENCHMARK(BM_OpenIntoShownWindow)->Unit(benchmark::kMillisecond);
 void BM_RedrawAfterScrollStep(benchmark::State& state)
 {
     World& w = W();
-    OpenFileSpec(FormatFileSpec(w.files[0]));
-    w.main->subWindow(Docs.currentSlot())->showMaximized();
+    OpenFileSpec(*w.state, FormatFileSpec(w.files[0]));
+    w.main->subWindow(w.state->docs.currentSlot())->showMaximized();
     QApplication::processEvents();
-    Docs[Docs.currentSlot()].selRow = w.main->child(Docs.currentSlot())->view().visibleRows() - 1;
-    gui::frmChild* c = w.main->child(Docs.currentSlot());
+    w.state->docs[w.state->docs.currentSlot()].selRow =
+        w.main->child(w.state->docs.currentSlot())->view().visibleRows() - 1;
+    gui::frmChild* c = w.main->child(w.state->docs.currentSlot());
     QApplication::processEvents();
     for (auto _ : state) {
         // The Down key on the last visible row: one record further, as the user scrolls.
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QApplication::sendEvent(c, &down);
         QApplication::processEvents();
-        if (Docs[c->slot()].topLine >= 9000) {
+        if (w.state->docs[c->slot()].topLine >= 9000) {
             state.PauseTiming();
             c->view().scrollTo(1);
             c->redraw();
@@ -132,7 +136,7 @@ void BM_OpenFiftyFiles(benchmark::State& state)
         std::vector<double> tenth(5, 0.0);
         for (int i = 0; i < 50; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
-            OpenFileSpec(FormatFileSpec(w.files[static_cast<std::size_t>(i)]));
+            OpenFileSpec(*w.state, FormatFileSpec(w.files[static_cast<std::size_t>(i)]));
             QApplication::processEvents();
             tenth[static_cast<std::size_t>(i / 10)] +=
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -142,7 +146,7 @@ void BM_OpenFiftyFiles(benchmark::State& state)
         state.counters["last10_ms"] = tenth.back();
         state.counters["memory_per_file_byte"] =
             static_cast<double>(after - before) / static_cast<double>(50 * w.fileBytes);
-        state.counters["windows"] = Docs.dataWindowCount();
+        state.counters["windows"] = w.state->docs.dataWindowCount();
         state.PauseTiming();
         w.closeAll();
         state.ResumeTiming();

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
-#include "core/app/globals.h"
 #include "core/app/settings.h"
 #include "core/data/data_file.h"
-#include "core/data/doc_table.h"
 #include "core/platform/file_io.h"
 #include "core/text/sjis.h"
 
@@ -35,14 +32,11 @@ std::optional<std::string> BatchHost::inputBox(const std::string&, const std::st
     return initial;
 }
 
-void StartBatch(const std::string& home)
-{
-    if (!home.empty()) setenv("TROVEL_HOME", home.c_str(), 1);
-    InitGlobals();
-    LoadSettings();
-}
+Paths BatchPaths(const std::string& home) { return Paths::Resolve(home); }
 
-bool OpenDataFolder(const std::string& dir)
+void LoadBatchSettings(ProgramState& state) { LoadSettings(state.paths, state.settings, state.networks); }
+
+bool OpenDataFolder(ProgramState& state, const std::string& dir)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -69,7 +63,7 @@ bool OpenDataFolder(const std::string& dir)
             std::fprintf(stderr, "%s: ネット名が登録されていないため読み飛ばします。\n", path.c_str());
             return false;
         };
-        if (OpenDocument(slot, path, skip) == LoadResult::Opened) ++slot;
+        if (OpenDocument(state.docs, slot, path, state.networks, state.sounds, skip) == LoadResult::Opened) ++slot;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/app/program_state.h"
 #include "core/platform/host.h"
 
 namespace trovel::cli {
@@ -28,14 +29,17 @@ public:
                                         const std::string& initial) override;
 };
 
-// Points ProgramDir at `home` when it is given (as --home does), then reads the defaults and
-// QX.INI as the desktop program does.
-void StartBatch(const std::string& home);
+// The folders of a batch run: ProgramDir is `home` when it is given (as --home does), else as
+// for the desktop program.
+Paths BatchPaths(const std::string& home);
+
+// Reads QX.INI as the desktop program does.
+void LoadBatchSettings(ProgramState& state);
 
 // Opens every regular file of `dir` whose first line, upper-cased, begins with "NETNAME=", in
 // byte order of the names, into data slots 1, 2, ... as the open command would. A file whose
 // network is unknown is skipped with a notice on stderr. Returns false when the folder cannot
 // be read (the error is on stderr).
-bool OpenDataFolder(const std::string& dir);
+bool OpenDataFolder(ProgramState& state, const std::string& dir);
 
 }  // namespace trovel::cli

@@ -46,20 +46,21 @@ int RunImport(const std::vector<std::string>& args)
     // The only question of an import is whether to take a new library.
     batch.answer = [declineNew](const std::string&, Buttons) { return declineNew ? Answer::No : Answer::Yes; };
     batch.declineInput = declineNew;  // the PC-VAN form of the same question
-    StartBatch(home);
-    if (!OpenDataFolder(dataDir)) return 2;
+    ProgramState state(BatchPaths(home));
+    LoadBatchSettings(state);
+    if (!OpenDataFolder(state, dataDir)) return 2;
 
-    const ImportResult result = ::trovel::RunImport(logs, false);
+    const ImportResult result = ::trovel::RunImport(state, logs, false);
 
     // Every changed document is saved: an opened one to its file, a new one into DATADIR.
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        DocSlot& d = Docs[s];
+        DocSlot& d = state.docs[s];
         if (!d.occupied() || !d.changed) continue;
         if (d.neverSaved()) {
             const std::string wanted = d.proposedName.empty() ? "_" : d.proposedName;
             d.path = (std::filesystem::path(dataDir) / UniqueOutputName(dataDir, wanted)).string();
         }
-        SaveDocument(s);
+        SaveDocument(state.docs, s, state.networks, state.settings);
     }
     std::printf("%s\n", result.report.c_str());
     return batch.errorShown ? 2 : 0;

@@ -58,7 +58,7 @@ int KindNamed(const std::string& name)
 
 // The bytes that saving the result slot writes, through the writer itself, into a scratch
 // folder that is removed again. False when they could not be written.
-bool ResultFileBytes(int slot, std::string& bytes)
+bool ResultFileBytes(ProgramState& state, int slot, std::string& bytes)
 {
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "trovel-search-XXXXXX").string();
@@ -66,9 +66,9 @@ bool ResultFileBytes(int slot, std::string& bytes)
         std::fprintf(stderr, "%s\n", SystemErrorText(errno, folder).c_str());
         return false;
     }
-    DocSlot& d = Docs[slot];
+    DocSlot& d = state.docs[slot];
     d.path = (fs::path(folder) / "RESULT.DAT").string();
-    const bool saved = SaveDocument(slot);
+    const bool saved = SaveDocument(state.docs, slot, state.networks, state.settings);
     std::string error;
     auto read = saved ? ReadWholeFile(d.path, &error) : std::nullopt;
     std::error_code ec;
@@ -140,11 +140,12 @@ int RunSearch(const std::vector<std::string>& args)
     }
 
     SearchHost batch;
-    StartBatch(home);
-    if (!OpenDataFolder(dataDir)) return 2;
+    ProgramState state(BatchPaths(home));
+    LoadBatchSettings(state);
+    if (!OpenDataFolder(state, dataDir)) return 2;
     std::vector<int> sets;
     {
-        SearchRun run(*dialog.request());
+        SearchRun run(state.docs, state.networks, state.sounds, *dialog.request());
         while (!run.closed()) run.tick();
         sets = run.results();
     }
@@ -152,7 +153,7 @@ int RunSearch(const std::vector<std::string>& args)
     std::string out;
     for (const int s : sets) {
         std::string bytes;
-        if (!ResultFileBytes(s, bytes)) return 2;
+        if (!ResultFileBytes(state, s, bytes)) return 2;
         out += raw ? bytes : ToUtf8(bytes);
     }
     std::fwrite(out.data(), 1, out.size(), stdout);

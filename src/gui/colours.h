@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-#include "core/app/globals.h"
+#include "core/prefs/settings.h"
 
 namespace trovel::gui {
 

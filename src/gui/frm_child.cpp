@@ -5,10 +5,9 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "core/app/globals.h"
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
-#include "core/marks/toggle_mark.h"
+#include "core/app/file_commands.h"
+#include "core/data/toggle_mark.h"
 #include "core/net/network_table.h"
 #include "core/text/codec.h"
 #include "gui/colours.h"
@@ -21,24 +20,23 @@ namespace trovel::gui {
 
 namespace {
 
-QFont ChildQFont()
+QFont ChildQFont(const Settings& s)
 {
-    QFont f = JapaneseFont(FromUtf8(ChildFont.name), ChildFont.size > 0 ? ChildFont.size : kSystemFontSize);
-    f.setBold(ChildFont.bold);
-    f.setItalic(ChildFont.italic);
-    f.setUnderline(ChildFont.underline);
-    f.setStrikeOut(ChildFont.strikethru);
+    QFont f = JapaneseFont(FromUtf8(s.ChildFontName), s.ChildFontSize > 0 ? s.ChildFontSize : kSystemFontSize);
+    f.setBold(s.ChildFontBold);
+    f.setItalic(s.ChildFontItalic);
+    f.setUnderline(s.ChildFontUnderline);
+    f.setStrikeOut(s.ChildFontStrikethru);
     f.setStyleStrategy(QFont::PreferDefault);
     return f;
 }
 
 // The heading row: the network's column heading, behind the 16 characters of a library
 // command in a result window.
-std::string HeadingOf(int slot)
+std::string HeadingOf(const ProgramState& state, int slot)
 {
-    const DocSlot& d = Docs[slot];
-    const std::string heading =
-        ValidNetIndex(d.netIndex) ? NetworkTable[static_cast<std::size_t>(d.netIndex)].heading : "";
+    const DocSlot& d = state.docs[slot];
+    const std::string heading = ValidNetIndex(d.netIndex) ? state.networks[d.netIndex].heading : "";
     return IsResultSlot(slot) ? Sj("コマンド        ") + heading : heading;
 }
 
@@ -78,15 +76,15 @@ void ChildSheet::paintEvent(QPaintEvent* e)
     const QColor window = palette().color(QPalette::Base);
     p.fillRect(e->rect(), window);
     const CellText& cells = owner_->cells();
-    const DocSlot& d = Docs[owner_->slot()];
+    const DocSlot& d = owner_->state_.docs[owner_->slot()];
     const int x0 = ToPixels(120) - owner_->horizontalOffset();
     const int h = cells.lineHeight();
-    const QColor text = FromBgr(ChildFont.color, palette().color(QPalette::Text));
+    const QColor text = FromBgr(owner_->state_.settings.ChildColor, palette().color(QPalette::Text));
     const int cellsWide = ToPixels(kSheetWidth) / cells.cellWidth() + 1;
     p.setPen(text);
     cells.draw(p, x0, 0, d.msg1, cellsWide);
     cells.draw(p, x0, h, d.msg2, cellsWide);
-    cells.draw(p, x0, 2 * h, HeadingOf(owner_->slot()), cellsWide);
+    cells.draw(p, x0, 2 * h, HeadingOf(owner_->state_, owner_->slot()), cellsWide);
     const int rows = std::min(kRowCount, (height() - owner_->rowTop(0)) / h + 1);
     for (int row = 0; row < rows; ++row) {
         const int top = owner_->rowTop(row);
@@ -97,8 +95,8 @@ void ChildSheet::paintEvent(QPaintEvent* e)
         int mark = kUnmarked;
         if (IsDataSlot(owner_->slot())) {
             mark = d.marks()[static_cast<std::size_t>(r - 1)];
-        } else if (IsLinkLive(Docs, owner_->slot(), r)) {
-            const DocSlot& src = Docs[d.linkSlot[static_cast<std::size_t>(r - 1)]];
+        } else if (IsLinkLive(owner_->state_.docs, owner_->slot(), r)) {
+            const DocSlot& src = owner_->state_.docs[d.linkSlot[static_cast<std::size_t>(r - 1)]];
             mark = src.marks()[static_cast<std::size_t>(d.linkLine[static_cast<std::size_t>(r - 1)] - 1)];
         }
         p.setPen(mark == kNewMark ? FromBgr(NewMarkColor) : mark == kSavedMark ? FromBgr(SavedMarkColor) : text);
@@ -124,8 +122,8 @@ void ChildSheet::mouseDoubleClickEvent(QMouseEvent* e)
     if (e->button() != Qt::LeftButton) return;
     const int row = owner_->rowAt(static_cast<int>(e->position().y()));
     if (row < 0) return;
-    Docs.setCurrentSlot(owner_->slot());
-    ToggleMark(row);
+    owner_->state_.docs.setCurrentSlot(owner_->slot());
+    ToggleMark(owner_->state_.docs, row);
 }
 
 void ChildSheet::mouseMoveEvent(QMouseEvent*) { emit owner_->helpCleared(); }
@@ -136,12 +134,13 @@ void ChildSheet::wheelEvent(QWheelEvent* e)
     if (steps != 0) owner_->vbar_->setValue(owner_->vbar_->value() + steps);
 }
 
-frmChild::frmChild(int slot, QWidget* parent) : QWidget(parent), view_(slot)
+frmChild::frmChild(ProgramState& state, int slot, QWidget* parent)
+    : QWidget(parent), state_(state), view_(state.docs, slot)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    cells_ = std::make_unique<CellText>(ChildQFont());
+    cells_ = std::make_unique<CellText>(ChildQFont(state_.settings));
     sheet_ = new ChildSheet(this);
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
@@ -152,7 +151,7 @@ frmChild::frmChild(int slot, QWidget* parent) : QWidget(parent), view_(slot)
     hbar_->setPageStep(ToPixels(kHScrollLarge));
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (syncing_) return;
-        const DocSlot& d = Docs[this->slot()];
+        const DocSlot& d = state_.docs[this->slot()];
         const int oldTop = d.topLine, oldSel = d.selRow;
         view_.scrollTo(v);
         showChange(oldTop, oldSel);
@@ -166,12 +165,12 @@ frmChild::frmChild(int slot, QWidget* parent) : QWidget(parent), view_(slot)
 
 void frmChild::applyFont()
 {
-    cells_ = std::make_unique<CellText>(ChildQFont());
+    cells_ = std::make_unique<CellText>(ChildQFont(state_.settings));
     relayout();
     sheet_->update();
 }
 
-void frmChild::refreshTitle() { setWindowTitle(FromSjis(Docs[slot()].title())); }
+void frmChild::refreshTitle() { setWindowTitle(FromSjis(state_.docs[slot()].title())); }
 
 void frmChild::refreshHeading() { sheet_->update(); }
 
@@ -187,7 +186,7 @@ void frmChild::syncScrollBar()
     syncing_ = true;
     vbar_->setMaximum(view_.maxTop());
     vbar_->setPageStep(view_.visibleRows());
-    vbar_->setValue(Docs[slot()].topLine);
+    vbar_->setValue(state_.docs[slot()].topLine);
     syncing_ = false;
 }
 
@@ -195,7 +194,7 @@ QRect frmChild::rowRect(int row) const { return QRect(0, rowTop(row), sheet_->wi
 
 void frmChild::showChange(int oldTop, int oldSel)
 {
-    const DocSlot& d = Docs[slot()];
+    const DocSlot& d = state_.docs[slot()];
     const int delta = d.topLine - oldTop;
     if (delta == 0) {
         if (d.selRow != oldSel) {
@@ -245,11 +244,11 @@ void frmChild::resizeEvent(QResizeEvent*)
 void frmChild::handleKey(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    Docs.setCurrentSlot(slot());
-    const int oldTop = Docs[slot()].topLine, oldSel = Docs[slot()].selRow;
+    state_.docs.setCurrentSlot(slot());
+    const int oldTop = state_.docs[slot()].topLine, oldSel = state_.docs[slot()].selRow;
     const KeyResult r = view_.key(KeyOf(e), m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
     if (r.horizontal != 0) hbar_->setValue(hbar_->value() + ToPixels(r.horizontal));
-    if (r.toggleInsert) OverwriteLineEdit::toggleInsertMode();
+    if (r.toggleInsert) OverwriteLineEdit::toggleInsertMode(state_.session);
     if (r.redraw) {
         syncScrollBar();
         showChange(oldTop, oldSel);
@@ -287,9 +286,9 @@ void frmChild::closeEvent(QCloseEvent* e)
 {
     // The close procedure decides; it destroys the window itself when the document goes.
     e->ignore();
-    if (Docs[slot()].occupied()) {
-        Docs.setCurrentSlot(slot());
-        CloseDocument(slot());
+    if (state_.docs[slot()].occupied()) {
+        state_.docs.setCurrentSlot(slot());
+        CloseDocument(state_, slot());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/app/program_state.h"
 #include "core/data/child_view.h"
 #include "gui/cell_text.h"
 
@@ -34,7 +35,7 @@ private:
 class frmChild : public QWidget {
     Q_OBJECT
 public:
-    explicit frmChild(int slot, QWidget* parent = nullptr);
+    frmChild(ProgramState& state, int slot, QWidget* parent = nullptr);
 
     int slot() const { return view_.slot(); }
     ChildView& view() { return view_; }
@@ -75,6 +76,7 @@ private:
     void syncScrollBar();
     void handleKey(QKeyEvent* e);
 
+    ProgramState& state_;
     ChildView view_;
     std::unique_ptr<CellText> cells_;
     ChildSheet* sheet_;

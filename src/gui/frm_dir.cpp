@@ -144,8 +144,8 @@ std::vector<std::string> frmDir::ReadyDrives()
     return drives;
 }
 
-frmDir::frmDir(QWidget* parent, std::vector<std::string> drives)
-    : QDialog(parent), loadWait_(std::make_unique<WaitCursor>()), model_(std::move(drives))
+frmDir::frmDir(DriveDirectories& lastDirs, QWidget* parent, std::vector<std::string> drives)
+    : QDialog(parent), loadWait_(std::make_unique<WaitCursor>()), model_(lastDirs, std::move(drives))
 {
     setObjectName(QStringLiteral("frmDir"));
     setWindowTitle(QString::fromUtf8("出力先ﾃﾞｨﾚｸﾄﾘ"));
@@ -214,9 +214,9 @@ frmDir::frmDir(QWidget* parent, std::vector<std::string> drives)
 
 frmDir::~frmDir() = default;
 
-std::string frmDir::Pick(QWidget* parent)
+std::string frmDir::Pick(DriveDirectories& lastDirs, QWidget* parent)
 {
-    frmDir dialog(parent);
+    frmDir dialog(lastDirs, parent);
     dialog.exec();
     return dialog.model().picked();
 }

@@ -23,11 +23,12 @@ class frmDir : public QDialog {
 public:
     // Loads the dialog in the process's current directory. `drives` are mount paths; by default
     // the ready volumes of the system.
-    explicit frmDir(QWidget* parent = nullptr, std::vector<std::string> drives = ReadyDrives());
+    explicit frmDir(DriveDirectories& lastDirs, QWidget* parent = nullptr,
+                    std::vector<std::string> drives = ReadyDrives());
     ~frmDir() override;
 
     // Shows the dialog modally and returns the chosen directory, "" when cancelled.
-    static std::string Pick(QWidget* parent);
+    static std::string Pick(DriveDirectories& lastDirs, QWidget* parent);
 
     // "/" and the mount path of every ready volume that holds files, pseudo file systems and
     // the system's run-time mounts left out; "/" first, the others sorted.

@@ -13,7 +13,8 @@
 
 namespace trovel::gui {
 
-frmMacro::frmMacro(QWidget* parent) : QDialog(parent)
+frmMacro::frmMacro(ProgramState& state, QWidget* parent)
+    : QDialog(parent), model_(state.docs, state.settings, state.sounds)
 {
     setWindowTitle(QString::fromUtf8("ﾀﾞｳﾝﾛｰﾄﾞﾘｽﾄ(AUTOMATE用)作成"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -26,7 +27,7 @@ frmMacro::frmMacro(QWidget* parent) : QDialog(parent)
     const int nameWidth = fontMetrics().horizontalAdvance("NI960503.DAT") + 24;
     for (int k = 0; k < kDownloadRows; ++k) {
         check_[k] = new QCheckBox(FromUtf8(model_.checkCaption(k)), frames_[0]);
-        name_[k] = new OverwriteLineEdit(FromUtf8(model_.fileName(k)), frames_[1]);
+        name_[k] = new OverwriteLineEdit(state.session, FromUtf8(model_.fileName(k)), frames_[1]);
         name_[k]->setMinimumWidth(nameWidth);
         // Each check box stands level with its file name.
         check_[k]->setFixedHeight(name_[k]->sizeHint().height());
@@ -46,7 +47,7 @@ frmMacro::frmMacro(QWidget* parent) : QDialog(parent)
         });
     }
 
-    dir_ = new OverwriteLineEdit(FromUtf8(model_.directory()), frames_[2]);
+    dir_ = new OverwriteLineEdit(state.session, FromUtf8(model_.directory()), frames_[2]);
     dir_->setCursorPosition(0);
     auto* dirBox = new QVBoxLayout(frames_[2]);
     dirBox->addWidget(dir_);
@@ -100,9 +101,9 @@ void frmMacro::Command3_Click()
     if (model_.browse()) dir_->setText(FromUtf8(model_.directory()));
 }
 
-void frmMacro::ShowModal(QWidget* parent)
+void frmMacro::ShowModal(ProgramState& state, QWidget* parent)
 {
-    frmMacro dlg(parent);
+    frmMacro dlg(state, parent);
     dlg.exec();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "core/app/program_state.h"
 #include "core/marks/download_list.h"
 
 class QCheckBox;
@@ -18,9 +19,9 @@ class frmMacro : public QDialog {
     Q_OBJECT
 public:
     // Loads the dialog from the open windows and places it over the main window.
-    explicit frmMacro(QWidget* parent = nullptr);
+    explicit frmMacro(ProgramState& state, QWidget* parent = nullptr);
     // Shows the dialog modally.
-    static void ShowModal(QWidget* parent);
+    static void ShowModal(ProgramState& state, QWidget* parent);
 
     const DownloadListModel& model() const { return model_; }
     QGroupBox* Frame1(int i) const { return frames_[i]; }

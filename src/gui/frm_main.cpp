@@ -9,16 +9,14 @@
 #include <QVBoxLayout>
 
 #include "core/app/command_states.h"
-#include "core/app/globals.h"
 #include "core/app/settings.h"
 #include "core/app/startup.h"
 #include "core/app/status_text.h"
 #include "core/app/toolbar_table.h"
+#include "core/app/file_commands.h"
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
 #include "core/import/import_run.h"
 #include "core/platform/profile.h"
-#include "core/prefs/sound_events.h"
 #include "gui/frm_about.h"
 #include "gui/frm_child.h"
 #include "gui/frm_net_add.h"
@@ -104,7 +102,8 @@ const char* const kTopMenus[6] = {"ﾌｧｲﾙ(&F)", "編集(&E)", "設定(&S)"
 
 }  // namespace
 
-frmMain::frmMain() : mdi_(new QMdiArea(this)), toolbar_(new ToolBar(this)), status_(new StatusBar(this))
+frmMain::frmMain(ProgramState& state)
+    : state_(state), mdi_(new QMdiArea(this)), toolbar_(new ToolBar(state, this)), status_(new StatusBar(state, this))
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -121,7 +120,7 @@ frmMain::frmMain() : mdi_(new QMdiArea(this)), toolbar_(new ToolBar(this)), stat
     buildMenus();
 
     connect(toolbar_, &ToolBar::commandRequested, this,
-            [this](int n) { runCommand(ToolButtons[static_cast<std::size_t>(n)].command); });
+            [this](int n) { runCommand(state_.toolButtons[static_cast<std::size_t>(n)].command); });
     connect(toolbar_, &ToolBar::helpText, this, [this](const QString& t) {
         if (t.isEmpty()) ClearHelpText();
         else status_->setHelpText(t);
@@ -130,15 +129,15 @@ frmMain::frmMain() : mdi_(new QMdiArea(this)), toolbar_(new ToolBar(this)), stat
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (!w) return;
         if (auto* c = qobject_cast<frmChild*>(w->widget())) {
-            Docs.setCurrentSlot(c->slot());
+            state_.docs.setCurrentSlot(c->slot());
             showCounters();
         }
     });
-    OverwriteLineEdit::setModeChangedHandler([this] { status_->refreshIndicator(); });
+    state_.session.onInsertModeChanged = [this] { status_->refreshIndicator(); };
     connect(&handOver_, &QTimer::timeout, this, &frmMain::handOverTimer_Timer);
 }
 
-frmMain::~frmMain() { OverwriteLineEdit::setModeChangedHandler({}); }
+frmMain::~frmMain() { state_.session.onInsertModeChanged = {}; }
 
 void frmMain::buildMenus()
 {
@@ -147,7 +146,7 @@ void frmMain::buildMenus()
         menus_.push_back(m);
         connect(m, &QMenu::aboutToShow, this, [this, i] {
             ClearHelpText();
-            status_->setHelpText(FromUtf8(MenuOpenHelp(i)));
+            status_->setHelpText(FromUtf8(MenuOpenHelp(state_.toolButtons, i)));
             if (i == 4) rebuildWindowMenu();
         });
     }
@@ -160,7 +159,7 @@ void frmMain::buildMenus()
                 recent_[n] = m->addAction(QString());
                 connect(recent_[n], &QAction::triggered, this, [this, n] {
                     ClearHelpText();
-                    mnuFileOpenRecent_Click(n + 1);
+                    OpenRecentFile(state_, n + 1);
                 });
             }
             m->addSeparator();
@@ -223,50 +222,50 @@ void frmMain::setTopMenusEnabled(bool enabled)
 bool frmMain::Form_Load(const std::vector<std::string>& args)
 {
     host().beginWait();  // until FinishStartup
-    InitGlobals();
-    LoadSettings();
+    Settings& settings = state_.settings;
+    LoadSettings(state_.paths, settings, state_.networks);
     commandLine_ = CommandLineSpec(args);
 
-    lock_ = std::make_unique<InstanceLock>(ProgramDir + "trovel.lock");
-    if (!lock_->held() && SecondStart == 0) {
+    lock_ = std::make_unique<InstanceLock>(state_.paths.ProgramDir + "trovel.lock");
+    if (!lock_->held() && settings.SecondStart == 0) {
         host().endWait();
-        HandleSecondInstance(commandLine_);
+        HandleSecondInstance(state_.paths, state_.sounds, commandLine_);
         return false;
     }
-    if (SecondStart == 0) handOver_.start(1000);
-    WriteProfileString(IniPath, "Settei", "Command", "");
+    if (settings.SecondStart == 0) handOver_.start(1000);
+    WriteProfileString(state_.paths.IniPath, "Settei", "Command", "");
     setTopMenusEnabled(false);
-    EnsureDefaultWaves();
+    EnsureDefaultWaves(state_.paths);
     setWindowTitle(QStringLiteral("Trovel for Windows"));
 
-    RefreshRecentMenu();
+    RefreshRecentMenu(state_);
     toolbar_->layoutButtons();
     applyCommandStates();
     status_->applyColours();
 
-    const Placement& p = MainPlacement;
-    setGeometry(ToPixels(p.left), ToPixels(p.top), ToPixels(p.width), ToPixels(p.height));
-    if (p.state == 2) setWindowState(Qt::WindowMaximized);
-    else if (p.state == 1) setWindowState(Qt::WindowMinimized);
-    toolbar_->setVisible(ToolVis);
-    status_->setVisible(StatasVis);
-    action(Cmd::SetToolC)->setChecked(ToolVis);
-    action(Cmd::SetStatasC)->setChecked(StatasVis);
-    action(Cmd::SetWavC)->setChecked(SoundVis);
+    setGeometry(ToPixels(settings.MainLeft), ToPixels(settings.MainTop), ToPixels(settings.MainWidth),
+                ToPixels(settings.MainHeight));
+    if (settings.MainWindowState == 2) setWindowState(Qt::WindowMaximized);
+    else if (settings.MainWindowState == 1) setWindowState(Qt::WindowMinimized);
+    toolbar_->setVisible(settings.ToolVis);
+    status_->setVisible(settings.StatasVis);
+    action(Cmd::SetToolC)->setChecked(settings.ToolVis);
+    action(Cmd::SetStatasC)->setChecked(settings.StatasVis);
+    action(Cmd::SetWavC)->setChecked(settings.SoundVis);
 
-    BatchMode = 0;
+    state_.session.BatchMode = 0;
     QTimer::singleShot(1, this, &frmMain::startTimer_Timer);
     return true;
 }
 
 void frmMain::startTimer_Timer()
 {
-    if (TitleLogo == 0) {
+    if (state_.settings.TitleLogo == 0) {
         auto* logo = new frmStart(
-            this, [this] { ReopenAtStart(commandLine_); }, [this] { FinishStartup(); });
+            this, [this] { ReopenAtStart(state_, commandLine_); }, [this] { FinishStartup(); });
         logo->start();
     } else {
-        ReopenAtStart(commandLine_);
+        ReopenAtStart(state_, commandLine_);
         FinishStartup();
     }
 }
@@ -277,51 +276,51 @@ void frmMain::FinishStartup()
     startupFinished_ = true;
     toolbar_->setStartupFinished(true);
     host().endWait();
-    PlayEventSound(kSoundProgStart);
+    state_.sounds.playEvent(kSoundProgStart);
     if (onStartupFinished) onStartupFinished();
 }
 
 void frmMain::handOverTimer_Timer()
 {
-    const std::string spec = TakeHandedOverCommand();
-    if (!spec.empty()) OpenFileSpec(spec);
+    const std::string spec = TakeHandedOverCommand(state_.paths);
+    if (!spec.empty()) OpenFileSpec(state_, spec);
 }
 
 void frmMain::runCommand(Cmd command)
 {
     ClearHelpText();
     switch (command) {
-    case Cmd::FileOpen: mnuFileOpen_Click(); break;
-    case Cmd::FileClose: mnuFileClose_Click(); break;
-    case Cmd::FileCloseAll: mnuFileCloseAll_Click(); break;
-    case Cmd::FileSave: mnuFileSave_Click(); break;
-    case Cmd::FileSaveAs: mnuFileSaveAs_Click(); break;
-    case Cmd::FileSaveAll: mnuFileSaveAll_Click(); break;
+    case Cmd::FileOpen: OpenFilesCommand(state_); break;
+    case Cmd::FileClose: CloseCurrentDocument(state_); break;
+    case Cmd::FileCloseAll: CloseAllDocuments(state_); break;
+    case Cmd::FileSave: SaveCurrentDocument(state_); break;
+    case Cmd::FileSaveAs: SaveCurrentDocumentAs(state_); break;
+    case Cmd::FileSaveAll: SaveAllDocuments(state_); break;
     case Cmd::FileOpen1:
     case Cmd::FileOpen2:
     case Cmd::FileOpen3:
     case Cmd::FileOpen4:
     case Cmd::FileOpen5:
-        mnuFileOpenRecent_Click(static_cast<int>(command) - static_cast<int>(Cmd::FileOpen1) + 1);
+        OpenRecentFile(state_, static_cast<int>(command) - static_cast<int>(Cmd::FileOpen1) + 1);
         break;
     case Cmd::Exit: close(); break;
     case Cmd::EditCopy: {
-        if (Docs.currentSlot() == 0 || !Docs[Docs.currentSlot()].occupied()) break;
-        const DocSlot& d = Docs[Docs.currentSlot()];
+        if (state_.docs.currentSlot() == 0 || !state_.docs[state_.docs.currentSlot()].occupied()) break;
+        const DocSlot& d = state_.docs[state_.docs.currentSlot()];
         const int r = d.topLine + d.selRow;
         if (r >= 1 && r <= d.lineCount() && !d.lines()[r - 1].empty())
             QApplication::clipboard()->setText(FromSjis(d.lines()[r - 1]));
         break;
     }
     case Cmd::SetToolC:
-        ToolVis = action(command)->isChecked();
-        toolbar_->setVisible(ToolVis);
+        state_.settings.ToolVis = action(command)->isChecked();
+        toolbar_->setVisible(state_.settings.ToolVis);
         break;
     case Cmd::SetStatasC:
-        StatasVis = action(command)->isChecked();
-        status_->setVisible(StatasVis);
+        state_.settings.StatasVis = action(command)->isChecked();
+        status_->setVisible(state_.settings.StatasVis);
         break;
-    case Cmd::SetWavC: SoundVis = action(command)->isChecked(); break;
+    case Cmd::SetWavC: state_.settings.SoundVis = action(command)->isChecked(); break;
     case Cmd::WinCas: mdi_->cascadeSubWindows(); break;
     case Cmd::WinHor: tileOneAboveAnother(); break;
     case Cmd::WinVer: tileSideBySide(); break;
@@ -345,17 +344,17 @@ void frmMain::runCommand(Cmd command)
         // No file is handed over in the middle of a search.
         const bool polling = handOver_.isActive();
         handOver_.stop();
-        StartSearch(this, kind);
+        StartSearch(state_, this, kind);
         if (polling) handOver_.start(1000);
         break;
     }
-    case Cmd::OptLog: mnuOptLog_Click(); break;
-    case Cmd::OptMark: ShowMarkChange(this); break;
-    case Cmd::OptMacro: ShowDownloadList(this); break;
-    case Cmd::SetNet: frmNetAdd::ShowModal(this); break;
+    case Cmd::OptLog: ImportLogsCommand(state_); break;
+    case Cmd::OptMark: ShowMarkChange(state_, this); break;
+    case Cmd::OptMacro: ShowDownloadList(state_, this); break;
+    case Cmd::SetNet: frmNetAdd::ShowModal(state_, this); break;
     case Cmd::SetLib:
-        if (Docs.currentSlot() != 0 && Docs[Docs.currentSlot()].occupied())
-            frmNetSet::ShowModal(this, Docs.currentSlot());
+        if (state_.docs.currentSlot() != 0 && state_.docs[state_.docs.currentSlot()].occupied())
+            frmNetSet::ShowModal(state_, this, state_.docs.currentSlot());
         break;
     case Cmd::HelpTop: HelpWindow::instance()->showContents(); break;
     case Cmd::HelpKey: HelpWindow::instance()->showKeywordSearch(); break;
@@ -368,24 +367,28 @@ void frmMain::runCommand(Cmd command)
 void frmMain::applyCommandStates()
 {
     for (auto it = actions_.begin(); it != actions_.end(); ++it)
-        it.value()->setEnabled(MenuEnabled(static_cast<Cmd>(it.key())));
+        it.value()->setEnabled(MenuEnabled(state_.docs, static_cast<Cmd>(it.key())));
     toolbar_->refreshStates();
-    if (Docs.dataWindowCount() + Docs.resultWindowCount() == 0)
+    if (state_.docs.dataWindowCount() + state_.docs.resultWindowCount() == 0)
         status_->setCounters(kEmptyCounter, kEmptyCounter, kEmptyCounter);
 }
 
-void frmMain::showCounters() { status_->setCounters(RowCounterText(), SavedMarkCounterText(), NewMarkCounterText()); }
+void frmMain::showCounters()
+{
+    status_->setCounters(RowCounterText(state_.docs), SavedMarkCounterText(state_.docs),
+                         NewMarkCounterText(state_.docs));
+}
 
 void frmMain::refreshRecent()
 {
     bool any = false;
     for (int n = 1; n <= 5; ++n) {
         QAction* a = recent_[n - 1];
-        const bool shown = !RecentFiles[static_cast<std::size_t>(n)].empty();
+        const bool shown = !state_.settings.RecentFiles[static_cast<std::size_t>(n)].empty();
         a->setVisible(shown);
         if (shown) {
             any = true;
-            a->setText(FromUtf8(ToolButtons[static_cast<std::size_t>(8 + n)].caption));
+            a->setText(FromUtf8(state_.toolButtons[static_cast<std::size_t>(8 + n)].caption));
         }
     }
     recentSeparator_->setVisible(any);
@@ -402,12 +405,12 @@ void frmMain::applyChildFont()
 bool frmMain::createChild(int slot)
 {
     try {
-        auto* c = new frmChild(slot);
+        auto* c = new frmChild(state_, slot);
         QMdiSubWindow* w = mdi_->addSubWindow(c);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->setWindowIcon(QIcon(ProgramIcon(16)));
         connect(c, &frmChild::activated, this, [this](int s) {
-            Docs.setCurrentSlot(s);
+            state_.docs.setCurrentSlot(s);
             showCounters();
         });
         connect(c, &frmChild::helpCleared, this, &frmMain::ClearHelpText);
@@ -415,7 +418,7 @@ bool frmMain::createChild(int slot)
         children_[slot] = w;
         const QMdiSubWindow* active = mdi_->activeSubWindow();
         w->resize(ToPixels(6720), ToPixels(4080));
-        if (ChildWindow == 0 && active && active->isMaximized()) w->showMaximized();
+        if (state_.settings.ChildWindow == 0 && active && active->isMaximized()) w->showMaximized();
         else w->show();
         mdi_->setActiveSubWindow(w);
         c->setFocus();
@@ -435,7 +438,7 @@ void frmMain::destroyChild(int slot)
     w->hide();
     w->deleteLater();
     if (auto* next = mdi_->activeSubWindow())
-        if (auto* c = qobject_cast<frmChild*>(next->widget())) Docs.setCurrentSlot(c->slot());
+        if (auto* c = qobject_cast<frmChild*>(next->widget())) state_.docs.setCurrentSlot(c->slot());
     showCounters();
 }
 
@@ -519,7 +522,7 @@ void frmMain::arrangeIcons()
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (!ExitSequence()) {
+    if (!ExitSequence(state_)) {
         event->ignore();
         return;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app/commands.h"
+#include "core/app/program_state.h"
 #include "core/platform/instance_lock.h"
 
 class QMdiArea;
@@ -27,8 +28,11 @@ class frmChild;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain();
+    explicit frmMain(ProgramState& state);
     ~frmMain() override;
+
+    // The state of the run, which the windows and dialogs of the program work on.
+    ProgramState& state() const { return state_; }
 
     // The load handler. False when this instance must end at once (another one runs).
     bool Form_Load(const std::vector<std::string>& args);
@@ -82,6 +86,7 @@ private:
     void handOverTimer_Timer();
     void setTopMenusEnabled(bool enabled);
 
+    ProgramState& state_;
     QMdiArea* mdi_;
     ToolBar* toolbar_;
     StatusBar* status_;

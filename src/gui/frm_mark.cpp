@@ -6,7 +6,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/app/globals.h"
 #include "gui/colours.h"
 #include "gui/dialog_convention.h"
 #include "gui/help_window.h"
@@ -19,12 +18,12 @@ namespace {
 constexpr Mark kStates[3] = {kUnmarked, kSavedMark, kNewMark};
 
 // The text colour of a state's option: the child text colour, blue or red.
-QColor StateColour(Mark state, const QColor& windowText)
+QColor StateColour(const Settings& settings, Mark state, const QColor& windowText)
 {
     switch (state) {
     case kSavedMark: return FromBgr(SavedMarkColor);
     case kNewMark: return FromBgr(NewMarkColor);
-    default: return FromBgr(ChildFont.color, windowText);
+    default: return FromBgr(settings.ChildColor, windowText);
     }
 }
 
@@ -49,7 +48,8 @@ QGroupBox* Frame(const char* caption, QWidget* parent)
 
 }  // namespace
 
-frmMark::frmMark(QWidget* parent) : QDialog(parent)
+frmMark::frmMark(ProgramState& state, QWidget* parent)
+    : QDialog(parent), settings_(state.settings), model_(state.docs, state.sounds)
 {
     setWindowTitle(QString::fromUtf8("マーク変更"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -66,7 +66,7 @@ frmMark::frmMark(QWidget* parent) : QDialog(parent)
         to_[s] = new QRadioButton(frames_[1]);
         for (QRadioButton* o : {from_[s], to_[s]}) {
             o->setMinimumWidth(optionWidth);
-            Colour(o, StateColour(s, windowText));
+            Colour(o, StateColour(settings_, s, windowText));
             o->parentWidget()->layout()->addWidget(o);
         }
         connect(from_[s], &QRadioButton::toggled, this, [this, s](bool on) {
@@ -137,9 +137,9 @@ void frmMark::refresh()
     refreshing_ = false;
 }
 
-void frmMark::ShowModal(QWidget* parent)
+void frmMark::ShowModal(ProgramState& state, QWidget* parent)
 {
-    frmMark dlg(parent);
+    frmMark dlg(state, parent);
     dlg.exec();
 }
 

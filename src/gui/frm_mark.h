@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "core/app/program_state.h"
 #include "core/marks/mark_change.h"
 
 class QGroupBox;
@@ -16,9 +17,9 @@ class frmMark : public QDialog {
     Q_OBJECT
 public:
     // Loads the dialog for the current window and places it over the main window.
-    explicit frmMark(QWidget* parent = nullptr);
+    explicit frmMark(ProgramState& state, QWidget* parent = nullptr);
     // Shows the dialog modally.
-    static void ShowModal(QWidget* parent);
+    static void ShowModal(ProgramState& state, QWidget* parent);
 
     const MarkChangeModel& model() const { return model_; }
     QGroupBox* Frame1(int i) const { return frames_[i]; }
@@ -32,6 +33,7 @@ private:
     // Shows the model: captions with their counts, the chosen options and the enabling.
     void refresh();
 
+    const Settings& settings_;
     MarkChangeModel model_;
     QGroupBox* frames_[3];
     QRadioButton* from_[3];

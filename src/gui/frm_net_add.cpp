@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/data/library_info.h"
+#include "core/platform/host.h"
 #include "gui/dialog_convention.h"
 #include "gui/help_window.h"
 #include "gui/overwrite_line_edit.h"
@@ -17,14 +19,14 @@
 
 namespace trovel::gui {
 
-frmNetAdd::frmNetAdd(QWidget* parent) : QDialog(parent)
+frmNetAdd::frmNetAdd(ProgramState& state, QWidget* parent) : QDialog(parent), state_(state), model_(state.networks)
 {
     setWindowTitle(QString::fromUtf8("使用ネットの追加"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     frame_ = new QGroupBox(this);
     auto* grid = new QGridLayout(frame_);
     for (int i = 0; i < 14; ++i) {
-        text_[i] = new OverwriteLineEdit(frame_);
+        text_[i] = new OverwriteLineEdit(state.session, frame_);
         const int index = i;
         if (i >= 2) {
             text_[i]->setMaxLength(4);
@@ -69,10 +71,7 @@ frmNetAdd::frmNetAdd(QWidget* parent) : QDialog(parent)
     auto* ok = new QPushButton(QString::fromUtf8("OK(&Y)"), this);
     auto* cancel = new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ(&N)"), this);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        model_.accept();
-        accept();
-    });
+    connect(ok, &QPushButton::clicked, this, &frmNetAdd::Command1_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(scroll_, 1);
@@ -106,9 +105,20 @@ void frmNetAdd::showNetwork(int v)
     taking_ = true;
 }
 
-void frmNetAdd::ShowModal(QWidget* parent)
+void frmNetAdd::Command1_Click()
 {
-    frmNetAdd dlg(parent);
+    {
+        WaitCursor wait;
+        const std::optional<std::string> error = model_.accept(state_.networks, state_.paths.IniPath);
+        UpdateCaptionsAfterNetworkChange(state_.docs, state_.networks);
+        if (error) host().message(*error);
+    }
+    accept();
+}
+
+void frmNetAdd::ShowModal(ProgramState& state, QWidget* parent)
+{
+    frmNetAdd dlg(state, parent);
     dlg.exec();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "core/app/program_state.h"
 #include "core/net/net_add_model.h"
 
 class QCheckBox;
@@ -17,8 +18,8 @@ class OverwriteLineEdit;
 class frmNetAdd : public QDialog {
     Q_OBJECT
 public:
-    explicit frmNetAdd(QWidget* parent);
-    static void ShowModal(QWidget* parent);
+    frmNetAdd(ProgramState& state, QWidget* parent);
+    static void ShowModal(ProgramState& state, QWidget* parent);
 
     NetAddModel& model() { return model_; }
     QScrollBar* HScroll1() const { return scroll_; }
@@ -28,7 +29,10 @@ public:
 
 private:
     void showNetwork(int v);
+    // OK: the networks are stored and the open windows follow them.
+    void Command1_Click();
 
+    ProgramState& state_;
     NetAddModel model_;
     QGroupBox* frame_;
     OverwriteLineEdit* text_[14];

@@ -49,9 +49,9 @@ void PlaceBox(QWidget* box, const TwipsRect& r, double scale)
     box->setGeometry(g);
 }
 
-OverwriteLineEdit* SearchBox(QWidget* parent)
+OverwriteLineEdit* SearchBox(Session& session, QWidget* parent)
 {
-    auto* box = new OverwriteLineEdit(parent);
+    auto* box = new OverwriteLineEdit(session, parent);
     // Characters that Shift-JIS cannot hold can never occur in a record.
     box->setKeyFilter([](QChar c, const QString&) { return NetSearchModel::Searchable(c.unicode()); });
     return box;
@@ -59,7 +59,7 @@ OverwriteLineEdit* SearchBox(QWidget* parent)
 
 }  // namespace
 
-frmNetSearch::frmNetSearch(int kind, QWidget* parent)
+frmNetSearch::frmNetSearch(Session& session, int kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       model_(kind)
@@ -67,13 +67,13 @@ frmNetSearch::frmNetSearch(int kind, QWidget* parent)
     WaitCursor wait;
     setAttribute(Qt::WA_QuitOnClose, false);
     try {
-        build();
+        build(session);
     } catch (const std::exception& e) {
         host().message(e.what());
     }
 }
 
-void frmNetSearch::build()
+void frmNetSearch::build(Session& session)
 {
     setWindowTitle(FromUtf8(model_.caption()));
     const double s = DesignScale(this);
@@ -81,20 +81,20 @@ void frmNetSearch::build()
     frames_[0] = new QGroupBox(FromUtf8(model_.textsFrameCaption()), this);
     frames_[0]->setGeometry(Scaled(model_.textsFrame(), s));
     for (int i = 0; i < 5; ++i) {
-        text1_[i] = SearchBox(frames_[0]);
+        text1_[i] = SearchBox(session, frames_[0]);
         text1_[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         PlaceBox(text1_[i], model_.textBox(i), s);
     }
 
     frames_[1] = new QGroupBox(FromUtf8(model_.dateFrameCaption()), this);
     frames_[1]->setGeometry(Scaled(model_.dateFrame(), s));
-    text3_ = SearchBox(frames_[1]);
+    text3_ = SearchBox(session, frames_[1]);
     text3_->setObjectName(QStringLiteral("Text3"));
     PlaceBox(text3_, model_.dateBox(), s);
 
     frames_[2] = new QGroupBox(FromUtf8(model_.numberFrameCaption()), this);
     frames_[2]->setGeometry(Scaled(model_.numberFrame(), s));
-    text2_ = SearchBox(frames_[2]);
+    text2_ = SearchBox(session, frames_[2]);
     text2_->setObjectName(QStringLiteral("Text2"));
     PlaceBox(text2_, model_.numberBox(), s);
     label1_ = new QLabel(FromUtf8(model_.unitCaption()), frames_[2]);
@@ -170,9 +170,9 @@ void frmNetSearch::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-std::optional<SearchRequest> frmNetSearch::ShowModal(QWidget* parent, int kind)
+std::optional<SearchRequest> frmNetSearch::ShowModal(ProgramState& state, QWidget* parent, int kind)
 {
-    frmNetSearch dlg(kind, parent);
+    frmNetSearch dlg(state.session, kind, parent);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.model().request();
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "core/app/program_state.h"
 #include "core/search/search_criteria.h"
 
 class QGroupBox;
@@ -20,9 +21,10 @@ class OverwriteLineEdit;
 class frmNetSearch : public QDialog {
     Q_OBJECT
 public:
-    explicit frmNetSearch(int kind, QWidget* parent = nullptr);
+    // The boxes follow the insert mode of `session`.
+    frmNetSearch(Session& session, int kind, QWidget* parent = nullptr);
     // Shows the dialog modally for a kind 1..6; the search when it was confirmed.
-    static std::optional<SearchRequest> ShowModal(QWidget* parent, int kind);
+    static std::optional<SearchRequest> ShowModal(ProgramState& state, QWidget* parent, int kind);
 
     const NetSearchModel& model() const { return model_; }
     // Frame1 strings, Frame2 date, Frame3 size or count, Frame4 condition.
@@ -42,7 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void build();
+    void build(Session& session);
 
     NetSearchModel model_;
     QGroupBox* frames_[4] = {};

@@ -16,7 +16,8 @@
 
 namespace trovel::gui {
 
-frmNetSet::frmNetSet(QWidget* parent, int slot) : QDialog(parent), model_(slot)
+frmNetSet::frmNetSet(ProgramState& state, QWidget* parent, int slot)
+    : QDialog(parent), state_(state), model_(state.docs, state.networks, slot)
 {
     WaitCursor wait;
     setWindowTitle(FromUtf8(model_.caption()));
@@ -33,7 +34,7 @@ frmNetSet::frmNetSet(QWidget* parent, int slot) : QDialog(parent), model_(slot)
             grid->addWidget(combo_, 0, 1);
             l->setBuddy(combo_);
         } else {
-            text_[i - 1] = new OverwriteLineEdit(this);
+            text_[i - 1] = new OverwriteLineEdit(state.session, this);
             text_[i - 1]->setMinimumWidth(fontMetrics().horizontalAdvance(QString(40, QChar('0'))));
             grid->addWidget(text_[i - 1], i, 1);
             l->setBuddy(text_[i - 1]);
@@ -80,7 +81,7 @@ void frmNetSet::Command1_Click()
 
 void frmNetSet::Command3_Click()
 {
-    frmNetAdd::ShowModal(this);
+    frmNetAdd::ShowModal(state_, this);
     const QString chosen = combo_->currentText();
     model_.refillNames();
     fillNames();
@@ -88,9 +89,9 @@ void frmNetSet::Command3_Click()
     if (again >= 0) combo_->setCurrentIndex(again);
 }
 
-bool frmNetSet::ShowModal(QWidget* parent, int slot)
+bool frmNetSet::ShowModal(ProgramState& state, QWidget* parent, int slot)
 {
-    frmNetSet dlg(parent, slot);
+    frmNetSet dlg(state, parent, slot);
     return dlg.exec() == QDialog::Accepted;
 }
 

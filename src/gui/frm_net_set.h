@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "core/app/program_state.h"
 #include "core/data/library_info.h"
 
 class QComboBox;
@@ -15,9 +16,9 @@ class OverwriteLineEdit;
 class frmNetSet : public QDialog {
     Q_OBJECT
 public:
-    frmNetSet(QWidget* parent, int slot);
+    frmNetSet(ProgramState& state, QWidget* parent, int slot);
     // Shows the dialog modally for a slot; true when it was confirmed.
-    static bool ShowModal(QWidget* parent, int slot);
+    static bool ShowModal(ProgramState& state, QWidget* parent, int slot);
 
     QComboBox* Combo1() const { return combo_; }
     OverwriteLineEdit* Text1(int i) const { return text_[i]; }
@@ -27,6 +28,7 @@ private:
     void Command1_Click();
     void Command3_Click();
 
+    ProgramState& state_;
     LibraryInfoModel model_;
     QComboBox* combo_;
     OverwriteLineEdit* text_[3];

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <exception>
 
-#include "core/app/globals.h"
 #include "core/platform/host.h"
 #include "gui/dialog_convention.h"
 #include "gui/text.h"
@@ -94,15 +93,16 @@ void PercentBar::paintEvent(QPaintEvent*)
     p.drawText(whiteText, Qt::AlignLeft | Qt::AlignTop, text_);
 }
 
-frmSelect::frmSelect(const SearchRequest& request, QWidget* parent)
+frmSelect::frmSelect(ProgramState& state, const SearchRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      settings_(state.settings)
 {
     WaitCursor wait;
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(Caption());
     setWindowIcon(QIcon(ButtonIcon(kSearchButtonIcon)));
-    run_ = std::make_unique<SearchRun>(request);
+    run_ = std::make_unique<SearchRun>(state.docs, state.networks, state.sounds, request);
     try {
         const double s = DesignScale(this);
         const std::string texts[3] = {run_->methodText(), run_->conditionText(), run_->hitText()};
@@ -127,9 +127,9 @@ frmSelect::frmSelect(const SearchRequest& request, QWidget* parent)
         }
         setFixedSize(size);
 
-        if (PosMemory == 0) {
-            move(ToPixels(std::max(0, SelectLeft)), ToPixels(std::max(0, SelectTop)));
-            if (SelectWindowState == 1) setWindowState(Qt::WindowMinimized);
+        if (settings_.PosMemory == 0) {
+            move(ToPixels(std::max(0, settings_.SelectLeft)), ToPixels(std::max(0, settings_.SelectTop)));
+            if (settings_.SelectWindowState == 1) setWindowState(Qt::WindowMinimized);
         } else {
             PlaceOverMain(this);
         }
@@ -193,13 +193,13 @@ void frmSelect::finish()
 {
     timer_->stop();
     // Remembered for the settings file: the place only while not minimised, the state always.
-    if (PosMemory == 0) {
+    if (settings_.PosMemory == 0) {
         const bool minimised = isMinimized();
         if (!minimised) {
-            SelectTop = ToTwips(pos().y());
-            SelectLeft = ToTwips(pos().x());
+            settings_.SelectTop = ToTwips(pos().y());
+            settings_.SelectLeft = ToTwips(pos().x());
         }
-        SelectWindowState = minimised ? 1 : 0;
+        settings_.SelectWindowState = minimised ? 1 : 0;
     }
     QDialog::done(QDialog::Accepted);
 }

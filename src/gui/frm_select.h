@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+#include "core/app/program_state.h"
 #include "core/search/search_run.h"
 
 class QLabel;
@@ -41,7 +42,7 @@ class frmSelect : public QDialog {
 public:
     // Loads the window for a search and places it; the run starts with the timer once the
     // window is shown.
-    explicit frmSelect(const SearchRequest& request, QWidget* parent = nullptr);
+    frmSelect(ProgramState& state, const SearchRequest& request, QWidget* parent = nullptr);
     ~frmSelect() override;
 
     SearchRun& run() { return *run_; }
@@ -67,6 +68,7 @@ protected:
 private:
     void finish();
 
+    Settings& settings_;
     std::unique_ptr<SearchRun> run_;
     QLabel* labels_[3] = {};
     PercentBar* bar_ = nullptr;

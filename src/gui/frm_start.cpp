@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "core/app/globals.h"
 #include "core/app/startup.h"
 #include "gui/dialog_convention.h"
 #include "gui/toolbar_art.h"
@@ -22,7 +21,6 @@ frmStart::frmStart(QWidget* mainWindow, std::function<void()> reopen, std::funct
 void frmStart::start()
 {
     PlaceOverMain(this);
-    LogoReady = 0;
     show();
     raise();
     repaint();
@@ -35,7 +33,7 @@ void frmStart::start()
 
 void frmStart::handshake()
 {
-    if (!LogoHandshake()) return;
+    if (!handshake_.done()) return;
     auto finish = finish_;
     close();
     finish();

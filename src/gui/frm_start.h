@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/app/startup.h"
+
 namespace trovel::gui {
 
 class frmStart : public QWidget {
@@ -22,6 +24,7 @@ protected:
 
 private:
     void handshake();
+    LogoHandshake handshake_;
     std::function<void()> reopen_;
     std::function<void()> finish_;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/program_state.h"
 #include "core/platform/host.h"
 #include "gui/fonts.h"
 #include "gui/frm_main.h"
@@ -74,7 +75,8 @@ int main(int argc, char** argv)
     trovel::SetHost(&qtHost);
     int rc = 0;
     {
-        trovel::gui::frmMain w;
+        trovel::ProgramState state;
+        trovel::gui::frmMain w(state);
         qtHost.setMainWindow(&w);
         if (timing) {
             w.onStartupFinished = [&] {

@@ -5,8 +5,8 @@
 
 namespace trovel::gui {
 
-void ShowMarkChange(QWidget* mainWindow) { frmMark::ShowModal(mainWindow); }
+void ShowMarkChange(ProgramState& state, QWidget* mainWindow) { frmMark::ShowModal(state, mainWindow); }
 
-void ShowDownloadList(QWidget* mainWindow) { frmMacro::ShowModal(mainWindow); }
+void ShowDownloadList(ProgramState& state, QWidget* mainWindow) { frmMacro::ShowModal(state, mainWindow); }
 
 }  // namespace trovel::gui

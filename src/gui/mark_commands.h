@@ -3,11 +3,13 @@
 // main window.
 #pragma once
 
+#include "core/app/program_state.h"
+
 class QWidget;
 
 namespace trovel::gui {
 
-void ShowMarkChange(QWidget* mainWindow);
-void ShowDownloadList(QWidget* mainWindow);
+void ShowMarkChange(ProgramState& state, QWidget* mainWindow);
+void ShowDownloadList(ProgramState& state, QWidget* mainWindow);
 
 }  // namespace trovel::gui

@@ -12,18 +12,11 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include "core/app/globals.h"
 #include "core/text/overwrite_edit.h"
 
 namespace trovel::gui {
 
 namespace {
-
-std::function<void()>& ModeChangedHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
 
 // A character that typing puts into the text (what QLineEdit itself inserts for a key).
 bool IsTypable(char32_t c) { return QChar::isPrint(c) || c == 0x200C || c == 0x200D; }
@@ -55,11 +48,11 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
-        if (metric == PM_TextCursorWidth && !trovel::InsertMode) {
+        if (metric == PM_TextCursorWidth) {
             const QObject* target = widget ? widget : option ? option->styleObject : nullptr;
             const auto* edit = qobject_cast<const OverwriteLineEdit*>(target);
             // With a selection, typing replaces the selection: the caret stays a line.
-            if (edit && !edit->hasSelectedText()) return edit->blockCaretWidth();
+            if (edit && edit->overwriting() && !edit->hasSelectedText()) return edit->blockCaretWidth();
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
@@ -84,36 +77,33 @@ bool IsPasteAction(const QAction* action)
 
 }  // namespace
 
-OverwriteLineEdit::OverwriteLineEdit(QWidget* parent) : OverwriteLineEdit(QString(), parent) { }
+OverwriteLineEdit::OverwriteLineEdit(Session& session, QWidget* parent) : OverwriteLineEdit(session, QString(), parent)
+{ }
 
-OverwriteLineEdit::OverwriteLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent)
+OverwriteLineEdit::OverwriteLineEdit(Session& session, const QString& text, QWidget* parent)
+    : QLineEdit(text, parent), session_(session)
 {
     setStyle(SharedBlockCaretStyle());
     // The block takes the width of the character under it, which changes as the caret moves.
     const auto repaintInOverwriteMode = [this] {
-        if (!trovel::InsertMode) update();
+        if (overwriting()) update();
     };
     connect(this, &QLineEdit::cursorPositionChanged, this, repaintInOverwriteMode);
     connect(this, &QLineEdit::selectionChanged, this, repaintInOverwriteMode);
 }
 
-void OverwriteLineEdit::toggleInsertMode()
+void OverwriteLineEdit::toggleInsertMode(Session& session)
 {
-    trovel::InsertMode = !trovel::InsertMode;
+    session.InsertMode = !session.InsertMode;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* edit = qobject_cast<OverwriteLineEdit*>(w)) edit->update();
-    const std::function<void()> handler = ModeChangedHandler();
+    const std::function<void()> handler = session.onInsertModeChanged;
     if (handler) handler();
-}
-
-void OverwriteLineEdit::setModeChangedHandler(std::function<void()> handler)
-{
-    ModeChangedHandler() = std::move(handler);
 }
 
 void OverwriteLineEdit::setKeyFilter(KeyFilter filter) { filter_ = std::move(filter); }
 
-bool OverwriteLineEdit::takesOverTyping() const { return !trovel::InsertMode || static_cast<bool>(filter_); }
+bool OverwriteLineEdit::takesOverTyping() const { return overwriting() || static_cast<bool>(filter_); }
 
 bool OverwriteLineEdit::allows(char32_t c, const QString& current) const
 {
@@ -133,7 +123,7 @@ void OverwriteLineEdit::typeOne(char32_t c)
 {
     const QString before = text();
     if (!allows(c, before)) return;
-    if (!trovel::InsertMode) {
+    if (overwriting()) {
         // Select what the character replaces; QLineEdit then types over the selection, keeping
         // its undo history, maximum length and validator.
         const int caret = cursorPosition();
@@ -158,7 +148,7 @@ void OverwriteLineEdit::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Insert &&
         !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        toggleInsertMode();
+        toggleInsertMode(session_);
         event->accept();
         return;
     }

@@ -1,4 +1,4 @@
-// A line edit that honours the program-wide insert/overwrite mode (trovel::InsertMode). In
+// A line edit that honours the program-wide insert/overwrite mode (Session::InsertMode). In
 // overwrite mode a typed character replaces the character after the caret (see
 // core/text/overwrite_edit.h); pasted text and the input method's committed text are typed
 // character by character under the same rule. The Insert key without Shift, Ctrl or Alt
@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <functional>
+
+#include "core/app/program_state.h"
 
 namespace trovel::gui {
 
@@ -19,15 +21,15 @@ public:
     // asked about: Backspace, Delete, Enter and the cursor keys always work.
     using KeyFilter = std::function<bool(QChar typed, const QString& current)>;
 
-    explicit OverwriteLineEdit(QWidget* parent = nullptr);
-    explicit OverwriteLineEdit(const QString& text, QWidget* parent = nullptr);
+    explicit OverwriteLineEdit(Session& session, QWidget* parent = nullptr);
+    OverwriteLineEdit(Session& session, const QString& text, QWidget* parent = nullptr);
 
-    // Switches trovel::InsertMode, repaints every box of this kind and calls the handler below.
-    // Everything that switches the mode (the status bar's indicator included) should call this.
-    static void toggleInsertMode();
-    // The one handler of the whole program that is called after every switch of the mode, so
-    // that the status bar's indicator can redraw. An empty function removes it.
-    static void setModeChangedHandler(std::function<void()> handler);
+    // Switches the session's InsertMode, repaints every box of this kind and calls the
+    // session's onInsertModeChanged. Everything that switches the mode (the status bar's
+    // indicator included) should call this.
+    static void toggleInsertMode(Session& session);
+    // True while typing replaces the character after the caret.
+    bool overwriting() const { return !session_.InsertMode; }
 
     // Refuses the characters for which the filter returns false; an empty filter allows all.
     void setKeyFilter(KeyFilter filter);
@@ -52,6 +54,7 @@ private:
     void typeOne(char32_t c);
     void pasteFrom(bool selectionClipboard);
 
+    Session& session_;
     KeyFilter filter_;
 };
 

@@ -156,7 +156,8 @@ std::optional<std::string> QtHost::pickDirectory(const std::string& initialDir)
     if (!initialDir.empty() && ::chdir(initialDir.c_str()) != 0) {
         // An unusable starting folder leaves the current directory as it is.
     }
-    const std::string picked = frmDir::Pick(parentWidget());
+    DriveDirectories& lastDirs = main_ ? main_->state().session.LastDirectories : lastDirectories_;
+    const std::string picked = frmDir::Pick(lastDirs, parentWidget());
     if (picked.empty()) return std::nullopt;
     return picked;
 }
@@ -281,6 +282,6 @@ void QtHost::recentFilesChanged()
     if (main_) main_->refreshRecent();
 }
 
-bool QtHost::libraryInfo(int slot) { return frmNetSet::ShowModal(parentWidget(), slot); }
+bool QtHost::libraryInfo(int slot) { return main_ && frmNetSet::ShowModal(main_->state(), parentWidget(), slot); }
 
 }  // namespace trovel::gui

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/platform/host.h"
+#include "core/prefs/dir_picker.h"
 
 class QWidget;
 class QSoundEffect;
@@ -54,6 +55,8 @@ public:
 private:
     QWidget* parentWidget() const;
     frmMain* main_ = nullptr;
+    // The picker's memory of the drives while no main window holds the program's state.
+    DriveDirectories lastDirectories_;
     std::vector<std::unique_ptr<QSoundEffect>> sounds_;
     int waitDepth_ = 0;
 };

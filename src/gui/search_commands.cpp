@@ -9,19 +9,19 @@
 
 namespace trovel::gui {
 
-void StartSearch(QWidget* mainWindow, int kind)
+void StartSearch(ProgramState& state, QWidget* mainWindow, int kind)
 {
-    const std::optional<SearchRequest> request = frmNetSearch::ShowModal(mainWindow, kind);
+    const std::optional<SearchRequest> request = frmNetSearch::ShowModal(state, mainWindow, kind);
     if (!request) return;  // cancelled
     if (mainWindow) mainWindow->hide();
     std::vector<int> sets;
     {
-        frmSelect progress(*request, mainWindow);
+        frmSelect progress(state, *request, mainWindow);
         progress.exec();
         sets = progress.run().results();
     }
     if (mainWindow) mainWindow->show();
-    OpenSearchResults(sets);
+    OpenSearchResults(state.docs, sets);
 }
 
 }  // namespace trovel::gui

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "core/app/globals.h"
 #include "core/app/status_layout.h"
 #include "core/app/status_text.h"
 #include "gui/colours.h"
@@ -59,7 +58,7 @@ void ProgressBox::paintEvent(QPaintEvent*)
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
+StatusBar::StatusBar(ProgramState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setAutoFillBackground(true);
     setMouseTracking(true);
@@ -99,7 +98,7 @@ void StatusBar::applyColours()
         p.setColor(QPalette::WindowText, FromBgr(c, l->palette().color(QPalette::WindowText)));
         l->setPalette(p);
     };
-    colour(counters_[0], ChildFont.color);
+    colour(counters_[0], state_.settings.ChildColor);
     colour(counters_[1], SavedMarkColor);
     colour(counters_[2], NewMarkColor);
 }
@@ -128,7 +127,7 @@ void StatusBar::setCounters(const std::string& row, const std::string& saved, co
 
 void StatusBar::refreshIndicator()
 {
-    indicator_->setText(FromUtf8(InsertIndicatorText()));
+    indicator_->setText(FromUtf8(InsertIndicatorText(state_.session.InsertMode)));
     const QFontMetrics fm(indicator_->font());
     indicator_->resize(fm.horizontalAdvance(indicator_->text()), fm.height());
     relayout();
@@ -175,16 +174,16 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
         else if (watched == counters_[0]) setHelpText(QString::fromUtf8(kHelpOverRowCounter));
         else if (watched == counters_[1]) setHelpText(QString::fromUtf8(kHelpOverSavedCounter));
         else if (watched == counters_[2]) setHelpText(QString::fromUtf8(kHelpOverNewCounter));
-        else if (watched == indicator_) setHelpText(FromUtf8(HelpOverInsertIndicator()));
+        else if (watched == indicator_) setHelpText(FromUtf8(HelpOverInsertIndicator(state_.session.InsertMode)));
         else return false;
         emit helpCleared();  // the tip goes; the help line keeps the text just set
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress && watched == indicator_ &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        OverwriteLineEdit::toggleInsertMode();
+        OverwriteLineEdit::toggleInsertMode(state_.session);
         refreshIndicator();
-        setHelpText(FromUtf8(HelpOverInsertIndicator()));
+        setHelpText(FromUtf8(HelpOverInsertIndicator(state_.session.InsertMode)));
         return true;
     }
     return false;
@@ -199,7 +198,7 @@ void StatusBar::mouseMoveEvent(QMouseEvent*)
 void StatusBar::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
-        OverwriteLineEdit::toggleInsertMode();
+        OverwriteLineEdit::toggleInsertMode(state_.session);
         refreshIndicator();
         return;
     }

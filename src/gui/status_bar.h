@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <string>
 
+#include "core/app/program_state.h"
+
 namespace trovel::gui {
 
 // The progress box: white, filled in blue from the left, with the percentage centred; the part
@@ -28,7 +30,7 @@ private:
 class StatusBar : public QWidget {
     Q_OBJECT
 public:
-    explicit StatusBar(QWidget* parent);
+    StatusBar(ProgramState& state, QWidget* parent);
 
     void setHelpText(const QString& text);
     QString helpText() const { return help_->text(); }
@@ -64,6 +66,7 @@ protected:
 
 private:
     void relayout();
+    ProgramState& state_;
     QLabel* help_;
     ProgressBox* progress_;
     QLabel* counters_[3];

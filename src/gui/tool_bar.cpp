@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "core/app/command_states.h"
-#include "core/app/globals.h"
 #include "gui/fonts.h"
 #include "gui/overwrite_line_edit.h"
 #include "gui/text.h"
@@ -16,7 +15,7 @@
 
 namespace trovel::gui {
 
-ToolBar::ToolBar(QWidget* parent) : QWidget(parent), tip_(new QLabel(this))
+ToolBar::ToolBar(ProgramState& state, QWidget* parent) : QWidget(parent), state_(state), tip_(new QLabel(this))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
@@ -45,13 +44,13 @@ ToolBar::ToolBar(QWidget* parent) : QWidget(parent), tip_(new QLabel(this))
 
 void ToolBar::layoutButtons()
 {
-    placed_ = LayoutToolbar(ToolbarLayout);
+    placed_ = LayoutToolbar(state_.settings.ToolbarLayout);
     refreshStates();
 }
 
 void ToolBar::refreshStates()
 {
-    for (int n = 0; n < kButtonCount; ++n) enabled_[static_cast<std::size_t>(n)] = ButtonEnabled(n);
+    for (int n = 0; n < kButtonCount; ++n) enabled_[static_cast<std::size_t>(n)] = ButtonEnabled(state_, n);
     update();
 }
 
@@ -87,14 +86,14 @@ void ToolBar::paintEvent(QPaintEvent*)
 
 void ToolBar::showTipFor(int n)
 {
-    const QString help = FromUtf8(ToolButtons[static_cast<std::size_t>(n)].help);
-    if (tipButton_ == n && tip_->isVisible() == (BotanVis == 0)) {
+    const QString help = FromUtf8(state_.toolButtons[static_cast<std::size_t>(n)].help);
+    if (tipButton_ == n && tip_->isVisible() == (state_.settings.BotanVis == 0)) {
         emit helpText(help);
         return;
     }
     tipButton_ = n;
-    if (BotanVis == 0) {
-        QString caption = FromUtf8(ToolButtons[static_cast<std::size_t>(n)].caption);
+    if (state_.settings.BotanVis == 0) {
+        QString caption = FromUtf8(state_.toolButtons[static_cast<std::size_t>(n)].caption);
         tip_->setText(caption.replace("&&", "\x01").remove('&').replace("\x01", "&"));
         tip_->adjustSize();
         const QRect f = frameRect(n);
@@ -167,7 +166,7 @@ void ToolBar::leaveEvent(QEvent*)
 void ToolBar::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
-        OverwriteLineEdit::toggleInsertMode();
+        OverwriteLineEdit::toggleInsertMode(state_.session);
         return;
     }
     QWidget::keyPressEvent(e);

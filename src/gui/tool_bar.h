@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/app/program_state.h"
 #include "core/app/toolbar_model.h"
 
 namespace trovel::gui {
@@ -17,7 +18,7 @@ namespace trovel::gui {
 class ToolBar : public QWidget {
     Q_OBJECT
 public:
-    explicit ToolBar(QWidget* parent);
+    ToolBar(ProgramState& state, QWidget* parent);
 
     // Places the buttons by ToolbarLayout.
     void layoutButtons();
@@ -43,6 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 
 private:
+    ProgramState& state_;
     int buttonAt(const QPoint& p) const;
     void showTipFor(int n);
 

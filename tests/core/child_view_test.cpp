@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <tuple>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/child_view.h"
 #include "core/data/doc_table.h"
-#include "core/marks/toggle_mark.h"
+#include "core/data/toggle_mark.h"
 #include "core/text/codec.h"
 #include "support/open_slot.h"
 #include "support/scripted_host.h"
@@ -19,21 +19,24 @@ namespace {
 class ChildViewModel : public ::testing::Test {
 protected:
     trovel::test::ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::ScriptedHost ui;
 
     // Slot 1 holds `records` records "r1", "r2", ... and is the current slot.
     void records(int count, int slot = 1)
     {
-        for (int i = 1; i <= count; ++i) Docs.appendRecord(slot, "r" + std::to_string(i));
-        trovel::test::OpenSlot(Docs, slot, "NIFTY-Serve [LIB3.DAT]", 1);
-        Docs.setCurrentSlot(slot);
+        for (int i = 1; i <= count; ++i) docs.appendRecord(slot, "r" + std::to_string(i));
+        trovel::test::OpenSlot(docs, slot, "NIFTY-Serve [LIB3.DAT]", 1);
+        docs.setCurrentSlot(slot);
     }
     void place(int top, int row)
     {
-        Docs[1].topLine = top;
-        Docs[1].selRow = row;
+        docs[1].topLine = top;
+        docs[1].selRow = row;
     }
-    std::pair<int, int> where() const { return {Docs[1].topLine, Docs[1].selRow}; }
+    std::pair<int, int> where() const { return {docs[1].topLine, docs[1].selRow}; }
     int count(const std::string& view) const
     {
         return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view));
@@ -69,9 +72,9 @@ TEST_F(ChildViewModel, KeysMoveTheSelectionAndScrollWithinTheRecords)
         {"End in an empty document", 0, 10, 1, 0, ChildKey::End, 1, 0, true},
     };
     for (const Case& c : cases) {
-        for (int s = 1; s <= 2; ++s) Docs.release(s);
+        for (int s = 1; s <= 2; ++s) docs.release(s);
         records(c.records);
-        ChildView v(1);
+        ChildView v(docs, 1);
         v.setVisibleRows(c.visible);
         place(c.top, c.row);
         const KeyResult r = v.key(c.key, false, false, false);
@@ -85,7 +88,7 @@ TEST_F(ChildViewModel, KeysMoveTheSelectionAndScrollWithinTheRecords)
 TEST_F(ChildViewModel, ShiftCtrlAndAltCombinationsMostlyDoNothing)
 {
     records(10);
-    ChildView v(1);
+    ChildView v(docs, 1);
     v.setVisibleRows(4);
     const ChildKey all[] = {ChildKey::Up,         ChildKey::Down,      ChildKey::Left, ChildKey::Right,
                             ChildKey::PageUp,     ChildKey::PageDown,  ChildKey::Home, ChildKey::End,
@@ -107,8 +110,8 @@ TEST_F(ChildViewModel, ShiftCtrlAndAltCombinationsMostlyDoNothing)
             EXPECT_FALSE(r.toggleInsert);
         }
     }
-    EXPECT_EQ(Docs[1].newMarkCount(), 0);
-    EXPECT_FALSE(Docs[1].changed);
+    EXPECT_EQ(docs[1].newMarkCount(), 0);
+    EXPECT_FALSE(docs[1].changed);
 
     EXPECT_EQ(v.key(ChildKey::Left, false, false, false).horizontal, -120);
     EXPECT_EQ(v.key(ChildKey::Right, false, false, false).horizontal, 120);
@@ -120,9 +123,9 @@ TEST_F(ChildViewModel, ShiftCtrlAndAltCombinationsMostlyDoNothing)
 TEST_F(ChildViewModel, MarkKeysToggleTheSelectedRecord)
 {
     records(3);
-    ChildView v(1);
+    ChildView v(docs, 1);
     v.setVisibleRows(10);
-    auto marks = [] { return std::vector<int>(Docs[1].marks().begin(), Docs[1].marks().end()); };
+    auto marks = [&] { return std::vector<int>(docs[1].marks().begin(), docs[1].marks().end()); };
 
     place(1, 1);
     v.key(ChildKey::M, true, false, false);  // Shift+M: toggles, stays
@@ -150,14 +153,14 @@ TEST_F(ChildViewModel, MarkKeysToggleTheSelectedRecord)
     v.key(ChildKey::M, false, true, false);
     v.key(ChildKey::Space, false, false, true);
     EXPECT_EQ(marks(), (std::vector<int>{2, 0, 2}));
-    EXPECT_EQ(Docs[1].newMarkCount(), 2);
-    EXPECT_EQ(Docs.totals().newMarkCount, 2);
+    EXPECT_EQ(docs[1].newMarkCount(), 2);
+    EXPECT_EQ(docs.totals().newMarkCount, 2);
 }
 
 TEST_F(ChildViewModel, TheVisibleRowsAreTheScrollBarsPageAndLimitTheSelection)
 {
     records(200);
-    ChildView v(1);
+    ChildView v(docs, 1);
     v.setVisibleRows(0);  // smaller than one row
     EXPECT_EQ(v.visibleRows(), 1);
     v.setVisibleRows(-5);
@@ -187,7 +190,7 @@ TEST_F(ChildViewModel, TheVisibleRowsAreTheScrollBarsPageAndLimitTheSelection)
 TEST_F(ChildViewModel, TheMouseSelectsOnlyRowsThatHoldARecord)
 {
     records(3);
-    ChildView v(1);
+    ChildView v(docs, 1);
     v.setVisibleRows(10);
     EXPECT_FALSE(v.select(0));  // already selected
     EXPECT_TRUE(v.select(2));
@@ -197,7 +200,7 @@ TEST_F(ChildViewModel, TheMouseSelectsOnlyRowsThatHoldARecord)
     EXPECT_EQ(where(), std::make_pair(1, 2));
 
     // Records that go away take the selection up with them.
-    Docs.release(1);
+    docs.release(1);
     records(1);
     place(1, 2);
     v.fixSelection();
@@ -209,78 +212,78 @@ TEST_F(ChildViewModel, TheMouseSelectsOnlyRowsThatHoldARecord)
 TEST_F(ChildViewModel, ToggleMarkCyclesANewMarkAndRemovesASavedOne)
 {
     records(3);
-    Docs.setMark(1, 3, kSavedMark);
-    Docs[1].topLine = 2;
+    docs.setMark(1, 3, kSavedMark);
+    docs[1].topLine = 2;
     struct Step {
         int row;
         int mark;  // of the record in that row afterwards
         int newCount, savedCount;
     } steps[] = {{0, 2, 1, 1}, {0, 0, 0, 1}, {0, 2, 1, 1}, {1, 0, 1, 0}, {1, 2, 2, 0}};
     for (const Step& s : steps) {
-        ToggleMark(s.row);
-        EXPECT_EQ(Docs[1].marks()[static_cast<std::size_t>(Docs[1].topLine + s.row - 1)], s.mark);
-        EXPECT_EQ(Docs[1].newMarkCount(), s.newCount);
-        EXPECT_EQ(Docs[1].savedMarkCount(), s.savedCount);
-        EXPECT_EQ(Docs.totals().newMarkCount, s.newCount);
-        EXPECT_EQ(Docs.totals().savedMarkCount, s.savedCount);
+        ToggleMark(docs, s.row);
+        EXPECT_EQ(docs[1].marks()[static_cast<std::size_t>(docs[1].topLine + s.row - 1)], s.mark);
+        EXPECT_EQ(docs[1].newMarkCount(), s.newCount);
+        EXPECT_EQ(docs[1].savedMarkCount(), s.savedCount);
+        EXPECT_EQ(docs.totals().newMarkCount, s.newCount);
+        EXPECT_EQ(docs.totals().savedMarkCount, s.savedCount);
     }
-    EXPECT_EQ(Docs[1].title(), "*NIFTY-Serve [LIB3.DAT]");  // the "*" comes once
+    EXPECT_EQ(docs[1].title(), "*NIFTY-Serve [LIB3.DAT]");  // the "*" comes once
     EXPECT_EQ(count("title 1"), 1);
     EXPECT_EQ(count("redraw 1"), 5);
     EXPECT_EQ(count("counters"), 5);
 
     // A row below the last record changes nothing.
     ui.views.clear();
-    ToggleMark(2);
-    EXPECT_EQ(Docs[1].newMarkCount(), 2);
+    ToggleMark(docs, 2);
+    EXPECT_EQ(docs[1].newMarkCount(), 2);
     EXPECT_TRUE(ui.views.empty());
 }
 
 TEST_F(ChildViewModel, ToggleMarkOnAnEmptyRowDoesNotMarkTheWindowChanged)
 {
     records(2);
-    ToggleMark(5);
-    EXPECT_FALSE(Docs[1].changed);
-    Docs.setCurrentSlot(0);
-    ToggleMark(0);  // no window
-    EXPECT_EQ(Docs.totals().newMarkCount, 0);
+    ToggleMark(docs, 5);
+    EXPECT_FALSE(docs[1].changed);
+    docs.setCurrentSlot(0);
+    ToggleMark(docs, 0);  // no window
+    EXPECT_EQ(docs.totals().newMarkCount, 0);
 }
 
 TEST_F(ChildViewModel, InAResultWindowOnlyALiveLinkTogglesTheSourceRecord)
 {
     records(3);
-    Docs.appendRecord(2, "other");
-    trovel::test::OpenSlot(Docs, 2, "PC-VAN [P.DAT]");
+    docs.appendRecord(2, "other");
+    trovel::test::OpenSlot(docs, 2, "PC-VAN [P.DAT]");
     const std::string prefix = "FSAMPLE/3       ";  // 16 characters of library command
-    for (const char* line : {"r2", "r3", "gone", "other"}) Docs.appendRecord(-1, prefix + line);
-    DocSlot& r = Docs[-1];
+    for (const char* line : {"r2", "r3", "gone", "other"}) docs.appendRecord(-1, prefix + line);
+    DocSlot& r = docs[-1];
     r.linkSlot = {1, 1, 1, 2};
     r.linkLine = {2, 3, 1, 1};  // the third points at r1, which is no longer its text
-    trovel::test::OpenSlot(Docs, -1, "NIFTY-Serve " + Sj("[検索結果]"), 1);
-    Docs.setCurrentSlot(-1);
+    trovel::test::OpenSlot(docs, -1, "NIFTY-Serve " + Sj("[検索結果]"), 1);
+    docs.setCurrentSlot(-1);
 
-    ToggleMark(1);  // r3 in slot 1
-    EXPECT_EQ(Docs[1].marks()[2], kNewMark);
-    EXPECT_EQ(Docs[1].newMarkCount(), 1);
-    EXPECT_EQ(Docs.totals().newMarkCount, 1);
-    EXPECT_EQ(Docs[1].title(), "*NIFTY-Serve [LIB3.DAT]");
-    EXPECT_EQ(Docs[-1].title(), "NIFTY-Serve " + Sj("[検索結果]"));  // the result window stays unchanged
+    ToggleMark(docs, 1);  // r3 in slot 1
+    EXPECT_EQ(docs[1].marks()[2], kNewMark);
+    EXPECT_EQ(docs[1].newMarkCount(), 1);
+    EXPECT_EQ(docs.totals().newMarkCount, 1);
+    EXPECT_EQ(docs[1].title(), "*NIFTY-Serve [LIB3.DAT]");
+    EXPECT_EQ(docs[-1].title(), "NIFTY-Serve " + Sj("[検索結果]"));  // the result window stays unchanged
     EXPECT_EQ(count("redraw 1"), 1);
     EXPECT_EQ(count("redraw -1"), 1);
     EXPECT_EQ(count("title -1"), 0);
 
     ui.views.clear();
-    ToggleMark(2);  // a dead link
-    ToggleMark(4);  // no line
+    ToggleMark(docs, 2);  // a dead link
+    ToggleMark(docs, 4);  // no line
     EXPECT_TRUE(ui.views.empty());
-    EXPECT_EQ(Docs[1].marks()[0], kUnmarked);
+    EXPECT_EQ(docs[1].marks()[0], kUnmarked);
 
     // A link whose source window was closed is dead too.
-    Docs.release(2);
-    ToggleMark(3);
+    docs.release(2);
+    ToggleMark(docs, 3);
     EXPECT_TRUE(ui.views.empty());
 
-    ToggleMark(1);
-    EXPECT_EQ(Docs[1].marks()[2], kUnmarked);
-    EXPECT_EQ(Docs.totals().newMarkCount, 0);
+    ToggleMark(docs, 1);
+    EXPECT_EQ(docs[1].marks()[2], kUnmarked);
+    EXPECT_EQ(docs.totals().newMarkCount, 0);
 }

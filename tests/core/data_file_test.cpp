@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/data/limit_messages.h"
@@ -19,26 +19,29 @@ namespace {
 class DataFile : public ::testing::Test {
 protected:
     trovel::test::ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::ScriptedHost ui;
-    void SetUp() override { EnsureDefaultWaves(); }
+    void SetUp() override { EnsureDefaultWaves(state.paths); }
 
     std::string write(const std::string& name, const std::string& bytes) { return home.dir().write(name, bytes); }
 
     // Loads a file into a slot and gives the slot a caption, as opening does.
     void open(const std::string& path, int slot)
     {
-        ASSERT_TRUE(LoadDocument(path, slot));
-        Docs.open(slot);
-        Docs[slot].captionLabel = "x";
-        Docs[slot].changed = true;
+        ASSERT_TRUE(LoadDocument(docs, slot, path, state.networks, state.sounds));
+        docs.open(slot);
+        docs[slot].captionLabel = "x";
+        docs[slot].changed = true;
     }
     std::vector<std::string> records(int slot)
     {
         std::vector<std::string> out;
-        for (int i = 0; i < Docs[slot].lineCount(); ++i) out.emplace_back(Docs[slot].lines()[i]);
+        for (int i = 0; i < docs[slot].lineCount(); ++i) out.emplace_back(docs[slot].lines()[i]);
         return out;
     }
-    std::vector<int> marks(int slot) { return {Docs[slot].marks().begin(), Docs[slot].marks().end()}; }
+    std::vector<int> marks(int slot) { return {docs[slot].marks().begin(), docs[slot].marks().end()}; }
 };
 
 const std::string kRec1 = "  125 ABC01234 96/05/03   12345   12   SAMPLE3.LZH " + Sj("通信ソフト");
@@ -65,7 +68,7 @@ TEST_F(DataFile, HeaderLinesAreRecognisedByTheirFirstFiveCharacters)
                                                    "*\r\n"
                                                    "a\tb\t\r\n");
     open(path, 1);
-    const DocSlot& d = Docs[1];
+    const DocSlot& d = docs[1];
     EXPECT_EQ(d.netIndex, 0);  // the later "NETNA" line overrides: its value is the whole line
     EXPECT_EQ(d.command, "FSAMPLE/3");
     EXPECT_EQ(d.msg1, "  " + Sj("＜フォーラム＞"));
@@ -73,8 +76,8 @@ TEST_F(DataFile, HeaderLinesAreRecognisedByTheirFirstFiveCharacters)
     EXPECT_EQ(records(1), (std::vector<std::string>{kRec1, "Comment=x", "Msg3=x", "", "", "a        b        "}));
     EXPECT_EQ(marks(1), (std::vector<int>{1, 0, 0, 0, 1, 0}));
     EXPECT_EQ(d.savedMarkCount(), 2);
-    EXPECT_EQ(Docs.totals().savedMarkCount, 2);
-    EXPECT_EQ(Docs.totals().lineCount, 6);
+    EXPECT_EQ(docs.totals().savedMarkCount, 2);
+    EXPECT_EQ(docs.totals().lineCount, 6);
     EXPECT_EQ(d.path, path);
 }
 
@@ -83,11 +86,11 @@ TEST_F(DataFile, SavingWritesTheHeaderOnTopAndTheNetworkAsTheTableSpellsIt)
     const std::string path =
         write("lib3.dat", "*" + kRec1 + "\r\nnetname=nifty-serve\r\ncommand=fsample/3\r\n" + kRec2 + "\r\n");
     open(path, 1);
-    EXPECT_EQ(Docs[1].netIndex, 1);
-    ASSERT_TRUE(SaveDocument(1));
+    EXPECT_EQ(docs[1].netIndex, 1);
+    ASSERT_TRUE(SaveDocument(docs, 1, state.networks, settings));
     EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n*" + kRec1 + "\r\n" + kRec2 + "\r\n");
-    EXPECT_EQ(Docs[1].caption(), "NIFTY-Serve [LIB3.DAT]");
-    EXPECT_EQ(Docs[1].title(), Docs[1].caption());  // no longer changed
+    EXPECT_EQ(docs[1].caption(), "NIFTY-Serve [LIB3.DAT]");
+    EXPECT_EQ(docs[1].title(), docs[1].caption());  // no longer changed
     EXPECT_EQ(ui.waitDepth, 0);
 }
 
@@ -99,7 +102,7 @@ TEST_F(DataFile, AFileRoundTripsByteForByteInvalidShiftJisIncluded)
     body += "*" + kRec2 + "\r\n\r\n";
     const std::string path = write("P.DAT", body);
     open(path, 2);
-    ASSERT_TRUE(SaveDocument(2));
+    ASSERT_TRUE(SaveDocument(docs, 2, state.networks, settings));
     EXPECT_EQ(ReadBytes(path), body);
 }
 
@@ -108,16 +111,16 @@ TEST_F(DataFile, LoneCarriageReturnsAndLineFeedsAreReadAndWrittenAsCrLf)
     const std::string path = write("x.dat", "NetName=NIFTY-Serve\na\rb\r\nc");
     open(path, 1);
     EXPECT_EQ(records(1), (std::vector<std::string>{"a", "b", "c"}));
-    ASSERT_TRUE(SaveDocument(1));
+    ASSERT_TRUE(SaveDocument(docs, 1, state.networks, settings));
     EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\na\r\nb\r\nc\r\n");
 }
 
 TEST_F(DataFile, AFileOfHeadersOnlyHasNoRecords)
 {
     open(write("h.dat", "NetName=NIFTY-Serve\r\nMsg1=x\r\n"), 1);
-    EXPECT_EQ(Docs[1].lineCount(), 0);
+    EXPECT_EQ(docs[1].lineCount(), 0);
     open(write("e.dat", ""), 2);
-    EXPECT_EQ(Docs[2].lineCount(), 0);
+    EXPECT_EQ(docs[2].lineCount(), 0);
 }
 
 TEST_F(DataFile, ResultFilesKeepStarsAndWriteNoMarksAndNoCommand)
@@ -129,9 +132,9 @@ TEST_F(DataFile, ResultFilesKeepStarsAndWriteNoMarksAndNoCommand)
     EXPECT_FALSE(IsSearchTagLine("[za200 search dat]"));
     open(path, -1);
     EXPECT_EQ(records(-1), (std::vector<std::string>{"*", "*abc"}));
-    EXPECT_TRUE(Docs[-1].marks().empty());
-    EXPECT_EQ(Docs.totals().lineCount, 0);  // result records are not counted in the totals
-    ASSERT_TRUE(SaveDocument(-1));
+    EXPECT_TRUE(docs[-1].marks().empty());
+    EXPECT_EQ(docs.totals().lineCount, 0);  // result records are not counted in the totals
+    ASSERT_TRUE(SaveDocument(docs, -1, state.networks, settings));
     EXPECT_EQ(ReadBytes(path), "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n*\r\n*abc\r\n");
 }
 
@@ -140,30 +143,30 @@ TEST_F(DataFile, TenThousandRecordsAreTheLimit)
     std::string body = "NetName=NIFTY-Serve\r\n";
     for (int i = 0; i < kMaxRecords; ++i) body += "r\r\n";
     open(write("full.dat", body), 1);
-    EXPECT_EQ(Docs[1].lineCount(), kMaxRecords);
+    EXPECT_EQ(docs[1].lineCount(), kMaxRecords);
     EXPECT_TRUE(ui.messages.empty());
 
     for (const char* extra : {"one more\r\n", "Msg1=late header\r\n"}) {
-        Docs.release(1);
+        docs.release(1);
         ui.messages.clear();
         ui.sounds.clear();
         open(write("over.dat", body + extra), 1);
-        EXPECT_EQ(Docs[1].lineCount(), kMaxRecords);
-        EXPECT_EQ(Docs[1].msg1, "");
+        EXPECT_EQ(docs[1].lineCount(), kMaxRecords);
+        EXPECT_EQ(docs[1].msg1, "");
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "10000行を超えましたこれ以上開けません。");
         EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
         ASSERT_EQ(ui.sounds.size(), 1u);  // event 7, "chord.wav" in WindowsDir
-        EXPECT_EQ(ui.sounds[0], WindowsDir + "chord.wav");
+        EXPECT_EQ(ui.sounds[0], state.paths.WindowsDir + "chord.wav");
     }
 }
 
 TEST_F(DataFile, LimitMessages)
 {
-    ShowLimitMessage(5);
-    ShowLimitMessage(7);
-    SoundVis = false;
-    ShowLimitMessage(6);
+    ShowLimitMessage(state.sounds, 5);
+    ShowLimitMessage(state.sounds, 7);
+    settings.SoundVis = false;
+    ShowLimitMessage(state.sounds, 6);
     EXPECT_EQ(ui.messageTexts(),
               (std::vector<std::string>{"50個以上ウィンドウを表示できません。", "25個以上ウィンドウを表示できません。",
                                         "10000行を超えましたこれ以上開けません。"}));
@@ -210,12 +213,12 @@ TEST_F(DataFile, OrderIsNormalisedToNewestFirst)
         std::string body = "NetName=NIFTY-Serve\r\n*" + c.lines.front() + "\r\n";
         for (std::size_t i = 1; i < c.lines.size(); ++i) body += c.lines[i] + "\r\n";
         open(write("o.dat", body), 1);
-        NormaliseOrder(1);
+        NormaliseOrder(docs, 1);
         std::vector<std::string> expected = c.lines;
         if (c.reversed) std::reverse(expected.begin(), expected.end());
         EXPECT_EQ(records(1), expected) << c.lines.front();
-        EXPECT_EQ(Docs[1].marks()[c.reversed ? c.lines.size() - 1 : 0], kSavedMark);  // marks travel along
-        Docs.release(1);
+        EXPECT_EQ(docs[1].marks()[c.reversed ? c.lines.size() - 1 : 0], kSavedMark);  // marks travel along
+        docs.release(1);
     }
 }
 
@@ -225,19 +228,19 @@ TEST_F(DataFile, ResultLinesLinkToTheFirstEqualRecordOfAnOpenDataFile)
     const std::string result = write("r.dat", "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n" + prefix + kRec1 +
                                                   "\r\n" + prefix + "unknown\r\nshort\r\n");
     open(result, -1);
-    ResolveLinks(-1);
-    EXPECT_EQ(Docs[-1].linkSlot, (std::vector<int>{0, 0, 0}));
+    ResolveLinks(docs, -1);
+    EXPECT_EQ(docs[-1].linkSlot, (std::vector<int>{0, 0, 0}));
 
     open(write("a.dat", "NetName=NIFTY-Serve\r\n" + kRec2 + "\r\n"), 1);
     open(write("b.dat", "NetName=NIFTY-Serve\r\n" + kRec2 + "\r\n*" + kRec1 + "\r\n"), 3);
     open(write("c.dat", "NetName=NIFTY-Serve\r\n" + kRec1 + "\r\n"), 5);
-    EXPECT_FALSE(IsLinkLive(Docs, -1, 1));  // opened before its source
-    ResolveLinks(-1);
-    EXPECT_EQ(Docs[-1].linkSlot, (std::vector<int>{3, 0, 0}));
-    EXPECT_EQ(Docs[-1].linkLine, (std::vector<int>{2, 0, 0}));
-    EXPECT_TRUE(IsLinkLive(Docs, -1, 1));
-    Docs.setRecordText(3, 1, "changed");
-    EXPECT_FALSE(IsLinkLive(Docs, -1, 1));
+    EXPECT_FALSE(IsLinkLive(docs, -1, 1));  // opened before its source
+    ResolveLinks(docs, -1);
+    EXPECT_EQ(docs[-1].linkSlot, (std::vector<int>{3, 0, 0}));
+    EXPECT_EQ(docs[-1].linkLine, (std::vector<int>{2, 0, 0}));
+    EXPECT_TRUE(IsLinkLive(docs, -1, 1));
+    docs.setRecordText(3, 1, "changed");
+    EXPECT_FALSE(IsLinkLive(docs, -1, 1));
 }
 
 TEST_F(DataFile, BackupCopies)
@@ -250,11 +253,11 @@ TEST_F(DataFile, BackupCopies)
     EXPECT_EQ(BackupName("/da.ta/x"), "/da.ta/x.bak");  // a dot of a folder does not count
     EXPECT_EQ(BackupName("/data/" + std::string("資料.dat")), "/data/資料.bak");
 
-    BackFile = 1;
+    settings.BackFile = 1;
     const std::string path = write("LIB3.DAT", "NetName=NIFTY-Serve\r\nold\r\n");
     open(path, 1);
-    Docs.setRecordText(1, 0, "new");
-    ASSERT_TRUE(SaveDocument(1));
+    docs.setRecordText(1, 0, "new");
+    ASSERT_TRUE(SaveDocument(docs, 1, state.networks, settings));
     EXPECT_EQ(ReadBytes(home.dir().file("LIB3.bak")), "NetName=NIFTY-Serve\r\nold\r\n");
     EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nnew\r\n");
 }
@@ -262,52 +265,52 @@ TEST_F(DataFile, BackupCopies)
 TEST_F(DataFile, SaveChangeTurnsNewMarksIntoSavedMarks)
 {
     for (int saveChange : {0, 1}) {
-        SaveChange = saveChange;
+        settings.SaveChange = saveChange;
         ui.views.clear();
         const std::string path = write("m.dat", "NetName=NIFTY-Serve\r\na\r\nb\r\n*c\r\n");
         open(path, 1);
-        Docs.setMark(1, 1, kNewMark);
-        EXPECT_EQ(Docs.totals().newMarkCount, 1);
-        ASSERT_TRUE(SaveDocument(1));
+        docs.setMark(1, 1, kNewMark);
+        EXPECT_EQ(docs.totals().newMarkCount, 1);
+        ASSERT_TRUE(SaveDocument(docs, 1, state.networks, settings));
         EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\n*a\r\nb\r\n*c\r\n");
-        EXPECT_EQ(Docs[1].marks()[0], saveChange ? kSavedMark : kNewMark);
-        EXPECT_EQ(Docs[1].newMarkCount(), saveChange ? 0 : 1);
-        EXPECT_EQ(Docs[1].savedMarkCount(), saveChange ? 2 : 1);
-        EXPECT_EQ(Docs.totals().newMarkCount, Docs[1].newMarkCount());
-        EXPECT_EQ(Docs.totals().savedMarkCount, Docs[1].savedMarkCount());
+        EXPECT_EQ(docs[1].marks()[0], saveChange ? kSavedMark : kNewMark);
+        EXPECT_EQ(docs[1].newMarkCount(), saveChange ? 0 : 1);
+        EXPECT_EQ(docs[1].savedMarkCount(), saveChange ? 2 : 1);
+        EXPECT_EQ(docs.totals().newMarkCount, docs[1].newMarkCount());
+        EXPECT_EQ(docs.totals().savedMarkCount, docs[1].savedMarkCount());
         const bool redrawn = std::find(ui.views.begin(), ui.views.end(), "redraw 1") != ui.views.end();
         EXPECT_EQ(redrawn, saveChange == 1);
-        Docs.release(1);
-        EXPECT_EQ(Docs.totals().newMarkCount + Docs.totals().savedMarkCount + Docs.totals().lineCount, 0);
+        docs.release(1);
+        EXPECT_EQ(docs.totals().newMarkCount + docs.totals().savedMarkCount + docs.totals().lineCount, 0);
     }
 }
 
 TEST_F(DataFile, AFailedSaveLeavesTheOldFileAndTheDocumentChanged)
 {
-    SaveChange = 1;
+    settings.SaveChange = 1;
     const std::string path = write("keep.dat", "NetName=NIFTY-Serve\r\nold\r\n");
     open(path, 1);
-    Docs.setMark(1, 1, kNewMark);
+    docs.setMark(1, 1, kNewMark);
     // The file's place is taken by a folder's name component that is a plain file.
-    Docs[1].path = home.dir().file("keep.dat/inside.dat");
-    EXPECT_FALSE(SaveDocument(1));
+    docs[1].path = home.dir().file("keep.dat/inside.dat");
+    EXPECT_FALSE(SaveDocument(docs, 1, state.networks, settings));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("keep.dat/inside.dat: "), std::string::npos) << ui.messages[0].text;
-    EXPECT_TRUE(Docs[1].changed);
-    EXPECT_EQ(Docs[1].marks()[0], kNewMark);
+    EXPECT_TRUE(docs[1].changed);
+    EXPECT_EQ(docs[1].marks()[0], kNewMark);
     EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nold\r\n");
     EXPECT_EQ(ui.waitDepth, 0);
 }
 
 TEST_F(DataFile, AFileThatCannotBeReadLeavesTheSlotFree)
 {
-    EXPECT_FALSE(LoadDocument(home.dir().file("missing.dat"), 1));
-    EXPECT_FALSE(LoadDocument(home.dir().path().string(), 2));  // a folder
+    EXPECT_FALSE(LoadDocument(docs, 1, home.dir().file("missing.dat"), state.networks, state.sounds));
+    EXPECT_FALSE(LoadDocument(docs, 2, home.dir().path().string(), state.networks, state.sounds));  // a folder
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(ui.messages[0].text.find("missing.dat: "), std::string::npos);
-    EXPECT_FALSE(Docs[1].occupied());
-    EXPECT_EQ(Docs[1].lineCount(), 0);
-    EXPECT_EQ(Docs.totals().lineCount, 0);
+    EXPECT_FALSE(docs[1].occupied());
+    EXPECT_EQ(docs[1].lineCount(), 0);
+    EXPECT_EQ(docs.totals().lineCount, 0);
 }
 
 TEST_F(DataFile, GarbageAndHugeLinesLoadWithoutHarm)
@@ -315,9 +318,9 @@ TEST_F(DataFile, GarbageAndHugeLinesLoadWithoutHarm)
     std::string garbage;
     for (int i = 0; i < 65536; ++i) garbage.push_back(static_cast<char>((i * 2654435761u) >> 24));
     open(write("g.dat", garbage), 1);
-    EXPECT_GT(Docs[1].lineCount(), 0);
+    EXPECT_GT(docs[1].lineCount(), 0);
     const std::string huge(10 << 20, '\x95');  // 10 MB of lead bytes, no line end
     open(write("h.dat", "NetName=NIFTY-Serve\r\n" + huge), 2);
-    ASSERT_EQ(Docs[2].lineCount(), 1);
-    EXPECT_EQ(Docs[2].lines()[0].size(), huge.size());
+    ASSERT_EQ(docs[2].lineCount(), 1);
+    EXPECT_EQ(docs[2].lines()[0].size(), huge.size());
 }

@@ -26,9 +26,11 @@ protected:
     {
         saved_ = fs::current_path();
         base_ = fs::canonical(tmp_.path()).string();
-        ForgetDriveDirectories();
     }
     void TearDown() override { fs::current_path(saved_); }
+
+    // The picker's memory of the drives, fresh for each test.
+    DriveDirectories lastDirs_;
 
     std::string mkdir(const std::string& rel) const
     {
@@ -68,7 +70,7 @@ TEST_F(DirPickerTest, ListsTheAncestorChainThenTheSortedSubdirectories)
     fs::create_directory_symlink(cur + "/alpha", cur + "/linked");
     fs::create_directory_symlink(cur + "/nowhere", cur + "/dangling");
     fs::current_path(cur);
-    DirPicker p;
+    DirPicker p(lastDirs_);
 
     EXPECT_EQ(p.picked(), "");
     EXPECT_EQ(p.current(), cur);
@@ -102,7 +104,7 @@ TEST_F(DirPickerTest, OpenEnterAndConfirm)
     const std::string mid = mkdir("Top/Mid");
     mkdir("Top/Mid/Leaf");
     fs::current_path(mid);
-    DirPicker p;
+    DirPicker p(lastDirs_);
 
     // Opening a sub-directory makes it current, for the list and for the process.
     ASSERT_TRUE(p.open(IndexOf(p, "Leaf")));
@@ -133,7 +135,7 @@ TEST_F(DirPickerTest, CancelAfterBrowsingKeepsTheLastDirectoryBrowsed)
 {
     const std::string there = mkdir("else/where");
     fs::current_path(there);  // a caller that wants a starting point sets it first
-    DirPicker p;
+    DirPicker p(lastDirs_);
     EXPECT_EQ(p.current(), there);
     // Up to the root and down into the first element of the temporary folder's path.
     ASSERT_TRUE(p.open(0));
@@ -144,14 +146,14 @@ TEST_F(DirPickerTest, CancelAfterBrowsingKeepsTheLastDirectoryBrowsed)
     EXPECT_EQ(p.picked(), "");
     EXPECT_EQ(Cwd(), "/" + first);
     // The next picker starts where the last one was left.
-    DirPicker next;
+    DirPicker next(lastDirs_);
     EXPECT_EQ(next.current(), "/" + first);
 }
 
 TEST_F(DirPickerTest, TheRootIsReturnedAsSlash)
 {
     fs::current_path("/");
-    DirPicker p;
+    DirPicker p(lastDirs_);
     EXPECT_EQ(p.current(), "/");
     EXPECT_EQ(p.currentIndex(), 0);
     ASSERT_FALSE(p.entries().empty());
@@ -169,7 +171,7 @@ TEST_F(DirPickerTest, AVanishedCurrentDirectoryStartsAtTheRoot)
     const std::string gone = mkdir("gone");
     fs::current_path(gone);
     fs::remove(gone);
-    DirPicker p;
+    DirPicker p(lastDirs_);
     EXPECT_EQ(p.current(), "/");
     EXPECT_EQ(Cwd(), "/");
     EXPECT_TRUE(host_.messages.empty());
@@ -198,7 +200,7 @@ TEST_F(DirPickerTest, ADirectoryThatCannotBeOpenedShowsTheErrorAndKeepsTheDirect
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bad = mkdir(std::string("cur/") + c.name);
-        DirPicker p;
+        DirPicker p(lastDirs_);
         const auto before = Paths(p);
         c.spoil(bad);
         host_.messages.clear();
@@ -231,7 +233,7 @@ TEST_F(DirPickerTest, SwitchingDrives)
     mkdir("vol/sub");
     const std::string missing = base_ + "/missing";
     fs::current_path(home);
-    DirPicker p({vol + "/", missing});
+    DirPicker p(lastDirs_, {vol + "/", missing});
 
     // "/" is always a drive; final slashes are dropped.
     EXPECT_EQ(p.drives(), (std::vector<std::string>{"/", vol, missing}));
@@ -262,7 +264,7 @@ TEST_F(DirPickerTest, SwitchingDrives)
     // The memory lasts for the run, across pickers; a remembered directory that has gone gives
     // way to the drive's root without a message.
     ASSERT_TRUE(p.chooseDrive("/"));
-    DirPicker again({vol, missing});
+    DirPicker again(lastDirs_, {vol, missing});
     EXPECT_EQ(again.current(), home);
     fs::remove(vol + "/sub");
     ASSERT_TRUE(again.chooseDrive(vol));

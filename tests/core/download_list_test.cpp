@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/marks/download_list.h"
 #include "core/prefs/sound_events.h"
@@ -22,25 +22,28 @@ namespace {
 class DownloadListTest : public ::testing::Test {
 protected:
     ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     ScriptedHost ui;
     TempDir out;
 
     void SetUp() override
     {
-        EnsureDefaultWaves();
-        SoundEvents[kSoundDownList].wave = "tada.wav";
-        MacroDir = out.path().string();
+        EnsureDefaultWaves(state.paths);
+        settings.SoundWaves[kSoundDownList] = "tada.wav";
+        settings.MacroDir = out.path().string();
     }
     // Two NIFTY-Serve libraries (slots 2 and 5) and one PC-VAN library (slot 7), with new marks;
     // slot 3 is a NIFTY-Serve library without new marks.
     void OpenLibraries()
     {
         OpenData(
-            2, "NIFTY-Serve", "LIB3.DAT", "FSAMPLE/3",
+            docs, 2, "NIFTY-Serve", "LIB3.DAT", "FSAMPLE/3",
             {{Line(125), kNewMark}, {Line(124)}, {Line(118), kNewMark}, {Line(110), kSavedMark}, {Line(97), kNewMark}});
-        OpenData(3, "NIFTY-Serve", "LIB1.DAT", "FSAMPLE/1", {{Line(3), kSavedMark}, {Line(2)}});
-        OpenData(5, "NIFTY-Serve", "LIB7.DAT", "FOTHER/7", {{Line(12)}, {Line(11), kNewMark}});
-        OpenData(7, "PC-VAN", "TOOLS.DAT", "SIG TOOLS 2", {{Line(40), kNewMark}}, 2);
+        OpenData(docs, 3, "NIFTY-Serve", "LIB1.DAT", "FSAMPLE/1", {{Line(3), kSavedMark}, {Line(2)}});
+        OpenData(docs, 5, "NIFTY-Serve", "LIB7.DAT", "FOTHER/7", {{Line(12)}, {Line(11), kNewMark}});
+        OpenData(docs, 7, "PC-VAN", "TOOLS.DAT", "SIG TOOLS 2", {{Line(40), kNewMark}}, 2);
     }
     std::string outFile(const std::string& name) const { return out.file(name); }
 };
@@ -50,12 +53,12 @@ TEST_F(DownloadListTest, LoadingCountsEachNetworkByTheStartOfTheCaption)
     OpenLibraries();
     // A user network whose name begins with "NIFTY-Serve" is counted with NIFTY-Serve; another
     // user network and a result window are counted nowhere.
-    OpenData(9, "NIFTY-Serve2", "X.DAT", "FX", {{Line(1), kNewMark}, {Line(2), kNewMark}}, 6);
-    OpenData(10, "MyNet", "Y.DAT", "FY", {{Line(1), kNewMark}}, 7);
-    OpenResult(-1, {{2, 1}});
+    OpenData(docs, 9, "NIFTY-Serve2", "X.DAT", "FX", {{Line(1), kNewMark}, {Line(2), kNewMark}}, 6);
+    OpenData(docs, 10, "MyNet", "Y.DAT", "FY", {{Line(1), kNewMark}}, 7);
+    OpenResult(docs, -1, {{2, 1}});
     ui.todayValue = "1996/12/24";
 
-    DownloadListModel m;
+    DownloadListModel m(docs, settings, state.sounds);
     const long long counts[] = {6, 1, 0, 0, 0};
     const char* const captions[] = {"NIFTY-Serve (6個)", "PC-VAN (1個)", "People (なし)", "ゆいNET (なし)",
                                     "東京BBS (なし)"};
@@ -68,7 +71,7 @@ TEST_F(DownloadListTest, LoadingCountsEachNetworkByTheStartOfTheCaption)
         EXPECT_EQ(m.available(k), counts[k] > 0);
         EXPECT_EQ(m.ticked(k), counts[k] > 0);
     }
-    EXPECT_EQ(m.directory(), MacroDir);
+    EXPECT_EQ(m.directory(), settings.MacroDir);
     // A row without new marks cannot be ticked.
     m.setTicked(2, true);
     EXPECT_FALSE(m.ticked(2));
@@ -78,7 +81,7 @@ TEST_F(DownloadListTest, LoadingCountsEachNetworkByTheStartOfTheCaption)
 TEST_F(DownloadListTest, OkNeedsATickedRowWithAFileNameAndAFullDirectory)
 {
     OpenLibraries();
-    DownloadListModel m;
+    DownloadListModel m(docs, settings, state.sounds);
     EXPECT_TRUE(m.okEnabled());
     m.setFileName(0, "");
     EXPECT_TRUE(m.okEnabled());  // PC-VAN is still ticked with a name
@@ -99,17 +102,17 @@ TEST_F(DownloadListTest, OkNeedsATickedRowWithAFileNameAndAFullDirectory)
 TEST_F(DownloadListTest, TwoNiftyLibrariesGiveAHeaderAndOneLinePerLibraryInWindowOrder)
 {
     OpenLibraries();
-    const auto marksBefore = Docs[2].marks();
-    DownloadListModel m;
+    const auto marksBefore = docs[2].marks();
+    DownloadListModel m(docs, settings, state.sounds);
     ASSERT_TRUE(m.accept());
     EXPECT_EQ(ReadBytes(outFile("NI960503.DAT")),
               "[AUTOMATE.MAC NIFTY-Serve]\r\nFSAMPLE/3 125,118,97\r\nFOTHER/7 11\r\n");
     EXPECT_EQ(ReadBytes(outFile("PC960503.DAT")), "[AUTOMATE.MAC PC-VAN]\r\nSIG TOOLS 2 40\r\n");
     EXPECT_FALSE(fs::exists(outFile("PE960503.DAT")));
     // Marks stay as they were; the sound plays and the directory is kept.
-    EXPECT_EQ(Docs[2].marks(), marksBefore);
-    EXPECT_EQ(Docs.totals().newMarkCount, 5);
-    EXPECT_EQ(ui.sounds, (std::vector<std::string>{WindowsDir + "tada.wav"}));
+    EXPECT_EQ(docs[2].marks(), marksBefore);
+    EXPECT_EQ(docs.totals().newMarkCount, 5);
+    EXPECT_EQ(ui.sounds, (std::vector<std::string>{state.paths.WindowsDir + "tada.wav"}));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.waitDepth, 0);
 }
@@ -117,7 +120,7 @@ TEST_F(DownloadListTest, TwoNiftyLibrariesGiveAHeaderAndOneLinePerLibraryInWindo
 TEST_F(DownloadListTest, OnlyTickedRowsAreWrittenUnderTheirOwnNames)
 {
     OpenLibraries();
-    DownloadListModel m;
+    DownloadListModel m(docs, settings, state.sounds);
     m.setTicked(0, false);
     m.setFileName(1, "pcvan.lst");
     ASSERT_TRUE(m.accept());
@@ -127,9 +130,9 @@ TEST_F(DownloadListTest, OnlyTickedRowsAreWrittenUnderTheirOwnNames)
 
 TEST_F(DownloadListTest, JapaneseNamesAndCommandsAreWrittenInShiftJis)
 {
-    OpenData(1, "東京BBS", "GAME.DAT", "ゲーム", {{"･･･12 TK00001", kNewMark}, {"････5 TK00002", kNewMark}}, 5);
-    OpenData(4, "ゆいNET", "A.DAT", "LIB A", {{"00345 x", kNewMark}}, 4);
-    DownloadListModel m;
+    OpenData(docs, 1, "東京BBS", "GAME.DAT", "ゲーム", {{"･･･12 TK00001", kNewMark}, {"････5 TK00002", kNewMark}}, 5);
+    OpenData(docs, 4, "ゆいNET", "A.DAT", "LIB A", {{"00345 x", kNewMark}}, 4);
+    DownloadListModel m(docs, settings, state.sounds);
     ASSERT_TRUE(m.accept());
     EXPECT_EQ(ReadBytes(outFile("TK960503.DAT")), Sj("[AUTOMATE.MAC 東京BBS]\r\nゲーム 12,5\r\n"));
     EXPECT_EQ(ReadBytes(outFile("YU960503.DAT")), Sj("[AUTOMATE.MAC ゆいNET]\r\nLIB A 345\r\n"));
@@ -183,17 +186,17 @@ TEST_F(DownloadListTest, DirectoryRules)
         {out.file("missing") + "/", "出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"},
         {file, "出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"},  // a file is no directory
     };
-    const std::string kept = MacroDir;
+    const std::string kept = settings.MacroDir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dir);
         ui.messages.clear();
-        DownloadListModel m;
+        DownloadListModel m(docs, settings, state.sounds);
         m.setDirectory(c.dir);
         EXPECT_FALSE(m.accept());
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.message);
         EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
-        EXPECT_EQ(MacroDir, kept);
+        EXPECT_EQ(settings.MacroDir, kept);
     }
     // Nothing but the plain file is in the folder.
     int entries = 0;
@@ -207,24 +210,24 @@ TEST_F(DownloadListTest, AFinalSlashIsCutAndTheRootIsAccepted)
     OpenLibraries();
     fs::create_directory(out.file("downdata"));
     {
-        DownloadListModel m;
+        DownloadListModel m(docs, settings, state.sounds);
         m.setDirectory(out.file("downdata") + "/");
         ASSERT_TRUE(m.accept());
         EXPECT_EQ(m.directory(), out.file("downdata"));
-        EXPECT_EQ(MacroDir, out.file("downdata"));
+        EXPECT_EQ(settings.MacroDir, out.file("downdata"));
         EXPECT_TRUE(fs::exists(out.file("downdata/NI960503.DAT")));
     }
     {
         // "/" itself passes without a test; the names lead into the test's folder, so that
         // nothing is written into the real root.
-        DownloadListModel m;
+        DownloadListModel m(docs, settings, state.sounds);
         m.setDirectory("/");
         const std::string inside = out.path().string().substr(1) + "/";
         m.setFileName(0, inside + "ROOT-NI.DAT");
         m.setFileName(1, inside + "ROOT-PC.DAT");
         ASSERT_TRUE(m.accept());
         EXPECT_EQ(m.directory(), "/");
-        EXPECT_EQ(MacroDir, "/");
+        EXPECT_EQ(settings.MacroDir, "/");
         EXPECT_TRUE(fs::exists(out.file("ROOT-NI.DAT")));
         EXPECT_TRUE(fs::exists(out.file("ROOT-PC.DAT")));
     }
@@ -234,17 +237,17 @@ TEST_F(DownloadListTest, AFinalSlashIsCutAndTheRootIsAccepted)
 TEST_F(DownloadListTest, ASecondRunOnTheSameDayAsksBeforeReplacingEachFile)
 {
     OpenLibraries();
-    ASSERT_TRUE(DownloadListModel().accept());
+    ASSERT_TRUE(DownloadListModel(docs, settings, state.sounds).accept());
     const std::string niftyFirst = ReadBytes(outFile("NI960503.DAT"));
     const std::string pcFirst = ReadBytes(outFile("PC960503.DAT"));
-    Docs.setMark(2, 2, kNewMark);  // one more new mark since
+    docs.setMark(2, 2, kNewMark);  // one more new mark since
     ui.messages.clear();
     ui.sounds.clear();
 
     // "いいえ" to the second question: nothing is written, the first file included.
     ui.answers = {Answer::Yes, Answer::No};
     {
-        DownloadListModel m;
+        DownloadListModel m(docs, settings, state.sounds);
         EXPECT_FALSE(m.accept());
     }
     ASSERT_EQ(ui.messages.size(), 2u);
@@ -260,12 +263,12 @@ TEST_F(DownloadListTest, ASecondRunOnTheSameDayAsksBeforeReplacingEachFile)
     // "いいえ" to the first question stops at once.
     ui.messages.clear();
     ui.answers = {Answer::No};
-    EXPECT_FALSE(DownloadListModel().accept());
+    EXPECT_FALSE(DownloadListModel(docs, settings, state.sounds).accept());
     EXPECT_EQ(ui.messages.size(), 1u);
 
     ui.messages.clear();
     ui.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(DownloadListModel().accept());
+    EXPECT_TRUE(DownloadListModel(docs, settings, state.sounds).accept());
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ReadBytes(outFile("NI960503.DAT")),
               "[AUTOMATE.MAC NIFTY-Serve]\r\nFSAMPLE/3 125,124,118,97\r\nFOTHER/7 11\r\n");
@@ -307,9 +310,9 @@ TEST_F(DownloadListTest, FileErrorsAreReportedOnceAtTheEndAndTheRunIsNoSuccess)
         fs::remove(outFile("PC960503.DAT"));
         ui.messages.clear();
         ui.sounds.clear();
-        MacroDir = "/elsewhere";  // the directory is kept only after a successful run
+        settings.MacroDir = "/elsewhere";  // the directory is kept only after a successful run
         ui.answers = {Answer::Yes};
-        DownloadListModel m;
+        DownloadListModel m(docs, settings, state.sounds);
         m.setFileName(0, c.niftyName);
         m.setDirectory(out.path().string());
         EXPECT_FALSE(m.accept());
@@ -319,7 +322,7 @@ TEST_F(DownloadListTest, FileErrorsAreReportedOnceAtTheEndAndTheRunIsNoSuccess)
         EXPECT_NE(error.text.find(c.mentioned), std::string::npos) << error.text;
         EXPECT_EQ(ReadBytes(outFile("PC960503.DAT")), c.pcFile);
         EXPECT_TRUE(ui.sounds.empty());
-        EXPECT_EQ(MacroDir, "/elsewhere");
+        EXPECT_EQ(settings.MacroDir, "/elsewhere");
         EXPECT_EQ(ui.waitDepth, 0);
     }
     EXPECT_EQ(ReadBytes(locked), "old list");
@@ -327,11 +330,11 @@ TEST_F(DownloadListTest, FileErrorsAreReportedOnceAtTheEndAndTheRunIsNoSuccess)
 
 TEST_F(DownloadListTest, BrowsingReplacesTheDirectoryOnlyWithAChosenOne)
 {
-    DownloadListModel m;
+    DownloadListModel m(docs, settings, state.sounds);
     ui.directoryAnswers = {std::nullopt, std::string(), std::string("/home/user/down")};
     EXPECT_FALSE(m.browse());
     EXPECT_FALSE(m.browse());
-    EXPECT_EQ(m.directory(), MacroDir);
+    EXPECT_EQ(m.directory(), settings.MacroDir);
     EXPECT_TRUE(m.browse());
     EXPECT_EQ(m.directory(), "/home/user/down");
 }

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/app/toolbar_table.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 #include "core/data/library_info.h"
 #include "core/platform/profile.h"
 #include "core/prefs/sound_events.h"
@@ -41,8 +41,11 @@ const std::string kResult = "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nFSAMPL
 class FileCommands : public ::testing::Test {
 protected:
     trovel::test::ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::ScriptedHost ui;
-    void SetUp() override { EnsureDefaultWaves(); }
+    void SetUp() override { EnsureDefaultWaves(state.paths); }
 
     std::string dir() const { return home.dir().path().string(); }
     std::string write(const std::string& name, const std::string& bytes)
@@ -56,22 +59,25 @@ protected:
     {
         std::vector<std::pair<int, std::string>> out;
         for (int s = kMinResultSlot; s <= kMaxDataSlot; ++s)
-            if (s != 0 && Docs[s].occupied()) out.emplace_back(s, Docs[s].path);
+            if (s != 0 && docs[s].occupied()) out.emplace_back(s, docs[s].path);
         return out;
     }
     int count(const std::string& view) const
     {
         return static_cast<int>(std::count(ui.views.begin(), ui.views.end(), view));
     }
-    std::vector<std::string> recent() const { return {RecentFiles.begin() + 1, RecentFiles.end()}; }
+    std::vector<std::string> recent() const { return {settings.RecentFiles.begin() + 1, settings.RecentFiles.end()}; }
     // Opens a file and marks its window changed, as an edit would.
     int openChanged(const std::string& path)
     {
-        OpenFileSpec(path);
-        Docs[Docs.currentSlot()].changed = true;
-        return Docs.currentSlot();
+        OpenFileSpec(state, path);
+        docs[docs.currentSlot()].changed = true;
+        return docs.currentSlot();
     }
-    std::string endFiles(const std::string& key) const { return ReadProfileString(IniPath, "EndFiles", key); }
+    std::string endFiles(const std::string& key) const
+    {
+        return ReadProfileString(state.paths.IniPath, "EndFiles", key);
+    }
 };
 
 }  // namespace
@@ -120,7 +126,7 @@ TEST_F(FileCommands, RefusedAndDoubtfulExtensions)
     const std::string html = write("page.html", Library());
     const std::string bare = write("README", Library());
 
-    OpenFileSpec(exe);
+    OpenFileSpec(state, exe);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, exe + "\n拡張子が「EXE」のファイルは開けません。");
     EXPECT_EQ(ui.messages[0].buttons, Buttons::Ok);
@@ -129,7 +135,7 @@ TEST_F(FileCommands, RefusedAndDoubtfulExtensions)
     // No is the default button: without an answer nothing opens.
     for (const std::string& p : {lzh, lz_}) {
         ui.messages.clear();
-        OpenFileSpec(p);
+        OpenFileSpec(state, p);
         ASSERT_EQ(ui.messages.size(), 1u) << p;
         EXPECT_EQ(ui.messages[0].text, p + "\n圧縮ファイルの可能性があります。開きますか？");
         EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNo);
@@ -137,55 +143,55 @@ TEST_F(FileCommands, RefusedAndDoubtfulExtensions)
         EXPECT_EQ(ui.messages[0].defaultButton, 2);
     }
     EXPECT_TRUE(open().empty());
-    EXPECT_EQ(Docs.dataWindowCount(), 0);
+    EXPECT_EQ(docs.dataWindowCount(), 0);
     EXPECT_EQ(recent(), std::vector<std::string>(5));  // nothing was opened
 
     ui.messages.clear();
     ui.answers = {Answer::Yes};
-    OpenFileSpec(lzh);
-    OpenFileSpec(html);
-    OpenFileSpec(bare);
+    OpenFileSpec(state, lzh);
+    OpenFileSpec(state, html);
+    OpenFileSpec(state, bare);
     EXPECT_EQ(ui.messages.size(), 1u);  // only the question for a.lzh
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, lzh}, {2, html}, {3, bare}}));
-    EXPECT_EQ(Docs[3].caption(), "NIFTY-Serve [README]");
+    EXPECT_EQ(docs[3].caption(), "NIFTY-Serve [README]");
 }
 
 TEST_F(FileCommands, AnOpenFileIsAskedAboutOnceAndYesOpensASecondWindow)
 {
     const std::string p = write("lib3.dat", Library());
-    OpenFileSpec(p);
+    OpenFileSpec(state, p);
     ui.answers = {Answer::Yes};
-    OpenFileSpec(p);
+    OpenFileSpec(state, p);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "「" + p + "」は既に開かれています。\nもう一つ開きますか？");
     EXPECT_EQ(ui.messages[0].defaultButton, 2);
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, p}, {2, p}}));
-    EXPECT_EQ(Docs.totals().lineCount, 4);
+    EXPECT_EQ(docs.totals().lineCount, 4);
 
     // With two windows on it the question still comes once; No opens nothing.
     ui.messages.clear();
     ui.answers = {Answer::No};
-    OpenFileSpec(p);
+    OpenFileSpec(state, p);
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(Docs.dataWindowCount(), 2);
+    EXPECT_EQ(docs.dataWindowCount(), 2);
 
     // Paths are compared exactly: another case is another file.
     const std::string upper = write("LIB3.DAT", Library());
     ui.messages.clear();
-    OpenFileSpec(upper);
+    OpenFileSpec(state, upper);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(Docs.dataWindowCount(), 3);
+    EXPECT_EQ(docs.dataWindowCount(), 3);
 
     // Result windows are not compared.
     const std::string r = write("result.dat", kResult);
     ui.messages.clear();
-    OpenFileSpec(r);
-    OpenFileSpec(r);
+    OpenFileSpec(state, r);
+    OpenFileSpec(state, r);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(Docs[-25].path, r);
-    EXPECT_EQ(Docs[-24].path, r);
-    EXPECT_EQ(Docs[-25].caption(), "NIFTY-Serve " + Sj("[検索結果]"));
-    EXPECT_EQ(Docs.resultWindowCount(), 2);
+    EXPECT_EQ(docs[-25].path, r);
+    EXPECT_EQ(docs[-24].path, r);
+    EXPECT_EQ(docs[-25].caption(), "NIFTY-Serve " + Sj("[検索結果]"));
+    EXPECT_EQ(docs.resultWindowCount(), 2);
 }
 
 TEST_F(FileCommands, SeveralFilesOpenInTheOrderGivenAndTheWholeRequestIsRemembered)
@@ -196,22 +202,22 @@ TEST_F(FileCommands, SeveralFilesOpenInTheOrderGivenAndTheWholeRequestIsRemember
     write("data/b.dat", Library(3));
     const std::string spec = d + " c.dat a.dat b.dat";
     ui.openAnswers = {spec};
-    mnuFileOpen_Click();
+    OpenFilesCommand(state);
     ASSERT_EQ(ui.openRequests.size(), 1u);
     EXPECT_TRUE(ui.openRequests[0].multiSelect);
     EXPECT_EQ(ui.openRequests[0].filterIndex, 6);
     EXPECT_EQ(open(),
               (std::vector<std::pair<int, std::string>>{{1, d + "/c.dat"}, {2, d + "/a.dat"}, {3, d + "/b.dat"}}));
-    EXPECT_EQ(DatDir, d);
-    EXPECT_EQ(RecentFiles[1], spec);
-    EXPECT_EQ(Docs.currentSlot(), 3);
-    EXPECT_EQ(Docs.totals().lineCount, 6);
+    EXPECT_EQ(settings.DatDir, d);
+    EXPECT_EQ(settings.RecentFiles[1], spec);
+    EXPECT_EQ(docs.currentSlot(), 3);
+    EXPECT_EQ(docs.totals().lineCount, 6);
 
     // The next dialog starts in DatDir; cancelling it does nothing.
-    mnuFileOpen_Click();
+    OpenFilesCommand(state);
     ASSERT_EQ(ui.openRequests.size(), 2u);
     EXPECT_EQ(ui.openRequests[1].initialDir, d);
-    EXPECT_EQ(Docs.dataWindowCount(), 3);
+    EXPECT_EQ(docs.dataWindowCount(), 3);
 }
 
 TEST_F(FileCommands, AMissingNameIsReportedAndTheOthersStillOpen)
@@ -219,46 +225,46 @@ TEST_F(FileCommands, AMissingNameIsReportedAndTheOthersStillOpen)
     const std::string d = dir();
     write("a.dat", Library());
     write("b.dat", Library());
-    OpenFileSpec(d + " a.dat missing.dat b.dat");
+    OpenFileSpec(state, d + " a.dat missing.dat b.dat");
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "「" + d + "/missing.dat」\nファイルが見つかりません。");
     EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
-    EXPECT_EQ(ui.sounds, std::vector<std::string>{WindowsDir + "tada.wav"});  // event 5, "SearchEnd"
-    EXPECT_EQ(Docs.dataWindowCount(), 2);
+    EXPECT_EQ(ui.sounds, std::vector<std::string>{state.paths.WindowsDir + "tada.wav"});  // event 5, "SearchEnd"
+    EXPECT_EQ(docs.dataWindowCount(), 2);
 }
 
 TEST_F(FileCommands, TheFiftiethWindowStopsARequestWithOneMessage)
 {
     for (int i = 0; i < 49; ++i) write("fill/f" + std::to_string(100 + i) + ".dat", "NetName=PC-VAN\r\nx\r\n");
-    OpenFileSpec(dir() + "/fill/*.dat");
-    ASSERT_EQ(Docs.dataWindowCount(), 49);
+    OpenFileSpec(state, dir() + "/fill/*.dat");
+    ASSERT_EQ(docs.dataWindowCount(), 49);
     ASSERT_TRUE(ui.messages.empty());
 
     write("x.dat", Library());
     write("y.dat", Library());
     write("z.dat", Library());
-    const OpenedFiles opened = OpenFileSpec(dir() + " x.dat y.dat z.dat");
+    const OpenedFiles opened = OpenFileSpec(state, dir() + " x.dat y.dat z.dat");
     EXPECT_TRUE(opened.stopped);
     EXPECT_EQ(opened.handled, 1);
     EXPECT_EQ(opened.windows, std::vector<int>{50});
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
-    EXPECT_EQ(Docs[50].path, dir() + "/x.dat");
-    EXPECT_EQ(Docs.dataWindowCount(), 50);
-    EXPECT_EQ(OpenAbort, 0);
-    EXPECT_EQ(RecentFiles[1], dir() + " x.dat y.dat z.dat");
+    EXPECT_EQ(docs[50].path, dir() + "/x.dat");
+    EXPECT_EQ(docs.dataWindowCount(), 50);
+    EXPECT_EQ(state.session.OpenAbort, 0);
+    EXPECT_EQ(settings.RecentFiles[1], dir() + " x.dat y.dat z.dat");
 
     // With 50 windows open the open command refuses before any dialog.
     ui.messages.clear();
     ui.openAnswers = {dir() + "/y.dat"};
-    mnuFileOpen_Click();
+    OpenFilesCommand(state);
     EXPECT_TRUE(ui.openRequests.empty());
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
 
     // Result windows have their own limit.
     const std::string r = write("r.dat", kResult);
     ui.messages.clear();
-    for (int i = 0; i < 26; ++i) OpenFileSpec(r);
-    EXPECT_EQ(Docs.resultWindowCount(), 25);
+    for (int i = 0; i < 26; ++i) OpenFileSpec(state, r);
+    EXPECT_EQ(docs.resultWindowCount(), 25);
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"25個以上ウィンドウを表示できません。"});
 }
 
@@ -270,28 +276,28 @@ TEST_F(FileCommands, APatternOpensEveryMatchAndIsRememberedAsThePattern)
     write("data/c.txt", Library());
     write("data/sub/d.dat", Library());
     const std::string pattern = d + "/*.dat";
-    OpenFileSpec(pattern);
+    OpenFileSpec(state, pattern);
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, d + "/A.DAT"}, {2, d + "/b.dat"}}));
-    EXPECT_EQ(RecentFiles[1], pattern);
-    EXPECT_EQ(DatDir, d);
+    EXPECT_EQ(settings.RecentFiles[1], pattern);
+    EXPECT_EQ(settings.DatDir, d);
 
     // A pattern that matches nothing opens and shows nothing and is not remembered.
-    OpenFileSpec(d + "/*.log");
+    OpenFileSpec(state, d + "/*.log");
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(Docs.dataWindowCount(), 2);
-    EXPECT_EQ(RecentFiles[1], pattern);
-    EXPECT_EQ(RecentFiles[2], "");
+    EXPECT_EQ(docs.dataWindowCount(), 2);
+    EXPECT_EQ(settings.RecentFiles[1], pattern);
+    EXPECT_EQ(settings.RecentFiles[2], "");
 }
 
 TEST_F(FileCommands, DatDirOfAnOpenRequest)
 {
     const std::string p = write("sub/lib3.dat", Library());
-    OpenFileSpec(p);
-    EXPECT_EQ(DatDir, dir() + "/sub");
-    OpenFileSpec("/no-such-trovel-file.dat");  // a file in the root, even a missing one
-    EXPECT_EQ(DatDir, "/");
-    OpenFileSpec("/ no-such-trovel-file.dat");
-    EXPECT_EQ(DatDir, "/");
+    OpenFileSpec(state, p);
+    EXPECT_EQ(settings.DatDir, dir() + "/sub");
+    OpenFileSpec(state, "/no-such-trovel-file.dat");  // a file in the root, even a missing one
+    EXPECT_EQ(settings.DatDir, "/");
+    OpenFileSpec(state, "/ no-such-trovel-file.dat");
+    EXPECT_EQ(settings.DatDir, "/");
 }
 
 TEST_F(FileCommands, AnUnknownNetworkAsksForOneAndCancelLeavesNoTrace)
@@ -300,40 +306,40 @@ TEST_F(FileCommands, AnUnknownNetworkAsksForOneAndCancelLeavesNoTrace)
     int seenSlot = 0;
     std::string seenCaption;
     ui.onLibraryInfo = [&](int slot) {
-        seenSlot = Docs.currentSlot();
-        seenCaption = LibraryInfoModel(slot).caption();
+        seenSlot = docs.currentSlot();
+        seenCaption = LibraryInfoModel(docs, state.networks, slot).caption();
         return false;
     };
-    OpenFileSpec(p);
+    OpenFileSpec(state, p);
     EXPECT_EQ(seenSlot, 1);
     EXPECT_EQ(seenCaption, "ライブラリ情報変更 [ODD.DAT]");
-    EXPECT_FALSE(Docs[1].occupied());
-    EXPECT_EQ(Docs[1].lineCount(), 0);
-    EXPECT_EQ(Docs.dataWindowCount(), 0);
-    EXPECT_EQ(Docs.totals().lineCount, 0);
-    EXPECT_EQ(Docs.totals().savedMarkCount, 0);
+    EXPECT_FALSE(docs[1].occupied());
+    EXPECT_EQ(docs[1].lineCount(), 0);
+    EXPECT_EQ(docs.dataWindowCount(), 0);
+    EXPECT_EQ(docs.totals().lineCount, 0);
+    EXPECT_EQ(docs.totals().savedMarkCount, 0);
     EXPECT_EQ(count("create 1"), 0);
-    EXPECT_EQ(Docs.currentSlot(), 0);
-    EXPECT_EQ(RecentFiles[1], p);  // the refusal counts as a file taken to the end
+    EXPECT_EQ(docs.currentSlot(), 0);
+    EXPECT_EQ(settings.RecentFiles[1], p);  // the refusal counts as a file taken to the end
 
     // Choosing a network opens the window as changed.
-    ui.onLibraryInfo = [](int slot) {
-        LibraryInfoModel m(slot);
+    ui.onLibraryInfo = [&](int slot) {
+        LibraryInfoModel m(docs, state.networks, slot);
         m.accept(m.names()[static_cast<std::size_t>(m.selected())], m.command(), m.msg1(), m.msg2());
         return true;
     };
-    OpenFileSpec(p);
-    EXPECT_EQ(Docs[1].netIndex, 1);  // the first network was preselected
-    EXPECT_EQ(Docs[1].caption(), "NIFTY-Serve [ODD.DAT]");
-    EXPECT_EQ(Docs[1].title(), "*NIFTY-Serve [ODD.DAT]");
-    EXPECT_EQ(Docs.dataWindowCount(), 1);
-    EXPECT_EQ(Docs.totals().lineCount, 2);
-    EXPECT_EQ(Docs.totals().savedMarkCount, 1);
+    OpenFileSpec(state, p);
+    EXPECT_EQ(docs[1].netIndex, 1);  // the first network was preselected
+    EXPECT_EQ(docs[1].caption(), "NIFTY-Serve [ODD.DAT]");
+    EXPECT_EQ(docs[1].title(), "*NIFTY-Serve [ODD.DAT]");
+    EXPECT_EQ(docs.dataWindowCount(), 1);
+    EXPECT_EQ(docs.totals().lineCount, 2);
+    EXPECT_EQ(docs.totals().savedMarkCount, 1);
     EXPECT_EQ(count("create 1"), 1);
 
     // A file whose network is known is not changed by opening.
-    OpenFileSpec(write("ok.dat", Library()));
-    EXPECT_EQ(Docs[2].title(), Docs[2].caption());
+    OpenFileSpec(state, write("ok.dat", Library()));
+    EXPECT_EQ(docs[2].title(), docs[2].caption());
 }
 
 TEST_F(FileCommands, AWindowThatLacksMemoryIsClosedAndNotCounted)
@@ -341,13 +347,13 @@ TEST_F(FileCommands, AWindowThatLacksMemoryIsClosedAndNotCounted)
     write("a.dat", Library());
     write("b.dat", Library());
     ui.createFails = true;
-    OpenFileSpec(dir() + " a.dat b.dat");
+    OpenFileSpec(state, dir() + " a.dat b.dat");
     EXPECT_EQ(ui.messageTexts(), (std::vector<std::string>{"メモリが足りません。このファイルを閉じます。",
                                                            "メモリが足りません。このファイルを閉じます。"}));
     EXPECT_TRUE(open().empty());
-    EXPECT_EQ(Docs.dataWindowCount(), 0);
-    EXPECT_EQ(Docs.totals().lineCount, 0);
-    EXPECT_EQ(RecentFiles[1], "");
+    EXPECT_EQ(docs.dataWindowCount(), 0);
+    EXPECT_EQ(docs.totals().lineCount, 0);
+    EXPECT_EQ(settings.RecentFiles[1], "");
 }
 
 TEST_F(FileCommands, ClosingAChangedWindowAsksUntilSavedDeclinedOrCancelled)
@@ -358,62 +364,62 @@ TEST_F(FileCommands, ClosingAChangedWindowAsksUntilSavedDeclinedOrCancelled)
 
     // Cancel keeps the window.
     ui.answers = {Answer::Cancel};
-    EXPECT_FALSE(CloseDocument(slot));
-    EXPECT_EQ(OpenAbort, 1);
-    EXPECT_TRUE(Docs[slot].occupied());
+    EXPECT_FALSE(CloseDocument(state, slot));
+    EXPECT_EQ(state.session.OpenAbort, 1);
+    EXPECT_TRUE(docs[slot].occupied());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, question);
     EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNoCancel);
     EXPECT_EQ(ui.messages[0].icon, Icon::Question);
-    OpenAbort = 0;
+    state.session.OpenAbort = 0;
 
     // Yes saves under the known name and closes.
     ui.answers = {Answer::Yes};
-    EXPECT_TRUE(CloseDocument(slot));
+    EXPECT_TRUE(CloseDocument(state, slot));
     EXPECT_EQ(ReadBytes(p), "NetName=NIFTY-Serve\r\n  101 x\r\n");
-    EXPECT_FALSE(Docs[slot].occupied());
-    EXPECT_EQ(Docs.dataWindowCount(), 0);
-    EXPECT_EQ(Docs.totals().lineCount, 0);
+    EXPECT_FALSE(docs[slot].occupied());
+    EXPECT_EQ(docs.dataWindowCount(), 0);
+    EXPECT_EQ(docs.totals().lineCount, 0);
     EXPECT_EQ(count("close 1"), 1);
     EXPECT_TRUE(ui.saveRequests.empty());
 
     // An unchanged window closes without a question.
-    OpenFileSpec(p);
+    OpenFileSpec(state, p);
     ui.messages.clear();
-    EXPECT_TRUE(CloseDocument(Docs.currentSlot()));
+    EXPECT_TRUE(CloseDocument(state, docs.currentSlot()));
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(FileCommands, ANeverSavedDocumentAsksForANameAndCancellingThatAsksAgain)
 {
-    DocSlot& d = OpenSlot(Docs, 1, "NIFTY-Serve [LIB9.DAT]", 1);
-    Docs.appendRecord(1, "  101 x");
+    DocSlot& d = OpenSlot(docs, 1, "NIFTY-Serve [LIB9.DAT]", 1);
+    docs.appendRecord(1, "  101 x");
     d.proposedName = "lib9.dat";
     d.changed = true;
 
     ui.answers = {Answer::Yes, Answer::No};
     ui.saveAnswers = {std::nullopt};
-    EXPECT_TRUE(CloseDocument(1));
+    EXPECT_TRUE(CloseDocument(state, 1));
     EXPECT_EQ(ui.messages.size(), 2u);  // the question came back after the dialog was cancelled
     ASSERT_EQ(ui.saveRequests.size(), 1u);
     EXPECT_EQ(ui.saveRequests[0].fileName, "lib9.dat");
-    EXPECT_FALSE(Docs[1].occupied());
-    EXPECT_EQ(Docs.dataWindowCount(), 0);
-    EXPECT_EQ(Docs.totals().lineCount, 0);
+    EXPECT_FALSE(docs[1].occupied());
+    EXPECT_EQ(docs.dataWindowCount(), 0);
+    EXPECT_EQ(docs.totals().lineCount, 0);
 
     // Choosing a name saves there, sets DatDir and remembers the file.
-    OpenSlot(Docs, 1, "NIFTY-Serve [LIB9.DAT]", 1);
-    Docs.appendRecord(1, "  101 x");
-    Docs[1].proposedName = "lib9.dat";
-    Docs[1].changed = true;
+    OpenSlot(docs, 1, "NIFTY-Serve [LIB9.DAT]", 1);
+    docs.appendRecord(1, "  101 x");
+    docs[1].proposedName = "lib9.dat";
+    docs[1].changed = true;
     const std::string target = dir() + "/Out/Lib9.dat";
     fs::create_directories(dir() + "/Out");
     ui.answers = {Answer::Yes};
     ui.saveAnswers = {target};
-    EXPECT_TRUE(CloseDocument(1));
+    EXPECT_TRUE(CloseDocument(state, 1));
     EXPECT_EQ(ReadBytes(target), "NetName=NIFTY-Serve\r\n  101 x\r\n");
-    EXPECT_EQ(DatDir, dir() + "/Out");
-    EXPECT_EQ(RecentFiles[1], target);
+    EXPECT_EQ(settings.DatDir, dir() + "/Out");
+    EXPECT_EQ(settings.RecentFiles[1], target);
 }
 
 TEST_F(FileCommands, AFailedSaveKeepsTheWindowAndItsChanges)
@@ -421,12 +427,12 @@ TEST_F(FileCommands, AFailedSaveKeepsTheWindowAndItsChanges)
     const std::string p = write("lib3.dat", Library());
     const int slot = openChanged(p);
     write("blocker", "a regular file");
-    Docs[slot].path = dir() + "/blocker/lib3.dat";  // its folder is a file: writing fails
+    docs[slot].path = dir() + "/blocker/lib3.dat";  // its folder is a file: writing fails
     ui.answers = {Answer::Yes};
-    EXPECT_FALSE(CloseDocument(slot));
-    EXPECT_EQ(OpenAbort, 1);
-    EXPECT_TRUE(Docs[slot].occupied());
-    EXPECT_TRUE(Docs[slot].changed);
+    EXPECT_FALSE(CloseDocument(state, slot));
+    EXPECT_EQ(state.session.OpenAbort, 1);
+    EXPECT_TRUE(docs[slot].occupied());
+    EXPECT_TRUE(docs[slot].changed);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(ui.messages[1].text.find("blocker"), std::string::npos);
     EXPECT_EQ(ReadBytes(p), Library());
@@ -435,67 +441,67 @@ TEST_F(FileCommands, AFailedSaveKeepsTheWindowAndItsChanges)
 TEST_F(FileCommands, CancelDuringCloseAllKeepsThatWindowAndAllAfterIt)
 {
     const int r = [&] {
-        OpenFileSpec(write("r.dat", kResult));
-        return Docs.currentSlot();
+        OpenFileSpec(state, write("r.dat", kResult));
+        return docs.currentSlot();
     }();
-    OpenFileSpec(write("a.dat", Library()));
+    OpenFileSpec(state, write("a.dat", Library()));
     const int b = openChanged(write("b.dat", Library()));
     const int c = openChanged(write("c.dat", Library()));
     const int e = openChanged(write("e.dat", Library()));
     ASSERT_EQ((std::vector<int>{r, b, c, e}), (std::vector<int>{-25, 2, 3, 4}));
 
-    Docs.setCurrentSlot(3);
+    docs.setCurrentSlot(3);
     ui.answers = {Answer::No, Answer::Cancel};
-    mnuFileCloseAll_Click();
+    CloseAllDocuments(state);
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{3, dir() + "/c.dat"}, {4, dir() + "/e.dat"}}));
     EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(Docs.currentSlot(), 3);
-    EXPECT_EQ(OpenAbort, 0);
-    EXPECT_EQ(Docs.resultWindowCount(), 0);
-    EXPECT_EQ(Docs.dataWindowCount(), 2);
-    EXPECT_EQ(Docs.totals().lineCount, 4);
+    EXPECT_EQ(docs.currentSlot(), 3);
+    EXPECT_EQ(state.session.OpenAbort, 0);
+    EXPECT_EQ(docs.resultWindowCount(), 0);
+    EXPECT_EQ(docs.dataWindowCount(), 2);
+    EXPECT_EQ(docs.totals().lineCount, 4);
 
     ui.answers = {Answer::No, Answer::No};
-    mnuFileCloseAll_Click();
+    CloseAllDocuments(state);
     EXPECT_TRUE(open().empty());
-    EXPECT_EQ(Docs.currentSlot(), 0);
+    EXPECT_EQ(docs.currentSlot(), 0);
 }
 
 TEST_F(FileCommands, SaveAllSavesChangedDocumentsResultsIncludedAndStopsAtACancelledDialog)
 {
     // A result never saved (slot -25), an unchanged file (1), a changed one (2), a changed one
     // never saved whose dialog is cancelled (3) and a changed one after it (4).
-    OpenSlot(Docs, -25, "NIFTY-Serve " + Sj("[検索結果]"), 1);
-    Docs.appendRecord(-25, "FSAMPLE/3          101 x");
-    Docs[-25].changed = true;
+    OpenSlot(docs, -25, "NIFTY-Serve " + Sj("[検索結果]"), 1);
+    docs.appendRecord(-25, "FSAMPLE/3          101 x");
+    docs[-25].changed = true;
     const std::string lowerCase = "netname=nifty-serve\r\n  101 x\r\n";
     const std::string p1 = write("one.dat", lowerCase);
     const std::string p2 = write("two.dat", lowerCase);
     const std::string p4 = write("four.dat", lowerCase);
-    OpenFileSpec(p1);
+    OpenFileSpec(state, p1);
     openChanged(p2);
-    OpenSlot(Docs, 3, "NIFTY-Serve [THREE.DAT]", 1);
-    Docs.appendRecord(3, "  101 x");
-    Docs[3].proposedName = "three.dat";
-    Docs[3].changed = true;
+    OpenSlot(docs, 3, "NIFTY-Serve [THREE.DAT]", 1);
+    docs.appendRecord(3, "  101 x");
+    docs[3].proposedName = "three.dat";
+    docs[3].changed = true;
     const int s4 = openChanged(p4);
     ASSERT_EQ(s4, 4);
 
     const std::string resultFile = dir() + "/found.dat";
     ui.saveAnswers = {resultFile, std::nullopt};
-    Docs.setCurrentSlot(1);
-    mnuFileSaveAll_Click();
+    docs.setCurrentSlot(1);
+    SaveAllDocuments(state);
     EXPECT_EQ(ReadBytes(resultFile), "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nFSAMPLE/3          101 x\r\n");
-    EXPECT_FALSE(Docs[-25].changed);
+    EXPECT_FALSE(docs[-25].changed);
     EXPECT_EQ(ReadBytes(p1), lowerCase);  // unchanged: not written
     EXPECT_EQ(ReadBytes(p2), "NetName=NIFTY-Serve\r\n  101 x\r\n");
-    EXPECT_TRUE(Docs[3].changed);
-    EXPECT_TRUE(Docs[4].changed);  // the cancelled dialog ended the command
+    EXPECT_TRUE(docs[3].changed);
+    EXPECT_TRUE(docs[4].changed);  // the cancelled dialog ended the command
     EXPECT_EQ(ReadBytes(p4), lowerCase);
     ASSERT_EQ(ui.saveRequests.size(), 2u);
     EXPECT_EQ(ui.saveRequests[0].fileName, "");
     EXPECT_EQ(ui.saveRequests[1].fileName, "three.dat");
-    EXPECT_EQ(Docs.currentSlot(), 1);
+    EXPECT_EQ(docs.currentSlot(), 1);
 }
 
 TEST_F(FileCommands, SaveDialogsStartInDatDirAndProposeTheBareNameOfAFileInIt)
@@ -503,33 +509,33 @@ TEST_F(FileCommands, SaveDialogsStartInDatDirAndProposeTheBareNameOfAFileInIt)
     const std::string d = dir() + "/data";
     const std::string p = write("data/lib3.dat", Library());
     const std::string q = write("other/lib4.dat", Library());
-    OpenFileSpec(q);
-    OpenFileSpec(p);  // DatDir is now d
-    ASSERT_EQ(DatDir, d);
+    OpenFileSpec(state, q);
+    OpenFileSpec(state, p);  // DatDir is now d
+    ASSERT_EQ(settings.DatDir, d);
 
     // Save as: a file inside DatDir is proposed by its name, one elsewhere by its path.
     ui.saveAnswers = {std::nullopt, std::nullopt};
-    EXPECT_FALSE(mnuFileSaveAs_Click());
-    Docs.setCurrentSlot(1);
-    EXPECT_FALSE(mnuFileSaveAs_Click());
+    EXPECT_FALSE(SaveCurrentDocumentAs(state));
+    docs.setCurrentSlot(1);
+    EXPECT_FALSE(SaveCurrentDocumentAs(state));
     ASSERT_EQ(ui.saveRequests.size(), 2u);
     EXPECT_EQ(ui.saveRequests[0].fileName, "lib3.dat");
     EXPECT_EQ(ui.saveRequests[0].initialDir, d);
     EXPECT_EQ(ui.saveRequests[1].fileName, q);
-    EXPECT_EQ(Docs[1].path, q);  // a cancelled dialog changes nothing
+    EXPECT_EQ(docs[1].path, q);  // a cancelled dialog changes nothing
 
     // Saving through the dialog moves DatDir to the chosen folder.
     fs::create_directories(dir() + "/Saved");
     const std::string target = dir() + "/Saved/Lib3.dat";
     ui.saveAnswers = {target};
-    EXPECT_TRUE(mnuFileSaveAs_Click());
-    EXPECT_EQ(Docs[1].path, target);  // the case of the chosen name is kept
-    EXPECT_EQ(Docs[1].caption(), "NIFTY-Serve [LIB3.DAT]");
-    EXPECT_EQ(DatDir, dir() + "/Saved");
-    EXPECT_EQ(RecentFiles[1], target);
+    EXPECT_TRUE(SaveCurrentDocumentAs(state));
+    EXPECT_EQ(docs[1].path, target);  // the case of the chosen name is kept
+    EXPECT_EQ(docs[1].caption(), "NIFTY-Serve [LIB3.DAT]");
+    EXPECT_EQ(settings.DatDir, dir() + "/Saved");
+    EXPECT_EQ(settings.RecentFiles[1], target);
     EXPECT_EQ(ReadBytes(target), Library());
     ui.saveAnswers = {std::nullopt};
-    mnuFileSaveAs_Click();
+    SaveCurrentDocumentAs(state);
     EXPECT_EQ(ui.saveRequests.back().initialDir, dir() + "/Saved");
     EXPECT_EQ(ui.saveRequests.back().fileName, "Lib3.dat");
 
@@ -537,18 +543,18 @@ TEST_F(FileCommands, SaveDialogsStartInDatDirAndProposeTheBareNameOfAFileInIt)
     // root may be written to).
     const std::string root = "/trovel-files-test-" + std::to_string(::getpid()) + ".dat";
     ui.saveAnswers = {root};
-    mnuFileSaveAs_Click();
+    SaveCurrentDocumentAs(state);
     std::error_code ec;
     fs::remove(root, ec);
-    EXPECT_EQ(DatDir, "/");
+    EXPECT_EQ(settings.DatDir, "/");
 
     // Save: a known path is written without a dialog.
     const std::size_t asked = ui.saveRequests.size();
-    Docs.setCurrentSlot(2);
-    Docs[2].changed = true;
-    EXPECT_TRUE(mnuFileSave_Click());
+    docs.setCurrentSlot(2);
+    docs[2].changed = true;
+    EXPECT_TRUE(SaveCurrentDocument(state));
     EXPECT_EQ(ui.saveRequests.size(), asked);
-    EXPECT_FALSE(Docs[2].changed);
+    EXPECT_FALSE(docs[2].changed);
 }
 
 TEST_F(FileCommands, TheRecentListMovesAnEntryToTheTop)
@@ -570,8 +576,8 @@ TEST_F(FileCommands, TheRecentListMovesAnEntryToTheTop)
     };
     for (const Case& c : cases) {
         for (int n = 1; n <= 5; ++n)
-            RecentFiles[static_cast<std::size_t>(n)] = c.before[static_cast<std::size_t>(n - 1)];
-        AddRecentFile(c.spec);
+            settings.RecentFiles[static_cast<std::size_t>(n)] = c.before[static_cast<std::size_t>(n - 1)];
+        AddRecentFile(state, c.spec);
         EXPECT_EQ(recent(), c.after) << c.spec;
     }
 }
@@ -580,74 +586,74 @@ TEST_F(FileCommands, OpeningAndSavingRememberFilesUnlessTheSettingsOrBatchModeSa
 {
     const std::string a = write("a.dat", Library());
     const std::string b = write("b.dat", Library());
-    OpenFileSpec(a);
-    OpenFileSpec(b);
+    OpenFileSpec(state, a);
+    OpenFileSpec(state, b);
     EXPECT_EQ(recent(), (std::vector<std::string>{b, a, "", "", ""}));
 
     // Reopening the second entry swaps the first two.
-    mnuFileCloseAll_Click();
-    mnuFileOpenRecent_Click(2);
+    CloseAllDocuments(state);
+    OpenRecentFile(state, 2);
     EXPECT_EQ(recent(), (std::vector<std::string>{a, b, "", "", ""}));
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{1, a}}));
 
     const std::string c = write("c.dat", Library());
-    OpenFileMemory = 1;
-    OpenFileSpec(c);
+    settings.OpenFileMemory = 1;
+    OpenFileSpec(state, c);
     EXPECT_EQ(recent(), (std::vector<std::string>{a, b, "", "", ""}));
-    OpenFileMemory = 0;
+    settings.OpenFileMemory = 0;
 
-    BatchMode = 1;
-    OpenFileSpec(write("d.dat", Library()));
-    BatchMode = 0;
+    state.session.BatchMode = 1;
+    OpenFileSpec(state, write("d.dat", Library()));
+    state.session.BatchMode = 0;
     EXPECT_EQ(recent(), (std::vector<std::string>{a, b, "", "", ""}));
 
-    SaveFileMemory = 1;
+    settings.SaveFileMemory = 1;
     ui.saveAnswers = {dir() + "/saved.dat"};
-    EXPECT_TRUE(mnuFileSaveAs_Click());
+    EXPECT_TRUE(SaveCurrentDocumentAs(state));
     EXPECT_EQ(recent(), (std::vector<std::string>{a, b, "", "", ""}));
-    SaveFileMemory = 0;
+    settings.SaveFileMemory = 0;
     ui.saveAnswers = {dir() + "/saved again.dat"};
-    EXPECT_TRUE(mnuFileSaveAs_Click());
-    EXPECT_EQ(RecentFiles[1], "\"" + dir() + "/saved again.dat\"");
+    EXPECT_TRUE(SaveCurrentDocumentAs(state));
+    EXPECT_EQ(settings.RecentFiles[1], "\"" + dir() + "/saved again.dat\"");
     EXPECT_EQ(ReadBytes(dir() + "/saved again.dat"), Library());
 }
 
 TEST_F(FileCommands, RecentEntriesAreShownWithQuotedNamesAndWithoutTheProgramFolder)
 {
-    RecentFiles[1] = "/dat a.dat b.dat";
-    RecentFiles[2] = ProgramDir + "lib3.dat";
-    RecentFiles[3] = ProgramDir + "sub/lib4.dat";
-    RecentFiles[4] = "\"/my dat/a b.dat\"";
-    RecentFiles[5] = ProgramDir + " c.dat d.dat";
-    RefreshRecentMenu();
-    EXPECT_EQ(RecentDisplayText(1), "/dat \"a.dat\" \"b.dat\"");
-    EXPECT_EQ(RecentDisplayText(2), "lib3.dat");
-    EXPECT_EQ(RecentDisplayText(3), "sub/lib4.dat");
-    EXPECT_EQ(RecentDisplayText(4), "/my dat/a b.dat");
-    EXPECT_EQ(RecentDisplayText(5), "\"c.dat\" \"d.dat\"");
-    EXPECT_EQ(ToolButtons[9].caption, "&1 /dat \"a.dat\" \"b.dat\"");
-    EXPECT_EQ(ToolButtons[9].help, "「&1 /dat \"a.dat\" \"b.dat\"」を開きます。");
-    EXPECT_EQ(ToolButtons[10].caption, "&2 lib3.dat");
-    EXPECT_EQ(ToolButtons[13].caption, "&5 \"c.dat\" \"d.dat\"");
+    settings.RecentFiles[1] = "/dat a.dat b.dat";
+    settings.RecentFiles[2] = state.paths.ProgramDir + "lib3.dat";
+    settings.RecentFiles[3] = state.paths.ProgramDir + "sub/lib4.dat";
+    settings.RecentFiles[4] = "\"/my dat/a b.dat\"";
+    settings.RecentFiles[5] = state.paths.ProgramDir + " c.dat d.dat";
+    RefreshRecentMenu(state);
+    EXPECT_EQ(RecentDisplayText(state, 1), "/dat \"a.dat\" \"b.dat\"");
+    EXPECT_EQ(RecentDisplayText(state, 2), "lib3.dat");
+    EXPECT_EQ(RecentDisplayText(state, 3), "sub/lib4.dat");
+    EXPECT_EQ(RecentDisplayText(state, 4), "/my dat/a b.dat");
+    EXPECT_EQ(RecentDisplayText(state, 5), "\"c.dat\" \"d.dat\"");
+    EXPECT_EQ(state.toolButtons[9].caption, "&1 /dat \"a.dat\" \"b.dat\"");
+    EXPECT_EQ(state.toolButtons[9].help, "「&1 /dat \"a.dat\" \"b.dat\"」を開きます。");
+    EXPECT_EQ(state.toolButtons[10].caption, "&2 lib3.dat");
+    EXPECT_EQ(state.toolButtons[13].caption, "&5 \"c.dat\" \"d.dat\"");
     EXPECT_EQ(count("recent"), 1);
 
-    RecentFiles[4].clear();
-    RecentFiles[5].clear();
-    RefreshRecentMenu();
-    EXPECT_EQ(ToolButtons[12].caption, "&4 (ﾅｼ)");
-    EXPECT_EQ(ToolButtons[13].caption, "&5 (ﾅｼ)");
-    EXPECT_EQ(ToolButtons[13].help, "「&5 (ﾅｼ)」を開きます。");
+    settings.RecentFiles[4].clear();
+    settings.RecentFiles[5].clear();
+    RefreshRecentMenu(state);
+    EXPECT_EQ(state.toolButtons[12].caption, "&4 (ﾅｼ)");
+    EXPECT_EQ(state.toolButtons[13].caption, "&5 (ﾅｼ)");
+    EXPECT_EQ(state.toolButtons[13].help, "「&5 (ﾅｼ)」を開きます。");
 }
 
 TEST_F(FileCommands, TheExitSequenceRecordsTheOpenFilesAndStopsAtACancelledPrompt)
 {
-    SoundEvents[kSoundProgEnd].wave = "tada.wav";
-    EndFileOpen = 1;
-    WriteProfileString(IniPath, "EndFiles", "File7", "/old/seven.dat");
-    WriteProfileString(IniPath, "EndFiles", "WindowState7", "2");
-    WriteProfileString(IniPath, "EndFiles", "WindowState8", "1");  // no File8: left alone
+    settings.SoundWaves[kSoundProgEnd] = "tada.wav";
+    settings.EndFileOpen = 1;
+    WriteProfileString(state.paths.IniPath, "EndFiles", "File7", "/old/seven.dat");
+    WriteProfileString(state.paths.IniPath, "EndFiles", "WindowState7", "2");
+    WriteProfileString(state.paths.IniPath, "EndFiles", "WindowState8", "1");  // no File8: left alone
 
-    OpenFileSpec(write("r.dat", kResult));
+    OpenFileSpec(state, write("r.dat", kResult));
     std::vector<std::string> paths;
     for (int i = 1; i <= 5; ++i) {
         paths.push_back(write("f" + std::to_string(i) + ".dat", Library()));
@@ -655,12 +661,12 @@ TEST_F(FileCommands, TheExitSequenceRecordsTheOpenFilesAndStopsAtACancelledPromp
     }
     ui.windowStates = {{1, 2}, {2, 1}, {4, 1}};
     ui.answers = {Answer::No, Answer::No, Answer::Cancel};
-    Docs.setCurrentSlot(4);
-    EXPECT_FALSE(ExitSequence());
+    docs.setCurrentSlot(4);
+    EXPECT_FALSE(ExitSequence(state));
     EXPECT_EQ(open(), (std::vector<std::pair<int, std::string>>{{3, paths[2]}, {4, paths[3]}, {5, paths[4]}}));
-    EXPECT_EQ(BatchMode, 0);
-    EXPECT_EQ(OpenAbort, 0);
-    EXPECT_EQ(Docs.currentSlot(), 4);
+    EXPECT_EQ(state.session.BatchMode, 0);
+    EXPECT_EQ(state.session.OpenAbort, 0);
+    EXPECT_EQ(docs.currentSlot(), 4);
     EXPECT_EQ(endFiles("File1"), paths[0]);
     EXPECT_EQ(endFiles("WindowState1"), "2");
     EXPECT_EQ(endFiles("File2"), paths[1]);
@@ -669,13 +675,13 @@ TEST_F(FileCommands, TheExitSequenceRecordsTheOpenFilesAndStopsAtACancelledPromp
     EXPECT_EQ(endFiles("File7"), "");
     EXPECT_EQ(endFiles("WindowState7"), "");
     EXPECT_EQ(endFiles("WindowState8"), "1");
-    EXPECT_EQ(endFiles("File-25"), "");                               // result windows are not recorded
-    EXPECT_EQ(ReadProfileString(IniPath, "Settei", "SoundVis"), "");  // no SaveSettings yet
+    EXPECT_EQ(endFiles("File-25"), "");                                           // result windows are not recorded
+    EXPECT_EQ(ReadProfileString(state.paths.IniPath, "Settei", "SoundVis"), "");  // no SaveSettings yet
     EXPECT_TRUE(ui.sounds.empty());
 
     // The next exit clears the old record and writes the windows still open.
     ui.answers = {Answer::No, Answer::No, Answer::No};
-    EXPECT_TRUE(ExitSequence());
+    EXPECT_TRUE(ExitSequence(state));
     EXPECT_TRUE(open().empty());
     EXPECT_EQ(endFiles("File1"), "");
     EXPECT_EQ(endFiles("File2"), "");
@@ -684,18 +690,18 @@ TEST_F(FileCommands, TheExitSequenceRecordsTheOpenFilesAndStopsAtACancelledPromp
     EXPECT_EQ(endFiles("File4"), paths[3]);
     EXPECT_EQ(endFiles("WindowState4"), "1");
     EXPECT_EQ(endFiles("File5"), paths[4]);
-    EXPECT_EQ(ReadProfileString(IniPath, "Settei", "SoundVis"), "1");
-    EXPECT_EQ(ReadProfileString(IniPath, "Files", "File1"), paths[4]);
-    EXPECT_EQ(ui.sounds, std::vector<std::string>{WindowsDir + "tada.wav"});
-    EXPECT_EQ(BatchMode, 0);
+    EXPECT_EQ(ReadProfileString(state.paths.IniPath, "Settei", "SoundVis"), "1");
+    EXPECT_EQ(ReadProfileString(state.paths.IniPath, "Files", "File1"), paths[4]);
+    EXPECT_EQ(ui.sounds, std::vector<std::string>{state.paths.WindowsDir + "tada.wav"});
+    EXPECT_EQ(state.session.BatchMode, 0);
 }
 
 TEST_F(FileCommands, WithoutEndFileOpenTheOldRecordStaysUntouched)
 {
-    WriteProfileString(IniPath, "EndFiles", "File1", "/old/one.dat");
-    OpenFileSpec(write("a.dat", Library()));
-    OpenFileSpec(write("b.dat", Library()));
-    EXPECT_TRUE(ExitSequence());
+    WriteProfileString(state.paths.IniPath, "EndFiles", "File1", "/old/one.dat");
+    OpenFileSpec(state, write("a.dat", Library()));
+    OpenFileSpec(state, write("b.dat", Library()));
+    EXPECT_TRUE(ExitSequence(state));
     EXPECT_EQ(endFiles("File1"), "/old/one.dat");
     EXPECT_EQ(endFiles("File2"), "");
     EXPECT_TRUE(open().empty());

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/prefs/sound_events.h"
@@ -60,6 +60,9 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 class Import : public ::testing::Test {
 protected:
     trovel::test::ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::ScriptedHost ui;
 
     std::string log(const std::string& name, const std::vector<std::string>& lines)
@@ -69,15 +72,15 @@ protected:
     // An open data slot of library key with records.
     void open(int s, const std::string& key, const std::vector<std::string>& records, int net = 1)
     {
-        DocSlot& d = trovel::test::OpenSlot(Docs, s, "NIFTY-Serve [X.DAT]", net);
+        DocSlot& d = trovel::test::OpenSlot(docs, s, "NIFTY-Serve [X.DAT]", net);
         d.command = key;
         d.path = home.dir().file("X.DAT");
-        for (const std::string& r : records) Docs.appendRecord(s, r);
+        for (const std::string& r : records) docs.appendRecord(s, r);
     }
     std::vector<std::string> texts(int s)
     {
         std::vector<std::string> out;
-        for (int i = 0; i < Docs[s].lineCount(); ++i) out.emplace_back(Docs[s].lines()[i]);
+        for (int i = 0; i < docs[s].lineCount(); ++i) out.emplace_back(docs[s].lines()[i]);
         return out;
     }
 };
@@ -88,50 +91,50 @@ TEST_F(Import, AListingFollowsTheForumAndTheLibraryChoice)
 {
     open(1, "FSAMPLE/3", {N(5), N(4)});
     const std::string path = log("a.log", Enter(3) + Entries({N(6), N(5, 12), N(4)}) + std::vector<std::string>{"＞"});
-    const ImportResult r = RunImport({path});
+    const ImportResult r = RunImport(state, {path});
     EXPECT_EQ(texts(1), (std::vector<std::string>{N(6), N(5, 12), N(4)}));
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.updated, 1);
     EXPECT_EQ(r.report, "1個追加、1個更新、0個消去しました。");
     EXPECT_EQ(ui.messages.back().text, r.report);
     EXPECT_EQ(ui.messages.back().icon, Icon::Information);
-    EXPECT_EQ(Docs[1].msg1, Sj(kForum));
-    EXPECT_EQ(Docs[1].msg2, Sj("   3  30  30  96/05/03  通信"));
-    EXPECT_EQ(Docs[1].title(), "*NIFTY-Serve [X.DAT]");
-    EXPECT_EQ(Docs[1].caption(), "NIFTY-Serve [X.DAT]");
-    EXPECT_EQ(Docs.totals().lineCount, 3);
+    EXPECT_EQ(docs[1].msg1, Sj(kForum));
+    EXPECT_EQ(docs[1].msg2, Sj("   3  30  30  96/05/03  通信"));
+    EXPECT_EQ(docs[1].title(), "*NIFTY-Serve [X.DAT]");
+    EXPECT_EQ(docs[1].caption(), "NIFTY-Serve [X.DAT]");
+    EXPECT_EQ(docs.totals().lineCount, 3);
 }
 
 TEST_F(Import, ANewLibraryIsOfferedAndGetsAWindow)
 {
     for (Answer answer : {Answer::No, Answer::Yes}) {
-        InitGlobals();
-        EnsureDefaultWaves();
+        home.renew();
+        EnsureDefaultWaves(state.paths);
         ui.messages.clear();
         ui.views.clear();
         ui.sounds.clear();
         ui.answers = {answer};
         const std::string path = log("new.log", Enter(12) + Entries({N(2), N(1)}));
-        const ImportResult r = RunImport({path});
+        const ImportResult r = RunImport(state, {path});
         ASSERT_GE(ui.messages.size(), 2u);
         EXPECT_EQ(ui.messages[0].text, "「NEW.LOG」に「FSAMPLE/12」のデータが見つかりました。\n追加しますか？");
         EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNo);
-        EXPECT_EQ(ui.sounds.front(), WindowsDir + "chord.wav");  // event 9
+        EXPECT_EQ(ui.sounds.front(), state.paths.WindowsDir + "chord.wav");  // event 9
         if (answer == Answer::No) {
             EXPECT_EQ(r.report, "追加、更新する必要のあるデータが見つかりません。");
-            EXPECT_FALSE(Docs[1].occupied());
+            EXPECT_FALSE(docs[1].occupied());
             continue;
         }
         EXPECT_EQ(r.added, 2);
-        const DocSlot& d = Docs[1];
+        const DocSlot& d = docs[1];
         EXPECT_EQ(d.caption(), "NIFTY-Serve [New File]");
         EXPECT_EQ(d.title(), "*NIFTY-Serve [New File]");
         EXPECT_EQ(d.path, "");
         EXPECT_EQ(d.proposedName, "FSAMPLE.12");
         EXPECT_EQ(d.command, "FSAMPLE/12");
         EXPECT_EQ(d.msg2, "");  // library 12 is not in the list shown
-        EXPECT_EQ(Docs.dataWindowCount(), 1);
-        EXPECT_EQ(Docs.currentSlot(), 1);
+        EXPECT_EQ(docs.dataWindowCount(), 1);
+        EXPECT_EQ(docs.currentSlot(), 1);
         EXPECT_NE(std::find(ui.views.begin(), ui.views.end(), "create 1"), ui.views.end());
     }
 }
@@ -151,10 +154,10 @@ TEST_F(Import, TheLibraryNumberComesFromAnyOfItsScreens)
         {"the data library menu and a title", {kForum, "データライブラリ", "－ LIB 5 x －"}, "FSAMPLE/5"},
     };
     for (const Case& c : cases) {
-        InitGlobals();
+        home.renew();
         ui.answers.clear();
         ui.messages.clear();
-        RunImport({log("k.log", std::vector<std::string>{"ようこそNIFTY-Serveへ"} + c.lines + Entries({N(1)}))});
+        RunImport(state, {log("k.log", std::vector<std::string>{"ようこそNIFTY-Serveへ"} + c.lines + Entries({N(1)}))});
         ASSERT_FALSE(ui.messages.empty()) << c.what;
         EXPECT_NE(ui.messages[0].text.find(std::string("「") + c.key + "」"), std::string::npos)
             << c.what << ": " << ui.messages[0].text;
@@ -181,17 +184,17 @@ TEST_F(Import, LinesThatAreNoEntriesOfAKnownLibraryAreNotMerged)
     };
     for (const Case& c : cases) {
         ui.messages.clear();
-        const ImportResult r = RunImport({log("n.log", c.lines)});
+        const ImportResult r = RunImport(state, {log("n.log", c.lines)});
         EXPECT_EQ(r.added + r.updated + r.deleted, 0) << c.what;
         EXPECT_EQ(texts(1), (std::vector<std::string>{N(9)})) << c.what;
-        EXPECT_EQ(Docs[1].title(), "NIFTY-Serve [X.DAT]") << c.what;
+        EXPECT_EQ(docs[1].title(), "NIFTY-Serve [X.DAT]") << c.what;
     }
 }
 
 TEST_F(Import, AListingStartingInTheMiddleKeepsTheNewerRecords)
 {
     open(1, "FSAMPLE/3", {N(10), N(9), N(8), N(7), N(6)});
-    RunImport({log("m.log", Enter(3) + Entries({N(8), N(6)}))});
+    RunImport(state, {log("m.log", Enter(3) + Entries({N(8), N(6)}))});
     EXPECT_EQ(texts(1), (std::vector<std::string>{N(10), N(9), N(8), N(6)}));
 }
 
@@ -201,10 +204,10 @@ TEST_F(Import, TwoLogsOfOneLibraryContinueInItsSlot)
     const std::string a = log("a.log", Enter(3) + Entries({N(6), N(5)}));
     const std::string b =
         log("b.log", std::vector<std::string>{"ようこそNIFTY-Serveへ"} + Enter(3) + Entries({N(7), N(6), N(5)}));
-    const ImportResult r = RunImport({a, b});
+    const ImportResult r = RunImport(state, {a, b});
     EXPECT_EQ(r.added, 3);
     EXPECT_EQ(texts(1), (std::vector<std::string>{N(7), N(6), N(5)}));
-    EXPECT_EQ(Docs[2].occupied(), false);
+    EXPECT_EQ(docs[2].occupied(), false);
 }
 
 TEST_F(Import, BannersDecideTheNetwork)
@@ -229,7 +232,7 @@ TEST_F(Import, BannersDecideTheNetwork)
 TEST_F(Import, PeopleAndUnknownLogsAreRefused)
 {
     ui.messages.clear();
-    const ImportResult r = RunImport({log("p.log", {"===  Peopleからのお知らせ"}), log("u.log", {"hello"})});
+    const ImportResult r = RunImport(state, {log("p.log", {"===  Peopleからのお知らせ"}), log("u.log", {"hello"})});
     EXPECT_EQ(ui.messageTexts(), (std::vector<std::string>{kUnsupportedLog, kUnsupportedLog,
                                                            "追加、更新する必要のあるデータが見つかりません。"}));
     EXPECT_EQ(r.report, "追加、更新する必要のあるデータが見つかりません。");
@@ -238,20 +241,20 @@ TEST_F(Import, PeopleAndUnknownLogsAreRefused)
 TEST_F(Import, TheDeletionListOfTheDayCollectsMarkedRecordsOfEveryRun)
 {
     ui.todayValue = "1996/05/03";
-    const std::string list = ProgramDir + "QX960503.DAT";
+    const std::string list = state.paths.ProgramDir + "QX960503.DAT";
     open(1, "FSAMPLE/3", {N(9), N(8), N(7), N(6)});
-    Docs.setMark(1, 2, kSavedMark);
-    Docs.setMark(1, 3, kNewMark);
-    RunImport({log("d1.log", Enter(3) + Entries({N(9), N(7), N(6)}))});
+    docs.setMark(1, 2, kSavedMark);
+    docs.setMark(1, 3, kNewMark);
+    RunImport(state, {log("d1.log", Enter(3) + Entries({N(9), N(7), N(6)}))});
     EXPECT_EQ(trovel::test::ReadBytes(list), "[QX Kill DATA 1996/05/03]\r\nNIFTY-Serve FSAMPLE/3 " + N(8) + "\r\n");
-    RunImport({log("d2.log", Enter(3) + Entries({N(9), N(6)}))});
+    RunImport(state, {log("d2.log", Enter(3) + Entries({N(9), N(6)}))});
     EXPECT_EQ(trovel::test::ReadBytes(list), "[QX Kill DATA 1996/05/03]\r\nNIFTY-Serve FSAMPLE/3 " + N(8) +
                                                  "\r\nNIFTY-Serve FSAMPLE/3 " + N(7) + "\r\n");
-    EXPECT_EQ(Docs[1].savedMarkCount() + Docs[1].newMarkCount(), 0);
+    EXPECT_EQ(docs[1].savedMarkCount() + docs[1].newMarkCount(), 0);
     // A run that removes no marked record leaves no list behind.
     ui.todayValue = "1996/05/04";
-    RunImport({log("d3.log", Enter(3) + Entries({N(9)}))});
-    EXPECT_FALSE(std::filesystem::exists(ProgramDir + "QX960504.DAT"));
+    RunImport(state, {log("d3.log", Enter(3) + Entries({N(9)}))});
+    EXPECT_FALSE(std::filesystem::exists(state.paths.ProgramDir + "QX960504.DAT"));
 }
 
 TEST_F(Import, BadLogsDoNoHarm)
@@ -262,7 +265,7 @@ TEST_F(Import, BadLogsDoNoHarm)
     for (int i = 0; i < 200000; ++i) garbage.push_back(static_cast<char>((i * 7919 + (i >> 3)) & 0xFF));
     garbage += std::string(20 << 20, '\x95');                                      // a 20 MB line of lead bytes
     garbage += "\r" + Sj(kForum) + "\r" + Sj("＞3") + "\r" + N(10).substr(0, 30);  // lone CRs, a cut entry
-    const ImportResult r = RunImport({home.dir().write("g.log", garbage), home.dir().file("missing.log")});
+    const ImportResult r = RunImport(state, {home.dir().write("g.log", garbage), home.dir().file("missing.log")});
     EXPECT_EQ(texts(1).back(), N(9));
     EXPECT_LE(r.added, 1);
     // The missing log is reported with the system's error text.

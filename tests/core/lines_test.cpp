@@ -75,7 +75,7 @@ TEST(Lines, TheWalkStopsWhenAsked)
 TEST(Lines, LongTextsSplitAsTheSimpleRuleSays)
 {
     // A plain reference: CR LF, lone CR, lone LF, and a last line without an end.
-    auto reference = [](const std::string& d) {
+    auto reference = [&](const std::string& d) {
         std::vector<std::string> out;
         std::string cur;
         for (std::size_t i = 0; i < d.size(); ++i) {

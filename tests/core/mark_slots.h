@@ -19,12 +19,12 @@ struct Rec {
 };
 
 // Occupies a data slot as a window with caption "<net> [<file>]" and the records.
-inline void OpenData(int slot, const std::string& net, const std::string& file, const std::string& command,
-                     const std::vector<Rec>& records, int netIndex = 1)
+inline void OpenData(DocTable& docs, int slot, const std::string& net, const std::string& file,
+                     const std::string& command, const std::vector<Rec>& records, int netIndex = 1)
 {
-    DocSlot& d = OpenSlot(Docs, slot, Sj(net + " [" + file + "]"), netIndex);
+    DocSlot& d = OpenSlot(docs, slot, Sj(net + " [" + file + "]"), netIndex);
     d.command = Sj(command);
-    for (const Rec& r : records) Docs.appendRecord(slot, Sj(r.text), r.mark);
+    for (const Rec& r : records) docs.appendRecord(slot, Sj(r.text), r.mark);
 }
 
 // A NIFTY-Serve style record line numbered n.
@@ -34,24 +34,24 @@ inline std::string Line(int n, const std::string& name = "FILE.LZH")
 }
 
 // Occupies a result slot whose lines come from (data slot, record) pairs, linked to them.
-inline void OpenResult(int slot, const std::vector<std::pair<int, int>>& sources)
+inline void OpenResult(DocTable& docs, int slot, const std::vector<std::pair<int, int>>& sources)
 {
-    DocSlot& r = OpenSlot(Docs, slot, Sj("NIFTY-Serve [検索結果]"), 1);
+    DocSlot& r = OpenSlot(docs, slot, Sj("NIFTY-Serve [検索結果]"), 1);
     r.changed = true;
     for (const auto& [src, rec] : sources) {
-        const DocSlot& d = Docs[src];
+        const DocSlot& d = docs[src];
         std::string prefix = d.command.substr(0, 16);
         prefix.resize(16, ' ');
         prefix.append(d.lines()[rec - 1]);
-        Docs.appendRecord(slot, prefix);
+        docs.appendRecord(slot, prefix);
         r.linkSlot.push_back(src);
         r.linkLine.push_back(rec);
     }
 }
 
-inline Mark MarkOf(int slot, int record)
+inline Mark MarkOf(const DocTable& docs, int slot, int record)
 {
-    return static_cast<Mark>(Docs[slot].marks()[static_cast<std::size_t>(record - 1)]);
+    return static_cast<Mark>(docs[slot].marks()[static_cast<std::size_t>(record - 1)]);
 }
 
 }  // namespace trovel::test

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/app/globals.h"
+#include <optional>
+
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/import/merge.h"
 #include "core/net/network_table.h"
@@ -24,15 +26,22 @@ struct Rec {
 class Merge : public ::testing::Test {
 protected:
     trovel::test::ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::ScriptedHost ui;
-    ImportRun run;
+    std::optional<ImportRun> runs_;
+    // The run of the test; newRun() starts another one in its place.
+    ImportRun& run = newRun();
+
+    ImportRun& newRun() { return runs_.emplace(docs, state.networks, state.sounds, state.paths); }
 
     void slot(int net, const std::vector<Rec>& records, int s = 1)
     {
-        DocSlot& d = trovel::test::OpenSlot(Docs, s, "x", net);
+        DocSlot& d = trovel::test::OpenSlot(docs, s, "x", net);
         d.command = "CMD";
-        for (const Rec& r : records) Docs.appendRecord(s, r.text, r.mark);
-        Docs.setCurrentSlot(s);
+        for (const Rec& r : records) docs.appendRecord(s, r.text, r.mark);
+        docs.setCurrentSlot(s);
     }
     void merge(int net, const std::vector<std::string>& block)
     {
@@ -41,7 +50,7 @@ protected:
     std::vector<std::string> texts(int s = 1)
     {
         std::vector<std::string> out;
-        for (int i = 0; i < Docs[s].lineCount(); ++i) out.emplace_back(Docs[s].lines()[i]);
+        for (int i = 0; i < docs[s].lineCount(); ++i) out.emplace_back(docs[s].lines()[i]);
         return out;
     }
 };
@@ -104,8 +113,8 @@ TEST_F(Merge, SequenceModeCases)
         {"an empty slot takes the whole block", {}, {N(3), N(2), N(1)}, {N(3), N(2), N(1)}, 3, 0, 0},
     };
     for (const Case& c : cases) {
-        InitGlobals();
-        run = ImportRun{};
+        home.renew();
+        newRun();
         std::vector<Rec> recs;
         for (const std::string& r : c.records) recs.push_back({r});
         slot(1, recs);
@@ -114,7 +123,7 @@ TEST_F(Merge, SequenceModeCases)
         EXPECT_EQ(run.addedCount, c.added) << c.what;
         EXPECT_EQ(run.updatedCount, c.updated) << c.what;
         EXPECT_EQ(run.deletedCount, c.deleted) << c.what;
-        EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount()) << c.what;
+        EXPECT_EQ(docs.totals().lineCount, docs[1].lineCount()) << c.what;
         const bool changed = c.added + c.updated + c.deleted > 0;
         EXPECT_EQ(run.touched[1], changed) << c.what;
     }
@@ -130,11 +139,11 @@ TEST_F(Merge, MarksStayOnRefreshAndGoToTheDeletionListOnReplace)
     merge(1, {N(5, "ABC01234", 15), N(2)});  // 4 (now unmarked) and 3 (marked) lie between and go
     std::fclose(run.deletionList);
     EXPECT_EQ(texts(), (std::vector<std::string>{N(5, "ABC01234", 15), N(2)}));
-    EXPECT_EQ(Docs[1].marks()[0], kSavedMark);  // refreshed, mark kept
-    EXPECT_EQ(Docs[1].newMarkCount(), 0);
-    EXPECT_EQ(Docs[1].savedMarkCount(), 1);
-    EXPECT_EQ(Docs.totals().savedMarkCount, 1);
-    EXPECT_EQ(Docs.totals().newMarkCount, 0);
+    EXPECT_EQ(docs[1].marks()[0], kSavedMark);  // refreshed, mark kept
+    EXPECT_EQ(docs[1].newMarkCount(), 0);
+    EXPECT_EQ(docs[1].savedMarkCount(), 1);
+    EXPECT_EQ(docs.totals().savedMarkCount, 1);
+    EXPECT_EQ(docs.totals().newMarkCount, 0);
     // The replaced marked record and the removed marked one, not the unmarked one.
     EXPECT_EQ(trovel::test::ReadBytes(list),
               "NIFTY-Serve CMD " + N(4, "ABC01234", 12) + "\r\nNIFTY-Serve CMD " + N(3) + "\r\n");
@@ -168,7 +177,7 @@ TEST_F(Merge, LookupModeForTokyoBbsNeverRefreshes)
     EXPECT_EQ(texts(), (std::vector<std::string>{TokyoEntry(13), TokyoEntry(11)}));
     merge(5, {TokyoEntry(12), TokyoEntry(11, true)});
     EXPECT_EQ(texts(), (std::vector<std::string>{TokyoEntry(13), TokyoEntry(12)}));
-    EXPECT_EQ(Docs.totals().lineCount, 2);
+    EXPECT_EQ(docs.totals().lineCount, 2);
 }
 
 TEST_F(Merge, LookupFindsThePlaceAlsoInAnUnorderedSlot)
@@ -188,7 +197,7 @@ TEST_F(Merge, ASlotNeverExceedsTenThousandRecords)
     for (int i = kMaxRecords; i >= 1; --i) recs.push_back({YuiEntry(i % 1000, "A.LZH", 1, 1)});
     slot(4, recs);
     merge(4, {YuiEntry(999, "NEW.LZH", 1, 1, false, "x", "NEW00001")});
-    EXPECT_EQ(Docs[1].lineCount(), kMaxRecords);
+    EXPECT_EQ(docs[1].lineCount(), kMaxRecords);
     merge(4, {YuiEntry(998, "NEW.LZH", 1, 1, false, "x", "NEW00002")});
     ASSERT_EQ(ui.messages.size(), 1u);  // once per slot and run
     EXPECT_EQ(ui.messages[0].text, "10000行を超えましたこれ以上開けません。");

@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
+#include "core/data/library_info.h"
 #include "core/net/net_add_model.h"
 #include "core/net/network_table.h"
 #include "core/platform/profile.h"
@@ -19,16 +20,19 @@ namespace {
 class NetAdd : public ::testing::Test {
 protected:
     trovel::test::ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::ScriptedHost ui;
-    std::string useNet(const std::string& key) const { return ReadProfileString(IniPath, "UseNet", key); }
+    std::string useNet(const std::string& key) const { return ReadProfileString(state.paths.IniPath, "UseNet", key); }
 };
 
 }  // namespace
 
 TEST_F(NetAdd, OkWithoutChangesWritesTheFiveBuiltInNetworks)
 {
-    NetAddModel m;
-    m.accept();
+    NetAddModel m(state.networks);
+    m.accept(state.networks, state.paths.IniPath);
     struct Row {
         int n;
         const char* name;
@@ -44,14 +48,14 @@ TEST_F(NetAdd, OkWithoutChangesWritesTheFiveBuiltInNetworks)
     for (const Row& r : rows) {
         const std::string n = std::to_string(r.n);
         EXPECT_EQ(useNet("NetName" + n), Sj(r.name));
-        EXPECT_EQ(useNet("NetCap" + n), NetworkTable[static_cast<std::size_t>(r.n)].heading);
+        EXPECT_EQ(useNet("NetCap" + n), state.networks[r.n].heading);
         for (int f = 0; f < 6; ++f) {
             EXPECT_EQ(useNet(std::string(prefix[f]) + "Start" + n), std::to_string(r.layout[f][0])) << r.name << f;
             EXPECT_EQ(useNet(std::string(prefix[f]) + "End" + n), std::to_string(r.layout[f][1])) << r.name << f;
         }
     }
     EXPECT_EQ(useNet("NetCap1"), Sj("番号  ID       登録日付 バイト  参照   データ名"));
-    const std::string text = trovel::test::ReadBytes(IniPath);
+    const std::string text = trovel::test::ReadBytes(state.paths.IniPath);
     EXPECT_EQ(text.find("NetName6"), std::string::npos);  // unused entries stay absent
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.waitDepth, 0);
@@ -59,21 +63,21 @@ TEST_F(NetAdd, OkWithoutChangesWritesTheFiveBuiltInNetworks)
 
 TEST_F(NetAdd, UntickingAFieldZeroesItAndTickingTakesTheBoxes)
 {
-    NetAddModel m;
+    NetAddModel m(state.networks);
     ASSERT_TRUE(m.fieldOn(kFieldId));
     EXPECT_EQ(m.boxText(3), "7");
     EXPECT_EQ(m.boxText(9), "8");
     m.checkClicked(kFieldId, false, "7", "8");
     EXPECT_FALSE(m.fieldOn(kFieldId));
-    EXPECT_EQ(NetworkTable[1].start[kFieldId], 7);  // nothing changes before OK
-    m.accept();
-    EXPECT_EQ(FieldStart(1, kFieldId), 0);
-    EXPECT_EQ(FieldLength(1, kFieldId), 0);
+    EXPECT_EQ(state.networks[1].start[kFieldId], 7);  // nothing changes before OK
+    m.accept(state.networks, state.paths.IniPath);
+    EXPECT_EQ(FieldStart(state.networks, 1, kFieldId), 0);
+    EXPECT_EQ(FieldLength(state.networks, 1, kFieldId), 0);
     EXPECT_EQ(useNet("IDStart1"), "0");
     EXPECT_EQ(useNet("IDEnd1"), "0");
-    EXPECT_EQ(FieldStart(1, kFieldDate), 16);
+    EXPECT_EQ(FieldStart(state.networks, 1, kFieldDate), 16);
 
-    NetAddModel again;
+    NetAddModel again(state.networks);
     EXPECT_EQ(again.boxText(3), "");  // a field that is off shows empty boxes
     again.checkClicked(kFieldId, true, " 1 2", "8x");
     EXPECT_EQ(again.network(1).start[kFieldId], 12);  // blanks anywhere are ignored
@@ -82,7 +86,7 @@ TEST_F(NetAdd, UntickingAFieldZeroesItAndTickingTakesTheBoxes)
 
 TEST_F(NetAdd, TypingChangesTheNetworkOnShow)
 {
-    NetAddModel m;
+    NetAddModel m(state.networks);
     m.show(7);
     m.textChanged(0, "  MyNet  ");
     m.textChanged(1, "  No.  名前");
@@ -98,18 +102,18 @@ TEST_F(NetAdd, TypingChangesTheNetworkOnShow)
     EXPECT_EQ(m.boxText(0), "MyNet");
     EXPECT_EQ(m.boxText(2), "10");
     EXPECT_TRUE(m.fieldOn(kFieldData));
-    m.accept();
-    EXPECT_EQ(NetworkTable[7].name, "MyNet");
+    m.accept(state.networks, state.paths.IniPath);
+    EXPECT_EQ(state.networks[7].name, "MyNet");
     EXPECT_EQ(useNet("NetName7"), "MyNet");
     EXPECT_EQ(useNet("NetCap7"), Sj("  No.  名前"));
     EXPECT_EQ(useNet("DataStart7"), "10");
 
     // Emptying the name of a stored entry empties its keys.
-    NetAddModel later;
+    NetAddModel later(state.networks);
     later.show(7);
     later.textChanged(0, "   ");
-    later.accept();
-    EXPECT_FALSE(NetworkTable[7].inUse());
+    later.accept(state.networks, state.paths.IniPath);
+    EXPECT_FALSE(state.networks[7].inUse());
     EXPECT_EQ(useNet("NetName7"), "");
     EXPECT_EQ(useNet("DataStart7"), "");
 }
@@ -117,18 +121,18 @@ TEST_F(NetAdd, TypingChangesTheNetworkOnShow)
 TEST_F(NetAdd, WithoutOkNothingChanges)
 {
     {
-        NetAddModel m;
+        NetAddModel m(state.networks);
         m.textChanged(0, "Renamed");
         m.checkClicked(kFieldId, false, "", "");
     }
-    EXPECT_EQ(NetworkTable[1].name, "NIFTY-Serve");
-    EXPECT_EQ(FieldStart(1, kFieldId), 7);
-    EXPECT_FALSE(std::filesystem::exists(IniPath));
+    EXPECT_EQ(state.networks[1].name, "NIFTY-Serve");
+    EXPECT_EQ(FieldStart(state.networks, 1, kFieldId), 7);
+    EXPECT_FALSE(std::filesystem::exists(state.paths.IniPath));
 }
 
 TEST_F(NetAdd, AnUnusedEntryShowsEmptyBoxesAndNoTicks)
 {
-    NetAddModel m;
+    NetAddModel m(state.networks);
     EXPECT_EQ(m.current(), 1);
     EXPECT_EQ(m.frameCaption(), "設定 (1)");
     m.show(7);
@@ -169,25 +173,25 @@ TEST_F(NetAdd, TheNumberBoxesTakeAtMostFourDigits)
 
 TEST_F(NetAdd, ARenamedNetworkRenamesItsOpenWindows)
 {
-    trovel::test::OpenSlot(Docs, 1, "NIFTY-Serve [LIB3.DAT]", 1);
-    trovel::test::OpenSlot(Docs, 2, "PC-VAN [P.DAT]", 2);
-    NetAddModel m;
+    trovel::test::OpenSlot(docs, 1, "NIFTY-Serve [LIB3.DAT]", 1);
+    trovel::test::OpenSlot(docs, 2, "PC-VAN [P.DAT]", 2);
+    NetAddModel m(state.networks);
     m.textChanged(0, "NIFTY");
-    m.accept();
-    EXPECT_EQ(Docs[1].caption(), "NIFTY [LIB3.DAT]");
-    EXPECT_EQ(Docs[1].title(), "*NIFTY [LIB3.DAT]");
-    EXPECT_EQ(Docs[2].title(), "PC-VAN [P.DAT]");
+    EXPECT_FALSE(m.accept(state.networks, state.paths.IniPath));
+    UpdateCaptionsAfterNetworkChange(docs, state.networks);
+    EXPECT_EQ(docs[1].caption(), "NIFTY [LIB3.DAT]");
+    EXPECT_EQ(docs[1].title(), "*NIFTY [LIB3.DAT]");
+    EXPECT_EQ(docs[2].title(), "PC-VAN [P.DAT]");
 }
 
 TEST_F(NetAdd, AFailedWriteIsReportedAndTheTableStillChanges)
 {
     home.dir().write("blocker", "a regular file");
-    IniPath = home.dir().file("blocker/QX.INI");
-    NetAddModel m;
+    state.paths.IniPath = home.dir().file("blocker/QX.INI");
+    NetAddModel m(state.networks);
     m.textChanged(0, "NIFTY");
-    m.accept();
-    EXPECT_EQ(NetworkTable[1].name, "NIFTY");
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_NE(ui.messages[0].text.find("blocker"), std::string::npos);
-    EXPECT_EQ(ui.waitDepth, 0);
+    const std::optional<std::string> error = m.accept(state.networks, state.paths.IniPath);
+    EXPECT_EQ(state.networks[1].name, "NIFTY");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("blocker"), std::string::npos);
 }

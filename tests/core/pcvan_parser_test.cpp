@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/text/codec.h"
@@ -118,13 +118,13 @@ TEST_F(Pcvan, TheMenuPathGivesTheKeyAndTheFileName)
         const ImportResult r = import(c.lines + listing);
         if (*c.key == '\0') {
             EXPECT_TRUE(ui.messages.size() == 1 && r.added == 0) << c.what;
-            EXPECT_FALSE(Docs[1].occupied()) << c.what;
+            EXPECT_FALSE(docs[1].occupied()) << c.what;
             continue;
         }
-        EXPECT_EQ(Docs[1].command, c.key) << c.what;
-        EXPECT_EQ(Docs[1].msg2, c.key) << c.what;
-        EXPECT_EQ(Docs[1].path, "") << c.what;
-        EXPECT_EQ(Docs[1].proposedName, c.name) << c.what;
+        EXPECT_EQ(docs[1].command, c.key) << c.what;
+        EXPECT_EQ(docs[1].msg2, c.key) << c.what;
+        EXPECT_EQ(docs[1].path, "") << c.what;
+        EXPECT_EQ(docs[1].proposedName, c.name) << c.what;
         EXPECT_EQ(texts(1), Lines{Record(2, "B.LZH", 1) + Sj(" (ｺﾒﾝﾄ)")}) << c.what;
     }
 }
@@ -167,7 +167,7 @@ TEST_F(Pcvan, EntriesAreRebuiltIntoTheRecordLayout)
         const ImportResult r = import(Enter() + U(c.listing));
         EXPECT_EQ(r.added, static_cast<long long>(c.records.size())) << c.what;
         if (c.records.empty()) {
-            EXPECT_FALSE(Docs[1].occupied()) << c.what;
+            EXPECT_FALSE(docs[1].occupied()) << c.what;
             continue;
         }
         EXPECT_EQ(texts(1), c.records) << c.what;
@@ -181,9 +181,9 @@ TEST_F(Pcvan, TheQuestionOffersTheKeyForCorrection)
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "「PCVAN.LOG」にデータが見つかりました。\n追加しますか？(ｺﾏﾝﾄﾞを修正してください)");
     EXPECT_EQ(ui.messages[0].title, "Trovel for Windows");
-    EXPECT_EQ(Docs[1].caption(), "PC-VAN [New File]");
-    EXPECT_EQ(Docs[1].msg1, Sj(kSig));
-    EXPECT_EQ(Docs[1].netIndex, 2);
+    EXPECT_EQ(docs[1].caption(), "PC-VAN [New File]");
+    EXPECT_EQ(docs[1].msg1, Sj(kSig));
+    EXPECT_EQ(docs[1].netIndex, 2);
 
     // An empty answer or Cancel declines, once for the whole listing.
     for (std::optional<std::string> declined :
@@ -193,7 +193,7 @@ TEST_F(Pcvan, TheQuestionOffersTheKeyForCorrection)
         const ImportResult r = import(log);
         EXPECT_EQ(ui.messages.size(), 2u);
         EXPECT_EQ(r.added, 0);
-        EXPECT_FALSE(Docs[1].occupied());
+        EXPECT_FALSE(docs[1].occupied());
     }
 
     // A corrected key names the new slot and its file.
@@ -201,10 +201,10 @@ TEST_F(Pcvan, TheQuestionOffersTheKeyForCorrection)
     ui.inputs = {std::string("  sigz/9 ")};
     import(log);
     EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(Docs[1].command, "SIGZ/9");
-    EXPECT_EQ(Docs[1].msg2, "SIGZ/9");
-    EXPECT_EQ(Docs[1].path, "");
-    EXPECT_EQ(Docs[1].proposedName, "SIGZ.9");
+    EXPECT_EQ(docs[1].command, "SIGZ/9");
+    EXPECT_EQ(docs[1].msg2, "SIGZ/9");
+    EXPECT_EQ(docs[1].path, "");
+    EXPECT_EQ(docs[1].proposedName, "SIGZ.9");
     EXPECT_EQ(texts(1), (Lines{Record(5, "A.LZH", 1), Record(4, "B.LZH", 1)}));
 
     // A key corrected to an open PC-VAN library merges into that one; a NIFTY-Serve slot of
@@ -217,8 +217,8 @@ TEST_F(Pcvan, TheQuestionOffersTheKeyForCorrection)
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(texts(1), Lines{Record(6, "C.LZH", 1)});
     EXPECT_EQ(texts(2), (Lines{Record(6, "C.LZH", 1), Record(5, "A.LZH", 1), Record(4, "B.LZH", 1)}));
-    EXPECT_FALSE(Docs[3].occupied());
-    EXPECT_EQ(Docs[2].title(), "*PC-VAN [X.DAT]");
+    EXPECT_FALSE(docs[3].occupied());
+    EXPECT_EQ(docs[2].title(), "*PC-VAN [X.DAT]");
 }
 
 TEST_F(Pcvan, NoFreeSlotIsReportedOnce)
@@ -252,9 +252,9 @@ TEST_F(Pcvan, ListingBlocksEndAtLongLinesThatAreNoEntries)
         open(1, "SIGX/3", records);
         import(Enter() + U(c.listing));
         EXPECT_EQ(texts(1), c.result) << c.what;
-        EXPECT_EQ(Docs[1].msg1, Sj(kSig)) << c.what;
-        EXPECT_EQ(Docs[1].msg2, "SIGX/3") << c.what;
-        EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount()) << c.what;
+        EXPECT_EQ(docs[1].msg1, Sj(kSig)) << c.what;
+        EXPECT_EQ(docs[1].msg2, "SIGX/3") << c.what;
+        EXPECT_EQ(docs.totals().lineCount, docs[1].lineCount()) << c.what;
     }
 }
 
@@ -267,8 +267,8 @@ TEST_F(Pcvan, BadLogsDoNoHarm)
     log += std::string(8 << 20, '\x81') + ")";             // an endless line of lead bytes ending in ")"
     log += "\r" + Listed(11, "A.LZH", 1) + "\r\n\r\n";     // a look-ahead that meets the end
     log += Listed(10, "B.LZH", 1).substr(0, 55) + "\x95";  // cut inside a character
-    const ImportResult r = RunImport({home.dir().write("bad.log", log)});
+    const ImportResult r = RunImport(state, {home.dir().write("bad.log", log)});
     EXPECT_LE(r.added, 2);
     EXPECT_EQ(texts(1).back(), Record(9, "I.LZH", 1));
-    EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount());
+    EXPECT_EQ(docs.totals().lineCount, docs[1].lineCount());
 }

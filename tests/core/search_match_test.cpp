@@ -47,16 +47,16 @@ struct Case {
 
 class MatchRecordTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitNetworks(); }
+    NetworkTable nets;
 
-    static bool Run(const Case& c)
+    bool Run(const Case& c) const
     {
         SearchRequest request{c.code, {}};
         for (std::size_t i = 0; i < 5; ++i) {
             if (!c.texts[i]) break;
             request.texts[i] = Sj(c.texts[i]);
         }
-        return MatchRecord(request, c.line, c.net);
+        return MatchRecord(nets, request, c.line, c.net);
     }
 };
 
@@ -214,7 +214,7 @@ TEST_F(MatchRecordTest, AgreesWithTheRuleCharacterByCharacter)
         for (int i = 0; i < n; ++i) s += pieces[rng() % std::size(pieces)];
         return s;
     };
-    Network& net = NetworkTable[6];
+    Network& net = nets[6];
     net.name = "TEST";
     int checked = 0, found = 0;
     for (int round = 0; round < 40000; ++round) {
@@ -227,7 +227,7 @@ TEST_F(MatchRecordTest, AgreesWithTheRuleCharacterByCharacter)
         const bool all = rng() % 2 == 0;
         const bool expected = all ? Occurs(texts[0], line, start, len) && Occurs(texts[1], line, start, len)
                                   : Occurs(texts[0], line, start, len) || Occurs(texts[1], line, start, len);
-        RecordMatcher m(all ? 21 : 11, texts, 1);
+        RecordMatcher m(nets, all ? 21 : 11, texts, 1);
         ASSERT_EQ(m.matches(line, 6), expected)
             << "line " << ToUtf8(line) << " texts " << ToUtf8(texts[0]) << " / " << ToUtf8(texts[1]) << " start "
             << start << " length " << len << (all ? " AND" : " OR");

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 #include "core/net/network_table.h"
 #include "core/prefs/sound_events.h"
 #include "core/search/search_criteria.h"
@@ -50,16 +50,19 @@ constexpr TickBudget kAll{std::chrono::hours(1)};
 class SearchRunTest : public ::testing::Test {
 protected:
     trovel::test::ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::ScriptedHost ui;
 
-    void SetUp() override { EnsureDefaultWaves(); }
+    void SetUp() override { EnsureDefaultWaves(state.paths); }
 
     // Opens a data window for `records` in slot `slot`, as opening a file would.
     void open(int slot, int net, const std::string& command, const std::vector<std::string>& records)
     {
-        DocSlot& d = trovel::test::OpenSlot(Docs, slot, "data " + std::to_string(slot), net);
+        DocSlot& d = trovel::test::OpenSlot(docs, slot, "data " + std::to_string(slot), net);
         d.command = command;
-        for (const std::string& r : records) Docs.appendRecord(slot, r);
+        for (const std::string& r : records) docs.appendRecord(slot, r);
     }
     // Records of which every `every`-th (from the first) holds "hit".
     static std::vector<std::string> Records(int n, int every, bool pcvan = false)
@@ -88,11 +91,11 @@ protected:
         for (const std::string& s : ui.sounds) out.push_back(s.substr(s.rfind('/') + 1));
         return out;
     }
-    static std::vector<int> ResultSlotsInUse()
+    std::vector<int> ResultSlotsInUse() const
     {
         std::vector<int> out;
         for (int s = kMinResultSlot; s <= -1; ++s)
-            if (Docs[s].occupied()) out.push_back(s);
+            if (docs[s].occupied()) out.push_back(s);
         return out;
     }
 };
@@ -121,7 +124,7 @@ TEST_F(SearchRunTest, MethodAndConditionTexts)
     };
     for (const Case& c : cases) {
         Criteria(c.code, c.texts);
-        SearchRun run(request);
+        SearchRun run(docs, state.networks, state.sounds, request);
         EXPECT_EQ(ToUtf8(run.methodText()), c.method) << c.code;
         EXPECT_EQ(ToUtf8(run.conditionText()), c.condition) << c.code;
         EXPECT_EQ(run.lastTextIndex(), c.lastIndex) << c.code;
@@ -135,7 +138,7 @@ TEST_F(SearchRunTest, TwoNetworksGiveTwoResultSetsAndTwoWindows)
     open(1, kNifty, "FSAMPLE/3", Records(10, 3));
     open(2, kPcvan, "PCVAN-LIB-WITH-A-LONG-NAME", Records(4, 2, true));
     Criteria(11, {"HIT"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     RunToEnd(run);
     EXPECT_TRUE(run.completed());
     EXPECT_EQ(run.HitCount, 4 + 2);
@@ -146,35 +149,35 @@ TEST_F(SearchRunTest, TwoNetworksGiveTwoResultSetsAndTwoWindows)
     EXPECT_TRUE(ui.messages.empty());
 
     ASSERT_EQ(ResultSlotsInUse(), (std::vector<int>{-25, -24}));
-    const DocSlot& nifty = Docs[-25];
-    const DocSlot& pcvan = Docs[-24];
+    const DocSlot& nifty = docs[-25];
+    const DocSlot& pcvan = docs[-24];
     EXPECT_EQ(run.results(), (std::vector<int>{-25, -24}));
     EXPECT_EQ(nifty.state(), SlotState::Open);
     EXPECT_EQ(nifty.netIndex, kNifty);
     EXPECT_EQ(pcvan.netIndex, kPcvan);
-    EXPECT_EQ(Docs.resultWindowCount(), 2);
+    EXPECT_EQ(docs.resultWindowCount(), 2);
     EXPECT_EQ(ToUtf8(nifty.msg1), "検索方法:  データ名検索");
     EXPECT_EQ(ToUtf8(nifty.msg2), "検索条件:  HIT");
     EXPECT_TRUE(nifty.path.empty());
     ASSERT_EQ(nifty.lineCount(), 4);
     ASSERT_EQ(pcvan.lineCount(), 2);
     // The command padded or cut to 16 characters, then the record unchanged.
-    EXPECT_EQ(nifty.lines()[1], "FSAMPLE/3       " + std::string(Docs[1].lines()[3]));
-    EXPECT_EQ(pcvan.lines()[1], "PCVAN-LIB-WITH-A" + std::string(Docs[2].lines()[2]));
+    EXPECT_EQ(nifty.lines()[1], "FSAMPLE/3       " + std::string(docs[1].lines()[3]));
+    EXPECT_EQ(pcvan.lines()[1], "PCVAN-LIB-WITH-A" + std::string(docs[2].lines()[2]));
     EXPECT_EQ(nifty.linkSlot, (std::vector<int>{1, 1, 1, 1}));
     EXPECT_EQ(nifty.linkLine, (std::vector<int>{1, 4, 7, 10}));
     EXPECT_EQ(pcvan.linkLine, (std::vector<int>{1, 3}));
-    for (int i = 1; i <= nifty.lineCount(); ++i) EXPECT_TRUE(IsLinkLive(Docs, -25, i));
+    for (int i = 1; i <= nifty.lineCount(); ++i) EXPECT_TRUE(IsLinkLive(docs, -25, i));
     // The data windows' totals are not touched by results.
-    EXPECT_EQ(Docs.totals().lineCount, 14);
+    EXPECT_EQ(docs.totals().lineCount, 14);
 
     ui.views.clear();
-    OpenSearchResults(run.results());
-    EXPECT_EQ(ToUtf8(Docs[-25].caption()), "NIFTY-Serve [検索結果]");
-    EXPECT_EQ(ToUtf8(Docs[-25].title()), "*NIFTY-Serve [検索結果]");
-    EXPECT_EQ(ToUtf8(Docs[-24].title()), "*PC-VAN [検索結果]");
-    EXPECT_EQ(Docs[-24].topLine, 1);
-    EXPECT_EQ(Docs.currentSlot(), -24);
+    OpenSearchResults(docs, run.results());
+    EXPECT_EQ(ToUtf8(docs[-25].caption()), "NIFTY-Serve [検索結果]");
+    EXPECT_EQ(ToUtf8(docs[-25].title()), "*NIFTY-Serve [検索結果]");
+    EXPECT_EQ(ToUtf8(docs[-24].title()), "*PC-VAN [検索結果]");
+    EXPECT_EQ(docs[-24].topLine, 1);
+    EXPECT_EQ(docs.currentSlot(), -24);
     const std::vector<std::string> created = [&] {
         std::vector<std::string> out;
         for (const std::string& v : ui.views)
@@ -190,19 +193,19 @@ TEST_F(SearchRunTest, HitsOfANetworkStayInItsSetWhenOthersComeBetween)
     open(2, kPcvan, "PLIB", Records(2, 1, true));
     open(3, kNifty, "LIB3", Records(2, 1));
     // A result window from before takes the first result slot.
-    trovel::test::OpenSlot(Docs, -25, Sj("NIFTY-Serve [検索結果]"), kNifty);
+    trovel::test::OpenSlot(docs, -25, Sj("NIFTY-Serve [検索結果]"), kNifty);
     Criteria(11, {"hit"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     RunToEnd(run);
     ASSERT_EQ(ResultSlotsInUse(), (std::vector<int>{-25, -24, -23}));
-    const DocSlot& nifty = Docs[-24];
+    const DocSlot& nifty = docs[-24];
     ASSERT_EQ(run.results(), (std::vector<int>{-24, -23}));
     ASSERT_EQ(nifty.lineCount(), 4);
     EXPECT_EQ(nifty.lines()[0].substr(0, 16), "LIB1            ");
     EXPECT_EQ(nifty.lines()[2].substr(0, 16), "LIB3            ");
     EXPECT_EQ(nifty.linkSlot, (std::vector<int>{1, 1, 3, 3}));
-    EXPECT_EQ(Docs[-23].netIndex, kPcvan);
-    EXPECT_EQ(Docs[-23].lineCount(), 2);
+    EXPECT_EQ(docs[-23].netIndex, kPcvan);
+    EXPECT_EQ(docs[-23].lineCount(), 2);
 }
 
 TEST_F(SearchRunTest, SlotsNotSearchedCountInThePercentageWhenPassed)
@@ -214,7 +217,7 @@ TEST_F(SearchRunTest, SlotsNotSearchedCountInThePercentageWhenPassed)
     open(3, kPeople, "PEO", Records(40, 1));
     open(4, kNifty, "LIB4", Records(20, 5));
     Criteria(12, {"abc0"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     EXPECT_EQ(run.ScanSlot, 2);
     EXPECT_EQ(run.ProcessedLines, 20);  // slot 1, passed before the first tick
 
@@ -238,11 +241,11 @@ TEST_F(SearchRunTest, SlotsNotSearchedCountInThePercentageWhenPassed)
         highest = std::max(highest, run.percent());
     }
     EXPECT_EQ(highest, 100);
-    EXPECT_EQ(run.ProcessedLines, Docs.totals().lineCount);
+    EXPECT_EQ(run.ProcessedLines, docs.totals().lineCount);
     // Only the records of slots 2 and 4 were searched: every one has an ID ABC000nn.
     EXPECT_EQ(run.HitCount, 20 + 20);
-    EXPECT_EQ(Docs[-25].linkSlot.front(), 2);
-    EXPECT_EQ(Docs[-25].linkSlot.back(), 4);
+    EXPECT_EQ(docs[-25].linkSlot.front(), 2);
+    EXPECT_EQ(docs[-25].linkSlot.back(), 4);
 }
 
 TEST_F(SearchRunTest, AnEmptyWindowIsPassedOver)
@@ -250,40 +253,40 @@ TEST_F(SearchRunTest, AnEmptyWindowIsPassedOver)
     open(1, kNifty, "EMPTY", {});
     open(2, kNifty, "LIB", Records(3, 1));
     Criteria(11, {"hit"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     RunToEnd(run);
     EXPECT_EQ(run.HitCount, 3);
-    EXPECT_EQ(Docs[-25].linkSlot, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(docs[-25].linkSlot, (std::vector<int>{2, 2, 2}));
 }
 
 TEST_F(SearchRunTest, ARunWithoutHitsEndsWithItsSoundAndOpensNothing)
 {
     open(1, kNifty, "LIB", Records(5, 0));
     Criteria(11, {"hit"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     RunToEnd(run);
     EXPECT_TRUE(run.completed());
     EXPECT_EQ(soundNames(), std::vector<std::string>{"tada.wav"});
     EXPECT_TRUE(ResultSlotsInUse().empty());
     EXPECT_TRUE(run.results().empty());
-    OpenSearchResults(run.results());
+    OpenSearchResults(docs, run.results());
     EXPECT_TRUE(ui.views.empty());
-    EXPECT_EQ(Docs.resultWindowCount(), 0);
+    EXPECT_EQ(docs.resultWindowCount(), 0);
 }
 
 TEST_F(SearchRunTest, SoundsFollowTheSwitchAndTheTable)
 {
     open(1, kNifty, "LIB", Records(5, 0));
     Criteria(11, {"hit"});
-    SoundVis = false;
+    settings.SoundVis = false;
     {
-        SearchRun run(request);
+        SearchRun run(docs, state.networks, state.sounds, request);
         RunToEnd(run);
     }
-    SoundVis = true;
-    SoundEvents[kSoundSearchEnd].wave = "not";
+    settings.SoundVis = true;
+    settings.SoundWaves[kSoundSearchEnd] = "not";
     {
-        SearchRun run(request);
+        SearchRun run(docs, state.networks, state.sounds, request);
         RunToEnd(run);
     }
     EXPECT_TRUE(ui.sounds.empty());
@@ -308,7 +311,7 @@ TEST_F(SearchRunTest, StoppingAsksAtTheNextTick)
         ui.messages.clear();
         ui.sounds.clear();
         ui.answers.assign(c.answers.begin(), c.answers.end());
-        SearchRun run(request);
+        SearchRun run(docs, state.networks, state.sounds, request);
         for (int i = 0; i < 5; ++i) run.tick(kOneLine);
         EXPECT_EQ(run.HitCount, 3) << c.what;
         run.requestStop();
@@ -325,23 +328,23 @@ TEST_F(SearchRunTest, StoppingAsksAtTheNextTick)
             EXPECT_EQ(run.ScanLine, 6);
             RunToEnd(run);
             EXPECT_EQ(run.HitCount, 25);
-            EXPECT_EQ(Docs.resultWindowCount(), 1);
+            EXPECT_EQ(docs.resultWindowCount(), 1);
         } else {
             EXPECT_TRUE(run.closed()) << c.what;
             EXPECT_FALSE(run.completed());
             if (c.keeps) {
                 ASSERT_EQ(ResultSlotsInUse(), std::vector<int>{-25}) << c.what;
-                EXPECT_EQ(Docs[-25].lineCount(), 3);
-                EXPECT_EQ(Docs[-25].netIndex, kNifty);
-                EXPECT_EQ(Docs.resultWindowCount(), 1);
+                EXPECT_EQ(docs[-25].lineCount(), 3);
+                EXPECT_EQ(docs[-25].netIndex, kNifty);
+                EXPECT_EQ(docs.resultWindowCount(), 1);
             } else {
                 EXPECT_TRUE(ResultSlotsInUse().empty()) << c.what;
-                EXPECT_EQ(Docs.resultWindowCount(), 0);
-                EXPECT_TRUE(Docs[-25].lines().empty());
-                EXPECT_TRUE(Docs[-25].linkSlot.empty());
+                EXPECT_EQ(docs.resultWindowCount(), 0);
+                EXPECT_TRUE(docs[-25].lines().empty());
+                EXPECT_TRUE(docs[-25].linkSlot.empty());
             }
         }
-        for (int s = kMinResultSlot; s <= -1; ++s) Docs.release(s);
+        for (int s = kMinResultSlot; s <= -1; ++s) docs.release(s);
     }
 }
 
@@ -349,7 +352,7 @@ TEST_F(SearchRunTest, StoppingWithoutHitsAsksOnce)
 {
     open(1, kNifty, "LIB", Records(10, 0));
     Criteria(11, {"hit"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     run.tick(kOneLine);
     run.requestStop();
     ui.answers = {Answer::Yes};
@@ -367,7 +370,7 @@ TEST_F(SearchRunTest, NoWindowWithTheColumnAsksToStopUntilYes)
     open(1, kPeople, "PEO", Records(10, 1));  // People has no size column
     open(2, 0, "", Records(10, 1));
     Criteria(14, {"1"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     EXPECT_EQ(run.ScanSlot, 51);
     run.tick(kAll);
     ASSERT_EQ(ui.messageTexts(), std::vector<std::string>{kNoColumnMessage});
@@ -391,23 +394,23 @@ TEST_F(SearchRunTest, ASetStopsGrowingAt10000LinesWithoutAWord)
     open(2, kNifty, "MORE", Records(5, 1));
     open(3, kPcvan, "P", Records(2, 1, true));
     Criteria(11, {"hit"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     RunToEnd(run);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(run.HitCount, kMaxRecords + 2);
-    EXPECT_EQ(Docs[-25].lineCount(), kMaxRecords);
-    EXPECT_EQ(Docs[-25].linkSlot.back(), 1);
-    EXPECT_EQ(Docs[-24].lineCount(), 2);
+    EXPECT_EQ(docs[-25].lineCount(), kMaxRecords);
+    EXPECT_EQ(docs[-25].linkSlot.back(), 1);
+    EXPECT_EQ(docs[-24].lineCount(), 2);
 }
 
 TEST_F(SearchRunTest, NoFreeResultSlot)
 {
     // 24 result windows are open: the first network gets the last slot, the second none.
-    for (int s = kMinResultSlot; s <= -2; ++s) trovel::test::OpenSlot(Docs, s, "open [result]");
+    for (int s = kMinResultSlot; s <= -2; ++s) trovel::test::OpenSlot(docs, s, "open [result]");
     open(1, kNifty, "LIB", Records(3, 1));
     open(2, kPcvan, "PLIB", Records(3, 1, true));
     Criteria(11, {"hit"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     run.tick(kAll);
     ASSERT_EQ(ui.messageTexts(), std::vector<std::string>{kNoFreeSlotMessage});
     EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
@@ -421,16 +424,16 @@ TEST_F(SearchRunTest, NoFreeResultSlot)
     run.tick(kAll);
     EXPECT_TRUE(run.closed());
     EXPECT_EQ(run.results(), std::vector<int>{-1});
-    EXPECT_EQ(Docs[-1].netIndex, kNifty);
-    EXPECT_EQ(Docs[-1].lineCount(), 3);
-    EXPECT_EQ(Docs.resultWindowCount(), 25);
+    EXPECT_EQ(docs[-1].netIndex, kNifty);
+    EXPECT_EQ(docs[-1].lineCount(), 3);
+    EXPECT_EQ(docs.resultWindowCount(), 25);
 }
 
 TEST_F(SearchRunTest, ATickHandlesLinesForItsTimeAndAtLeastOne)
 {
     open(1, kNifty, "LIB", Records(3000, 7));
     Criteria(11, {"hit"});
-    SearchRun run(request);
+    SearchRun run(docs, state.networks, state.sounds, request);
     run.tick({std::chrono::nanoseconds(0)});
     EXPECT_EQ(run.linesInLastTick(), 1);
     run.tick({std::chrono::hours(1), 100});
@@ -461,13 +464,13 @@ TEST_F(SearchRunTest, AResultIsSavedAsAResultFileAndReopenedWithItsLinks)
     open(1, kNifty, "FSAMPLE/3", records);
     Criteria(11, {"hit"});
     {
-        SearchRun run(request);
+        SearchRun run(docs, state.networks, state.sounds, request);
         RunToEnd(run);
-        OpenSearchResults(run.results());
+        OpenSearchResults(docs, run.results());
     }
-    DocSlot& r = Docs[-25];
+    DocSlot& r = docs[-25];
     r.path = dir + "/RESULT.DAT";
-    ASSERT_TRUE(SaveDocument(-25));
+    ASSERT_TRUE(SaveDocument(docs, -25, state.networks, settings));
     EXPECT_EQ(ToUtf8(r.title()), "NIFTY-Serve [検索結果]");  // saved: no "*"
     const std::string expected = "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n" + Sj("Msg1=検索方法:  データ名検索") +
                                  "\r\n" + Sj("Msg2=検索条件:  hit") + "\r\nFSAMPLE/3       " + records[0] +
@@ -476,12 +479,12 @@ TEST_F(SearchRunTest, AResultIsSavedAsAResultFileAndReopenedWithItsLinks)
 
     // A second data window with the same records: reopening links to the first equal record.
     open(2, kNifty, "COPY", records);
-    ASSERT_TRUE(CloseDocument(-25));
-    EXPECT_EQ(Docs.resultWindowCount(), 0);
+    ASSERT_TRUE(CloseDocument(state, -25));
+    EXPECT_EQ(docs.resultWindowCount(), 0);
     OpenedFiles opened;
-    OpenOneFile(dir + "/RESULT.DAT", opened);
-    ASSERT_EQ(Docs.resultWindowCount(), 1);
-    const DocSlot& again = Docs[-25];
+    OpenOneFile(state, dir + "/RESULT.DAT", opened);
+    ASSERT_EQ(docs.resultWindowCount(), 1);
+    const DocSlot& again = docs[-25];
     EXPECT_EQ(ToUtf8(again.caption()), "NIFTY-Serve [検索結果]");
     EXPECT_EQ(again.lineCount(), 2);
     EXPECT_EQ(again.linkSlot, (std::vector<int>{1, 1}));
@@ -489,7 +492,7 @@ TEST_F(SearchRunTest, AResultIsSavedAsAResultFileAndReopenedWithItsLinks)
     EXPECT_EQ(ToUtf8(again.msg2), "検索条件:  hit");
 
     // After the source record changes the line is no longer live.
-    Docs.setRecordText(1, 0, NiftyRecord(3, "changed"));
-    EXPECT_FALSE(IsLinkLive(Docs, -25, 1));
-    EXPECT_TRUE(IsLinkLive(Docs, -25, 2));
+    docs.setRecordText(1, 0, NiftyRecord(3, "changed"));
+    EXPECT_FALSE(IsLinkLive(docs, -25, 1));
+    EXPECT_TRUE(IsLinkLive(docs, -25, 2));
 }

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/app/startup.h"
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 #include "core/platform/instance_lock.h"
 #include "core/platform/profile.h"
 #include "core/prefs/sound_events.h"
@@ -26,8 +26,11 @@ const std::string kLibrary = "NetName=NIFTY-Serve\r\n  101 ABC01234 x\r\n";
 class Startup : public ::testing::Test {
 protected:
     trovel::test::ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::ScriptedHost ui;
-    void SetUp() override { EnsureDefaultWaves(); }
+    void SetUp() override { EnsureDefaultWaves(state.paths); }
 
     std::string dir() const { return home.dir().path().string(); }
     std::string write(const std::string& name, const std::string& bytes)
@@ -36,26 +39,27 @@ protected:
         fs::create_directories(p.parent_path());
         return home.dir().write(name, bytes);
     }
-    void endFile(int n, const std::string& path, const std::string& state = "")
+    void endFile(int n, const std::string& path, const std::string& windowState = "")
     {
-        WriteProfileString(IniPath, "EndFiles", "File" + std::to_string(n), *TryToSjis(path));
-        if (!state.empty()) WriteProfileString(IniPath, "EndFiles", "WindowState" + std::to_string(n), state);
+        WriteProfileString(state.paths.IniPath, "EndFiles", "File" + std::to_string(n), *TryToSjis(path));
+        if (!windowState.empty())
+            WriteProfileString(state.paths.IniPath, "EndFiles", "WindowState" + std::to_string(n), windowState);
     }
     std::vector<std::string> openPaths() const
     {
         std::vector<std::string> out;
         for (int s = 1; s <= kMaxDataSlot; ++s)
-            if (Docs[s].occupied()) out.push_back(Docs[s].path);
+            if (docs[s].occupied()) out.push_back(docs[s].path);
         return out;
     }
     std::vector<std::string> states() const
     {
         std::vector<std::string> out;
         std::copy_if(ui.views.begin(), ui.views.end(), std::back_inserter(out),
-                     [](const std::string& v) { return v.rfind("state ", 0) == 0; });
+                     [&](const std::string& v) { return v.rfind("state ", 0) == 0; });
         return out;
     }
-    std::string command() const { return ReadProfileString(IniPath, "Settei", "Command"); }
+    std::string command() const { return ReadProfileString(state.paths.IniPath, "Settei", "Command"); }
 };
 
 // Runs a test body in another current directory and goes back afterwards.
@@ -106,10 +110,10 @@ TEST_F(Startup, FilesFromTheShellAllOpenAndRelativeOnesAreRememberedByTheirFullP
         spec = CommandLineSpec({"a.dat", "b.dat"});
     }
     ASSERT_TRUE(SpecNamesAFile(spec));
-    ReopenAtStart(spec);
+    ReopenAtStart(state, spec);
     EXPECT_EQ(openPaths(), (std::vector<std::string>{dir() + "/data/a.dat", dir() + "/data/b.dat"}));
-    EXPECT_EQ(DatDir, dir() + "/data");
-    EXPECT_EQ(RecentFiles[1], dir() + "/data a.dat b.dat");
+    EXPECT_EQ(settings.DatDir, dir() + "/data");
+    EXPECT_EQ(settings.RecentFiles[1], dir() + "/data a.dat b.dat");
 }
 
 TEST_F(Startup, ASpecificationNamesAFileWhenOneOfItsFilesExists)
@@ -131,14 +135,14 @@ TEST_F(Startup, ASpecificationNamesAFileWhenOneOfItsFilesExists)
 TEST_F(Startup, ASecondInstanceHandsItsFileOverAndTheFirstTakesItOnce)
 {
     const std::string p = write("データ.dat", kLibrary);
-    EXPECT_EQ(HandleSecondInstance(p), SecondInstance::HandedOver);
+    EXPECT_EQ(HandleSecondInstance(state.paths, state.sounds, p), SecondInstance::HandedOver);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.sounds.empty());
     EXPECT_EQ(command(), *TryToSjis(p));  // stored in Shift-JIS like every path of QX.INI
 
-    EXPECT_EQ(TakeHandedOverCommand(), p);
+    EXPECT_EQ(TakeHandedOverCommand(state.paths), p);
     EXPECT_EQ(command(), "");  // cleared before it was returned
-    EXPECT_EQ(TakeHandedOverCommand(), "");
+    EXPECT_EQ(TakeHandedOverCommand(state.paths), "");
 }
 
 TEST_F(Startup, ASecondInstanceWithoutAFileIsRefused)
@@ -155,13 +159,15 @@ TEST_F(Startup, ASecondInstanceWithoutAFileIsRefused)
     for (const Case& c : cases) {
         ui.messages.clear();
         ui.sounds.clear();
-        SoundVis = c.sound;
-        EXPECT_EQ(HandleSecondInstance(c.commandLine), SecondInstance::Refused) << c.commandLine;
+        settings.SoundVis = c.sound;
+        EXPECT_EQ(HandleSecondInstance(state.paths, state.sounds, c.commandLine), SecondInstance::Refused)
+            << c.commandLine;
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "このプログラムは複数起動できない設定になっています！");
         EXPECT_EQ(ui.messages[0].buttons, Buttons::Ok);
         EXPECT_EQ(ui.messages[0].icon, Icon::Critical);
-        EXPECT_EQ(ui.sounds, c.sound ? std::vector<std::string>{WindowsDir + "chord.wav"} : std::vector<std::string>{});
+        EXPECT_EQ(ui.sounds, c.sound ? std::vector<std::string>{state.paths.WindowsDir + "chord.wav"}
+                                     : std::vector<std::string>{});
         EXPECT_EQ(command(), "");
     }
 }
@@ -170,25 +176,25 @@ TEST_F(Startup, AFileThatCannotBeHandedOverIsRefusedInsteadOfLost)
 {
     // Shift-JIS cannot hold the name, so QX.INI cannot carry it.
     const std::string odd = write("\xF0\x9F\x98\x80.dat", kLibrary);
-    EXPECT_EQ(HandleSecondInstance(odd), SecondInstance::Refused);
+    EXPECT_EQ(HandleSecondInstance(state.paths, state.sounds, odd), SecondInstance::Refused);
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{kRefusalText});
 
     // QX.INI cannot be written.
     const std::string p = write("a.dat", kLibrary);
-    WriteProfileString(IniPath, "Settei", "SoundVis", "1");
-    fs::permissions(IniPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    WriteProfileString(state.paths.IniPath, "Settei", "SoundVis", "1");
+    fs::permissions(state.paths.IniPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ui.messages.clear();
-    EXPECT_EQ(HandleSecondInstance(p), SecondInstance::Refused);
+    EXPECT_EQ(HandleSecondInstance(state.paths, state.sounds, p), SecondInstance::Refused);
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{kRefusalText});
     EXPECT_EQ(command(), "");
 }
 
 TEST_F(Startup, AHandOverThatCannotBeClearedIsNotTakenAgainAndAgain)
 {
-    WriteProfileString(IniPath, "Settei", "Command", "/d/a.dat");
-    fs::permissions(IniPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(TakeHandedOverCommand(), "");
-    EXPECT_EQ(TakeHandedOverCommand(), "");
+    WriteProfileString(state.paths.IniPath, "Settei", "Command", "/d/a.dat");
+    fs::permissions(state.paths.IniPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(TakeHandedOverCommand(state.paths), "");
+    EXPECT_EQ(TakeHandedOverCommand(state.paths), "");
     EXPECT_EQ(command(), "/d/a.dat");
 }
 
@@ -213,20 +219,19 @@ TEST(InstanceLockTest, OnlyTheFirstHolderOfTheLockFileRuns)
 
 TEST(LogoHandshakeTest, TheSecondOfTheTwoTimersFinishesTheStartupOnce)
 {
-    LogoReady = 0;
-    EXPECT_FALSE(LogoHandshake());
-    EXPECT_TRUE(LogoHandshake());
-    EXPECT_FALSE(LogoHandshake());
-    EXPECT_FALSE(LogoHandshake());
-    LogoReady = 0;  // a new logo window starts again
-    EXPECT_FALSE(LogoHandshake());
-    EXPECT_TRUE(LogoHandshake());
-    LogoReady = 0;
+    LogoHandshake logo;
+    EXPECT_FALSE(logo.done());
+    EXPECT_TRUE(logo.done());
+    EXPECT_FALSE(logo.done());
+    EXPECT_FALSE(logo.done());
+    LogoHandshake next;  // a new logo window starts again
+    EXPECT_FALSE(next.done());
+    EXPECT_TRUE(next.done());
 }
 
 TEST_F(Startup, TheFilesOfTheLastRunAreReopenedWithTheirWindowStates)
 {
-    EndFileOpen = 1;
+    settings.EndFileOpen = 1;
     const std::string a = write("a.dat", kLibrary);
     const std::string lower = write("lower.dat", "netname=pc-van\r\nx\r\n");
     const std::string b = write("b.dat", kLibrary);
@@ -238,14 +243,14 @@ TEST_F(Startup, TheFilesOfTheLastRunAreReopenedWithTheirWindowStates)
     endFile(9, b, "1");
     endFile(12, write("empty.dat", ""), "2");
 
-    ReopenAtStart("");
+    ReopenAtStart(state, "");
     EXPECT_EQ(openPaths(), (std::vector<std::string>{a, lower, b}));
     EXPECT_EQ(states(), (std::vector<std::string>{"state 1 2", "state 3 1"}));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(Docs.resultWindowCount(), 0);
-    EXPECT_EQ(RecentFiles[1], "");  // files of the last run never enter the recent list
-    EXPECT_EQ(BatchMode, 0);
-    EXPECT_EQ(OpenAbort, 0);
+    EXPECT_EQ(docs.resultWindowCount(), 0);
+    EXPECT_EQ(settings.RecentFiles[1], "");  // files of the last run never enter the recent list
+    EXPECT_EQ(state.session.BatchMode, 0);
+    EXPECT_EQ(state.session.OpenAbort, 0);
 }
 
 TEST_F(Startup, TheCommandLineOpensFirstAndIsRemembered)
@@ -254,21 +259,21 @@ TEST_F(Startup, TheCommandLineOpensFirstAndIsRemembered)
     const std::string a = write("a.dat", kLibrary);
     endFile(1, a, "1");
 
-    ReopenAtStart(cl);  // EndFileOpen 0: only the command line
+    ReopenAtStart(state, cl);  // EndFileOpen 0: only the command line
     EXPECT_EQ(openPaths(), std::vector<std::string>{cl});
-    EXPECT_EQ(RecentFiles[1], cl);
+    EXPECT_EQ(settings.RecentFiles[1], cl);
 
-    mnuFileCloseAll_Click();
-    EndFileOpen = 1;
-    ReopenAtStart(cl);
+    CloseAllDocuments(state);
+    settings.EndFileOpen = 1;
+    ReopenAtStart(state, cl);
     EXPECT_EQ(openPaths(), (std::vector<std::string>{cl, a}));
     EXPECT_EQ(states(), std::vector<std::string>{"state 2 1"});
-    EXPECT_EQ(RecentFiles[2], "");
+    EXPECT_EQ(settings.RecentFiles[2], "");
 
     // A command line naming no file is passed over without a message.
-    mnuFileCloseAll_Click();
+    CloseAllDocuments(state);
     ui.messages.clear();
-    ReopenAtStart(dir() + "/missing.dat");
+    ReopenAtStart(state, dir() + "/missing.dat");
     EXPECT_EQ(openPaths(), std::vector<std::string>{a});
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -276,46 +281,46 @@ TEST_F(Startup, TheCommandLineOpensFirstAndIsRemembered)
 TEST_F(Startup, AWindowLimitEndsTheRestoreAtThatFile)
 {
     for (int i = 0; i < 49; ++i) write("fill/f" + std::to_string(100 + i) + ".dat", kLibrary);
-    EndFileOpen = 1;
+    settings.EndFileOpen = 1;
     endFile(1, write("x.dat", kLibrary), "0");
     endFile(2, write("y.dat", kLibrary), "2");
     endFile(3, write("z.dat", kLibrary), "2");
-    ReopenAtStart(dir() + "/fill/*.dat");
-    EXPECT_EQ(Docs.dataWindowCount(), 50);
-    EXPECT_EQ(Docs[50].path, dir() + "/x.dat");
+    ReopenAtStart(state, dir() + "/fill/*.dat");
+    EXPECT_EQ(docs.dataWindowCount(), 50);
+    EXPECT_EQ(docs[50].path, dir() + "/x.dat");
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
     EXPECT_TRUE(states().empty());  // the state of y.dat went to no window
-    EXPECT_EQ(BatchMode, 0);
-    EXPECT_EQ(OpenAbort, 0);
+    EXPECT_EQ(state.session.BatchMode, 0);
+    EXPECT_EQ(state.session.OpenAbort, 0);
 
     // A command line that reaches the limit itself leaves the last run's files alone.
-    mnuFileCloseAll_Click();
+    CloseAllDocuments(state);
     ui.messages.clear();
     write("fill/f149.dat", kLibrary);
     write("fill/f150.dat", kLibrary);
-    ReopenAtStart(dir() + "/fill/*.dat");
-    EXPECT_EQ(Docs.dataWindowCount(), 50);
-    EXPECT_EQ(Docs[50].path, dir() + "/fill/f149.dat");
+    ReopenAtStart(state, dir() + "/fill/*.dat");
+    EXPECT_EQ(docs.dataWindowCount(), 50);
+    EXPECT_EQ(docs[50].path, dir() + "/fill/f149.dat");
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"50個以上ウィンドウを表示できません。"});
 }
 
 TEST_F(Startup, AWindowStateGoesOnlyToTheWindowItsFileOpened)
 {
-    EndFileOpen = 1;
+    settings.EndFileOpen = 1;
     const std::string a = write("a.dat", kLibrary);
     endFile(1, a, "0");
     endFile(2, a, "2");  // a second window on the same file; the question is answered No
     endFile(3, write("odd.dat", "NetName=Nowhere\r\nx\r\n"), "1");  // its network dialog is cancelled
-    ReopenAtStart("");
+    ReopenAtStart(state, "");
     EXPECT_EQ(openPaths(), std::vector<std::string>{a});
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(states().empty());
 
     // Yes opens the second window, which gets its state.
-    mnuFileCloseAll_Click();
+    CloseAllDocuments(state);
     ui.messages.clear();
     ui.answers = {Answer::Yes};
-    ReopenAtStart("");
+    ReopenAtStart(state, "");
     EXPECT_EQ(openPaths(), (std::vector<std::string>{a, a}));
     EXPECT_EQ(states(), std::vector<std::string>{"state 2 2"});
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/text/codec.h"
@@ -76,8 +76,8 @@ TEST_F(Tokyo, TheTitleBlockAboveTheAddressNamesTheBoard)
         reset();
         open(1, "BOARD01", {R(3)});
         import(Board(c.block) + Lines{E(4)});
-        EXPECT_EQ(Docs[1].msg1, Sj(c.msg1)) << c.what;
-        EXPECT_EQ(Docs[1].msg2, Sj(c.msg2)) << c.what;
+        EXPECT_EQ(docs[1].msg1, Sj(c.msg1)) << c.what;
+        EXPECT_EQ(docs[1].msg2, Sj(c.msg2)) << c.what;
         EXPECT_EQ(texts(1), (Lines{R(4), R(3)})) << c.what;
     }
 }
@@ -89,7 +89,7 @@ TEST_F(Tokyo, ANewBoardIsProposedUnderItsIdentifier)
     import(Board({kRule, "題", kRule}) + Lines{E(5), E(4)}, "tokyo.log");
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "「TOKYO.LOG」に「BOARD01」のデータが見つかりました。\n追加しますか？");
-    const DocSlot& d = Docs[3];
+    const DocSlot& d = docs[3];
     EXPECT_EQ(d.command, "BOARD01");
     EXPECT_EQ(d.path, "");
     EXPECT_EQ(d.proposedName, "BOARD01.DAT");
@@ -104,9 +104,9 @@ TEST_F(Tokyo, ANewBoardIsProposedUnderItsIdentifier)
     open(1, "  BOARD01 ", {});
     import(Board({kRule, "題", kRule}) + Lines{E(5)} + Board({kRule, "別", kRule}, "../x") + Lines{E(2)});
     EXPECT_EQ(texts(1), Lines{R(5)});
-    EXPECT_EQ(Docs[2].command, "../x");
-    EXPECT_EQ(Docs[2].path, "");
-    EXPECT_EQ(Docs[2].proposedName, ".._x.DAT");
+    EXPECT_EQ(docs[2].command, "../x");
+    EXPECT_EQ(docs[2].path, "");
+    EXPECT_EQ(docs[2].proposedName, ".._x.DAT");
 
     // Declined: the board's entries are passed over without asking again.
     reset();
@@ -148,7 +148,7 @@ TEST_F(Tokyo, EntriesAreLookedUpByTheirDotFilledNumbers)
         EXPECT_EQ(r.added, c.added) << c.what;
         EXPECT_EQ(r.deleted, c.deleted) << c.what;
         EXPECT_EQ(r.updated, 0) << c.what;
-        EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount()) << c.what;
+        EXPECT_EQ(docs.totals().lineCount, docs[1].lineCount()) << c.what;
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(Tokyo, BadLogsDoNoHarm)
 {
     open(1, "BOARD01", {R(9)});
     // Records out of order, so that the merge looks the place up one record after another.
-    Docs.appendRecord(1, R(20));
+    docs.appendRecord(1, R(20));
     std::string log;
     for (const std::string& l : Board({kRule, "題", kRule})) log += ToSjis(l) + "\r\n";
     for (int i = 0; i < 200000; ++i) log.push_back(static_cast<char>((i * 7919 + (i >> 3)) & 0xFF));
@@ -196,9 +196,9 @@ TEST_F(Tokyo, BadLogsDoNoHarm)
     log += Sj("･･-12  96-05-03 12:00    ABC01234  負の番号") + "\r\n";  // a number below 0
     log += std::string(8 << 20, '@') + "Direct-Jump\r";                 // an endless line
     log += Sj("Direct-Jump: @BOARD01") + "\n" + R(8) + "\r\n" + R(7).substr(0, 37) + "\x88";
-    const ImportResult r = RunImport({home.dir().write("bad.log", log)});
+    const ImportResult r = RunImport(state, {home.dir().write("bad.log", log)});
     EXPECT_EQ(texts(1)[0], R(9));
     EXPECT_EQ(texts(1).back(), Sj("･･-12  96-05-03 12:00    ABC01234  負の番号"));
     EXPECT_GE(r.added, 3);
-    EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount());
+    EXPECT_EQ(docs.totals().lineCount, docs[1].lineCount());
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/command_states.h"
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/app/status_layout.h"
 #include "core/app/status_text.h"
 #include "core/app/toolbar_model.h"
@@ -83,32 +83,35 @@ TEST(StatusBarModel, LayoutFromTheRightEdge)
 TEST(StatusBarModel, CommandStatesAndCounters)
 {
     trovel::test::ProgramHome home;
-    EXPECT_EQ(RowCounterText(), "    0/    0");
-    EXPECT_FALSE(MenuEnabled(Cmd::FileClose));
-    EXPECT_FALSE(MenuEnabled(Cmd::SearchID));
-    EXPECT_TRUE(MenuEnabled(Cmd::FileOpen));
-    EXPECT_FALSE(ButtonEnabled(9));
-    RecentFiles[1] = "/d/a.dat";
-    EXPECT_TRUE(ButtonEnabled(9));
-    EXPECT_FALSE(ButtonEnabled(10));
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
+    EXPECT_EQ(RowCounterText(docs), "    0/    0");
+    EXPECT_FALSE(MenuEnabled(docs, Cmd::FileClose));
+    EXPECT_FALSE(MenuEnabled(docs, Cmd::SearchID));
+    EXPECT_TRUE(MenuEnabled(docs, Cmd::FileOpen));
+    EXPECT_FALSE(ButtonEnabled(state, 9));
+    settings.RecentFiles[1] = "/d/a.dat";
+    EXPECT_TRUE(ButtonEnabled(state, 9));
+    EXPECT_FALSE(ButtonEnabled(state, 10));
     // Only a result window: copy works from the menu but not from its button.
-    trovel::test::OpenSlot(Docs, -1, "x [y]");
-    EXPECT_TRUE(MenuEnabled(Cmd::EditCopy));
-    EXPECT_FALSE(ButtonEnabled(15));
-    EXPECT_FALSE(MenuEnabled(Cmd::OptMark));
-    EXPECT_TRUE(ButtonEnabled(1));
-    Docs.appendRecord(-1, "r");
-    Docs.setCurrentSlot(-1);
+    trovel::test::OpenSlot(docs, -1, "x [y]");
+    EXPECT_TRUE(MenuEnabled(docs, Cmd::EditCopy));
+    EXPECT_FALSE(ButtonEnabled(state, 15));
+    EXPECT_FALSE(MenuEnabled(docs, Cmd::OptMark));
+    EXPECT_TRUE(ButtonEnabled(state, 1));
+    docs.appendRecord(-1, "r");
+    docs.setCurrentSlot(-1);
     // Saved marks in data slots that have no window yet: the totals count them all the same.
-    for (int n = 0; n < 123456; ++n) Docs.appendRecord(1 + n / kMaxRecords, "m", kSavedMark);
-    EXPECT_EQ(SavedMarkCounterText(), "    ?/123456");
-    EXPECT_EQ(RowCounterText(), "    1/    1");
-    EXPECT_FALSE(ButtonEnabled(30));
-    Docs.open(1);
-    EXPECT_TRUE(ButtonEnabled(30));
-    EXPECT_EQ(MenuOpenHelp(0), "データファイルを開きます。");
-    EXPECT_EQ(MenuOpenHelp(2), "ツールバーの表示有無");
-    InsertMode = false;
-    EXPECT_EQ(InsertIndicatorText(), "上書");
-    EXPECT_EQ(HelpOverInsertIndicator(), "ここをｸｲｯｸするか「INS」を押すと 挿入 に変わります。");
+    for (int n = 0; n < 123456; ++n) docs.appendRecord(1 + n / kMaxRecords, "m", kSavedMark);
+    EXPECT_EQ(SavedMarkCounterText(docs), "    ?/123456");
+    EXPECT_EQ(RowCounterText(docs), "    1/    1");
+    EXPECT_FALSE(ButtonEnabled(state, 30));
+    docs.open(1);
+    EXPECT_TRUE(ButtonEnabled(state, 30));
+    EXPECT_EQ(MenuOpenHelp(state.toolButtons, 0), "データファイルを開きます。");
+    EXPECT_EQ(MenuOpenHelp(state.toolButtons, 2), "ツールバーの表示有無");
+    state.session.InsertMode = false;
+    EXPECT_EQ(InsertIndicatorText(state.session.InsertMode), "上書");
+    EXPECT_EQ(HelpOverInsertIndicator(state.session.InsertMode), "ここをｸｲｯｸするか「INS」を押すと 挿入 に変わります。");
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/text/codec.h"
@@ -52,7 +52,7 @@ TEST_F(Yui, ALibraryHeaderLeadsToTheSlotOfItsNumber)
         EXPECT_EQ(texts(1), Lines{R(3)}) << command;
         EXPECT_EQ(r.added, 2);
         EXPECT_EQ(r.updated, 1);
-        EXPECT_EQ(Docs[2].msg1, Sj(kHeader)) << command;
+        EXPECT_EQ(docs[2].msg1, Sj(kHeader)) << command;
         EXPECT_EQ(ui.messages.size(), 1u) << command;  // the report only
     }
 }
@@ -63,7 +63,7 @@ TEST_F(Yui, ANewLibraryIsProposedAsFAndItsNumber)
     import({kBanner, "0050: F050 ツール", E(2), E(1)}, "yui.log");
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "「YUI.LOG」に「50」のデータが見つかりました。\n追加しますか？");
-    const DocSlot& d = Docs[2];
+    const DocSlot& d = docs[2];
     EXPECT_EQ(d.command, "50");
     EXPECT_EQ(d.path, "");
     EXPECT_EQ(d.proposedName, "F50.DAT");
@@ -78,7 +78,7 @@ TEST_F(Yui, ANewLibraryIsProposedAsFAndItsNumber)
     const ImportResult r = import({kBanner, kHeader, E(2), E(1)});
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(r.added, 0);
-    EXPECT_FALSE(Docs[1].occupied());
+    EXPECT_FALSE(docs[1].occupied());
 }
 
 TEST_F(Yui, OnlyEntriesUnderALibraryHeaderAreMerged)
@@ -111,17 +111,17 @@ TEST_F(Yui, OnlyEntriesUnderALibraryHeaderAreMerged)
 
 TEST_F(Yui, TheDeletionFlagRemovesOrAdds)
 {
-    const std::string list = ProgramDir + "QX960503.DAT";
+    const std::string list = state.paths.ProgramDir + "QX960503.DAT";
     open(1, "50", {R(30), R(28), R(26)});
-    Docs.setMark(1, 2, kSavedMark);
+    docs.setMark(1, 2, kSavedMark);
     const ImportResult r = import({kBanner, kHeader, E(28, 1, true), E(27, 1, true), E(29), E(30, 5)});
     EXPECT_EQ(texts(1), (Lines{R(30, 5), R(29), R(27, 1, true), R(26)}));
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(r.deleted, 1);
     EXPECT_EQ(r.updated, 1);
     EXPECT_EQ(trovel::test::ReadBytes(list), "[QX Kill DATA 1996/05/03]\r\n" + Sj("ゆいNET") + " 50 " + R(28) + "\r\n");
-    EXPECT_EQ(Docs.totals().lineCount, 4);
-    EXPECT_EQ(Docs.totals().savedMarkCount, 0);
+    EXPECT_EQ(docs.totals().lineCount, 4);
+    EXPECT_EQ(docs.totals().savedMarkCount, 0);
 }
 
 TEST_F(Yui, BadLogsDoNoHarm)
@@ -132,9 +132,9 @@ TEST_F(Yui, BadLogsDoNoHarm)
     log += "\r" + std::string(8 << 20, '\xE0');   // an endless line of lead bytes
     log += "\n" + ToSjis(kHeader) + "\r" + R(8);  // lone CR and LF
     log += "\r\n" + R(7).substr(0, 45) + "\x81";  // cut inside a character
-    const ImportResult r = RunImport({home.dir().write("bad.log", log)});
+    const ImportResult r = RunImport(state, {home.dir().write("bad.log", log)});
     EXPECT_GE(r.added, 2);
     EXPECT_EQ(texts(1)[0], R(9));
     EXPECT_EQ(texts(1)[1], R(8));
-    EXPECT_EQ(Docs.totals().lineCount, Docs[1].lineCount());
+    EXPECT_EQ(docs.totals().lineCount, docs[1].lineCount());
 }

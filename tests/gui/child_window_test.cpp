@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 #include "core/platform/filespec.h"
 #include "core/text/codec.h"
 #include "gui/cell_text.h"
@@ -63,21 +63,21 @@ TEST_F(ChildWindow, KeysMoveTheSelectionAndToggleMarks)
     key(c, Qt::Key_Down);
     key(c, Qt::Key_Down);
     key(c, Qt::Key_Down);  // row 2 is the last record: nothing more
-    EXPECT_EQ(Docs[c->slot()].selRow, 2);
+    EXPECT_EQ(docs[c->slot()].selRow, 2);
     EXPECT_EQ(w->statusPanel()->counterText(0), "    3/    3");
     key(c, Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(Docs[c->slot()].selRow, 2);
+    EXPECT_EQ(docs[c->slot()].selRow, 2);
     key(c, Qt::Key_M, Qt::ShiftModifier);
-    EXPECT_EQ(Docs[c->slot()].marks()[2], kNewMark);
+    EXPECT_EQ(docs[c->slot()].marks()[2], kNewMark);
     EXPECT_EQ(c->windowTitle(), "*NIFTY-Serve [LIB3.DAT]");
     EXPECT_EQ(w->statusPanel()->counterText(2), "    1/    1");
     key(c, Qt::Key_Tab);  // Tab toggles instead of moving the focus
-    EXPECT_EQ(Docs[c->slot()].marks()[2], kUnmarked);
+    EXPECT_EQ(docs[c->slot()].marks()[2], kUnmarked);
     key(c, Qt::Key_M, Qt::ControlModifier);
-    EXPECT_EQ(Docs[c->slot()].marks()[2], kUnmarked);
+    EXPECT_EQ(docs[c->slot()].marks()[2], kUnmarked);
     key(c, Qt::Key_End);
-    EXPECT_EQ(Docs[c->slot()].topLine, 3);
-    EXPECT_EQ(Docs[c->slot()].selRow, 0);
+    EXPECT_EQ(docs[c->slot()].topLine, 3);
+    EXPECT_EQ(docs[c->slot()].selRow, 0);
     w->runCommand(Cmd::EditCopy);
     EXPECT_EQ(QApplication::clipboard()->text(),
               QString::fromUtf8("    1 ABC00001 96/05/03   12345   12   SAMPLE01.LZH 通信ソフト"));
@@ -99,17 +99,17 @@ TEST_F(ChildWindow, ScrollingDrawsTheSameAsAFullRedraw)
         c->repaint();
         return onScreen();
     };
-    Docs[c->slot()].selRow = c->view().visibleRows() - 1;
+    docs[c->slot()].selRow = c->view().visibleRows() - 1;
     fullRedraw();
     for (int i = 0; i < 5; ++i) key(c, Qt::Key_Down);  // scrolls: the selection stays on the last row
     const QImage down = onScreen();
     EXPECT_TRUE(down == fullRedraw());
-    Docs[c->slot()].selRow = 0;
+    docs[c->slot()].selRow = 0;
     fullRedraw();
     for (int i = 0; i < 3; ++i) key(c, Qt::Key_Up);  // scrolls the other way
     const QImage up = onScreen();
     EXPECT_TRUE(up == fullRedraw());
-    EXPECT_EQ(Docs[c->slot()].topLine, 3);
+    EXPECT_EQ(docs[c->slot()].topLine, 3);
 }
 
 TEST_F(ChildWindow, ClosingAChangedWindowAsksAndCancelKeepsIt)
@@ -127,7 +127,7 @@ TEST_F(ChildWindow, ClosingAChangedWindowAsksAndCancelKeepsIt)
     w->subWindow(slot)->close();
     QApplication::processEvents();
     EXPECT_EQ(w->child(slot), nullptr);
-    EXPECT_EQ(Docs.dataWindowCount(), 0);
+    EXPECT_EQ(docs.dataWindowCount(), 0);
     EXPECT_FALSE(w->action(Cmd::FileClose)->isEnabled());
     EXPECT_EQ(w->statusPanel()->counterText(1), "    0/    0");
 }

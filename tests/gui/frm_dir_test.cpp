@@ -35,6 +35,9 @@ protected:
     }
     void TearDown() override { fs::current_path(saved_); }
 
+    // The picker's memory of the drives, fresh for each test.
+    DriveDirectories lastDirs_;
+
     static QListWidget* List(QWidget* d) { return d->findChild<QListWidget*>("Dir1"); }
     static int Row(QWidget* d, const QString& name)
     {
@@ -51,7 +54,7 @@ protected:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
     // Runs Pick() with `script` acting on the modal dialog once it is shown.
-    static std::string PickWith(std::function<void(frmDir*)> script)
+    std::string PickWith(std::function<void(frmDir*)> script)
     {
         QTimer::singleShot(0, [script] {
             auto* d = qobject_cast<frmDir*>(QApplication::activeModalWidget());
@@ -65,7 +68,7 @@ protected:
                 d->done(QDialog::Rejected);
             }
         });
-        return frmDir::Pick(nullptr);
+        return frmDir::Pick(lastDirs_, nullptr);
     }
 
     test::ScriptedHost host_;
@@ -78,7 +81,7 @@ private:
 
 TEST_F(FrmDirTest, CaptionLabelsAndButtons)
 {
-    frmDir d(nullptr, {"/"});
+    frmDir d(lastDirs_, nullptr, {"/"});
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("出力先ﾃﾞｨﾚｸﾄﾘ"));
     auto* dirLabel = d.findChild<QLabel*>("lblDirectory");
     auto* driveLabel = d.findChild<QLabel*>("lblDrive");
@@ -99,7 +102,7 @@ TEST_F(FrmDirTest, CaptionLabelsAndButtons)
 
 TEST_F(FrmDirTest, TheListShowsTheModelAndFollowsBrowsing)
 {
-    frmDir d(nullptr, {"/"});
+    frmDir d(lastDirs_, nullptr, {"/"});
     d.show();
     QListWidget* list = List(&d);
     auto* current = d.findChild<QLabel*>("lblCurrent");
@@ -157,7 +160,7 @@ TEST_F(FrmDirTest, EscapeOnAnyControlCancelsAndKeepsTheBrowsedDirectory)
 TEST_F(FrmDirTest, AFailedDriveShowsTheErrorAndTheDriveListGoesBack)
 {
     const std::string missing = base_ + "/missing";
-    frmDir d(nullptr, {"/", missing});
+    frmDir d(lastDirs_, nullptr, {"/", missing});
     auto* drives = d.findChild<QComboBox*>("Drive1");
     ASSERT_EQ(drives->count(), 2);
     EXPECT_EQ(drives->itemText(1).toStdString(), missing);

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/prefs/sound_events.h"
 #include "gui/frm_dir.h"
 #include "gui/overwrite_line_edit.h"
@@ -35,9 +35,9 @@ protected:
         markNew(tools, 49, 50);
         games = open("GAMES.DAT", test::LibraryFile(Sj("東京BBS"), "GAMES", 120));
         markNew(games, 3, 9);
-        MacroDir = out.path().string();
-        EnsureDefaultWaves();
-        SoundEvents[kSoundDownList].wave = "tada.wav";
+        settings.MacroDir = out.path().string();
+        EnsureDefaultWaves(state.paths);
+        settings.SoundWaves[kSoundDownList] = "tada.wav";
     }
     void TearDown() override
     {
@@ -62,7 +62,7 @@ protected:
                 d->done(QDialog::Rejected);
             }
         });
-        frmMacro::ShowModal(w.get());
+        frmMacro::ShowModal(state, w.get());
         return leftOpen;
     }
     static void retype(QLineEdit* box, const QString& text)
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(FrmMacroTest, LoadsTheNetworksNamesAndDirectory)
 {
-    frmMacro d(w.get());
+    frmMacro d(state, w.get());
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("ﾀﾞｳﾝﾛｰﾄﾞﾘｽﾄ(AUTOMATE用)作成"));
     EXPECT_EQ(d.Frame1(0)->title(), QString::fromUtf8("作成するﾈｯﾄ(&N)"));
     EXPECT_EQ(d.Frame1(1)->title(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
@@ -96,7 +96,7 @@ TEST_F(FrmMacroTest, LoadsTheNetworksNamesAndDirectory)
         EXPECT_EQ(d.Check1(k)->isEnabled(), marked);
         EXPECT_EQ(d.Text1(k)->isEnabled(), marked);
     }
-    EXPECT_EQ(d.Text2()->text().toStdString(), MacroDir);
+    EXPECT_EQ(d.Text2()->text().toStdString(), settings.MacroDir);
     EXPECT_TRUE(d.Command1()->isEnabled());
     d.show();
     QApplication::processEvents();
@@ -108,7 +108,7 @@ TEST_F(FrmMacroTest, LoadsTheNetworksNamesAndDirectory)
 
 TEST_F(FrmMacroTest, OkFollowsTheTicksTheNamesAndTheDirectory)
 {
-    frmMacro d(w.get());
+    frmMacro d(state, w.get());
     d.show();
     QTest::mouseClick(d.Check1(0), Qt::LeftButton);
     QTest::mouseClick(d.Check1(4), Qt::LeftButton);
@@ -141,12 +141,12 @@ TEST_F(FrmMacroTest, OkWritesTheListsAndCloses)
     EXPECT_EQ(test::ReadBytes(outFile("NI960503.DAT")),
               "[AUTOMATE.MAC NIFTY-Serve]\r\nFSAMPLE/3 291,290,289\r\nFSAMPLE/7 80\r\n");
     EXPECT_EQ(test::ReadBytes(outFile("PC960503.DAT")), "[AUTOMATE.MAC PC-VAN]\r\nSIG TOOLS 2 2,1\r\n");
-    EXPECT_EQ(ui.sounds, (std::vector<std::string>{WindowsDir + "tada.wav"}));
+    EXPECT_EQ(ui.sounds, (std::vector<std::string>{state.paths.WindowsDir + "tada.wav"}));
     EXPECT_TRUE(ui.messages.empty());
     // Marks and titles stay as they were.
     EXPECT_EQ(test::ReadBytes(outFile("TK960503.DAT")),
               Sj("[AUTOMATE.MAC 東京BBS]\r\nGAMES 118,117,116,115,114,113,112\r\n"));
-    EXPECT_EQ(Docs.totals().newMarkCount, 13);
+    EXPECT_EQ(docs.totals().newMarkCount, 13);
     EXPECT_EQ(title(lib3), "NIFTY-Serve [LIB3.DAT]");
 }
 
@@ -163,7 +163,7 @@ TEST_F(FrmMacroTest, ADirectoryMessageKeepsTheDialogOpenAndAFinalSlashIsCut)
     EXPECT_EQ(shown.toStdString(), missing);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"}));
     EXPECT_FALSE(fs::exists(outFile("NI960503.DAT")));
-    EXPECT_EQ(MacroDir, out.path().string());
+    EXPECT_EQ(settings.MacroDir, out.path().string());
 }
 
 TEST_F(FrmMacroTest, AnswerNoToTheOverwriteQuestionKeepsTheDialogOpen)
@@ -193,7 +193,7 @@ TEST_F(FrmMacroTest, BrowseTakesTheDirectoryOfThePicker)
     const fs::path saved = fs::current_path();
     const std::string base = fs::canonical(out.path()).string();
     fs::create_directory(base + "/Sub");
-    MacroDir = base;
+    settings.MacroDir = base;
     auto inPicker = [](std::function<void(frmDir*)> script) {
         QTimer::singleShot(0, [script] {
             auto* p = qobject_cast<frmDir*>(QApplication::activeModalWidget());

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "gui/colours.h"
 #include "gui/status_bar.h"
 #include "main_window_fixture.h"
@@ -42,13 +42,13 @@ protected:
                 d->done(QDialog::Rejected);
             }
         });
-        frmMark::ShowModal(w.get());
+        frmMark::ShowModal(state, w.get());
     }
 };
 
 TEST_F(FrmMarkTest, CaptionsCarryTheCountsInTheColoursOfTheirRows)
 {
-    frmMark d(w.get());
+    frmMark d(state, w.get());
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("マーク変更"));
     EXPECT_EQ(d.Frame1(0)->title(), QString::fromUtf8("変更前(&U)"));
     EXPECT_EQ(d.Frame1(1)->title(), QString::fromUtf8("変更後(&D)"));
@@ -96,7 +96,7 @@ TEST_F(FrmMarkTest, CaptionsCarryTheCountsInTheColoursOfTheirRows)
 
 TEST_F(FrmMarkTest, ClickingFromAndScopeRebuildsTheOptions)
 {
-    frmMark d(w.get());
+    frmMark d(state, w.get());
     d.show();
     QTest::mouseClick(d.Option1(2), Qt::LeftButton);
     EXPECT_TRUE(d.Option1(2)->isChecked());
@@ -127,8 +127,8 @@ TEST_F(FrmMarkTest, OkChangesEveryWindowInScopeAndShowsIt)
         QTest::mouseClick(d->Option3(0), Qt::LeftButton);
         QTest::mouseClick(d->Command1(), Qt::LeftButton);
     });
-    EXPECT_EQ(Docs.totals().newMarkCount, 0);
-    EXPECT_EQ(Docs.totals().savedMarkCount, 57);
+    EXPECT_EQ(docs.totals().newMarkCount, 0);
+    EXPECT_EQ(docs.totals().savedMarkCount, 57);
     EXPECT_EQ(title(lib3), "*NIFTY-Serve [LIB3.DAT]");
     EXPECT_EQ(title(lib7), "*NIFTY-Serve [LIB7.DAT]");
     EXPECT_EQ(w->statusPanel()->counterText(1), "   40/   57");
@@ -137,7 +137,7 @@ TEST_F(FrmMarkTest, OkChangesEveryWindowInScopeAndShowsIt)
 
 TEST_F(FrmMarkTest, EscapeAndCancelChangeNothing)
 {
-    const auto marks = Docs[lib3].marks();
+    const auto marks = docs[lib3].marks();
     runModal([](frmMark* d) {
         QTest::mouseClick(d->Option1(2), Qt::LeftButton);
         QTest::keyClick(d->Option1(2), Qt::Key_Escape);
@@ -146,7 +146,7 @@ TEST_F(FrmMarkTest, EscapeAndCancelChangeNothing)
         QTest::mouseClick(d->Option3(0), Qt::LeftButton);
         QTest::mouseClick(d->Command2(), Qt::LeftButton);
     });
-    EXPECT_EQ(Docs[lib3].marks(), marks);
+    EXPECT_EQ(docs[lib3].marks(), marks);
     EXPECT_EQ(title(lib3), "NIFTY-Serve [LIB3.DAT]");
     EXPECT_EQ(title(lib7), "NIFTY-Serve [LIB7.DAT]");
 }
@@ -154,10 +154,10 @@ TEST_F(FrmMarkTest, EscapeAndCancelChangeNothing)
 TEST_F(FrmMarkTest, AResultWindowLeavesOnlyAllWindows)
 {
     const int result = open("HITS.DAT", "[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nFSAMPLE/3       " +
-                                            std::string(Docs[lib3].lines()[0]) + "\r\n");
+                                            std::string(docs[lib3].lines()[0]) + "\r\n");
     ASSERT_LT(result, 0);
     activate(result);
-    frmMark d(w.get());
+    frmMark d(state, w.get());
     EXPECT_FALSE(d.Option3(1)->isEnabled());
     EXPECT_TRUE(d.Option3(0)->isChecked());
     EXPECT_EQ(d.Option1(2)->text(), QString::fromUtf8("新規マーク (17個)"));

@@ -4,9 +4,9 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 #include "core/platform/filespec.h"
 #include "core/text/codec.h"
 #include "gui/frm_child.h"
@@ -40,14 +40,17 @@ TEST(ImportCommand, TheDialogTheQuestionAndTheWindowsItTouches)
     trovel::test::GuiHost ui;
     setenv("TROVEL_HOME", home.path().c_str(), 1);
     home.write("QX.INI", "[Settei]\r\nTitleLogo=1\r\n[Dir]\r\nLogDir=" + home.path().string() + "\r\n");
-    auto w = std::make_unique<frmMain>();
+    trovel::ProgramState state(trovel::Paths::Resolve(home.path().string()));
+    const trovel::DocTable& docs = state.docs;
+    const trovel::Settings& settings = state.settings;
+    auto w = std::make_unique<frmMain>(state);
     ui.setMainWindow(w.get());
     ASSERT_TRUE(w->Form_Load({}));
     w->show();
     for (int i = 0; i < 200 && !w->startupFinished(); ++i) QTest::qWait(10);
 
     OpenFileSpec(
-        FormatFileSpec(home.write("LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n")));
+        state, FormatFileSpec(home.write("LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n")));
     const std::string a = home.write("a.log", Log(3, {N(6), N(5, 20)}));
     const std::string b = home.write("b.log", Log(7, {N(1)}));
     ui.openAnswers = {FormatFileSpec(home.path().string(), {"a.log", "b.log"})};
@@ -68,8 +71,8 @@ TEST(ImportCommand, TheDialogTheQuestionAndTheWindowsItTouches)
     EXPECT_EQ(w->child(1)->windowTitle(), "*NIFTY-Serve [LIB3.DAT]");
     ASSERT_NE(w->child(2), nullptr);
     EXPECT_EQ(w->child(2)->windowTitle(), "*NIFTY-Serve [New File]");
-    EXPECT_EQ(Docs.currentSlot(), 2);
-    EXPECT_EQ(LogDir, home.path().string());
+    EXPECT_EQ(docs.currentSlot(), 2);
+    EXPECT_EQ(settings.LogDir, home.path().string());
     EXPECT_TRUE(w->action(Cmd::OptMark)->isEnabled());
 
     // Closing the new window asks to save it, proposing its name.

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 #include "core/platform/filespec.h"
 #include "core/text/codec.h"
 #include "gui/frm_child.h"
@@ -40,6 +40,9 @@ inline std::string LibraryFile(const std::string& net, const std::string& comman
 class MainWindowTest : public ::testing::Test {
 protected:
     TempDir home;
+    ProgramState state{Paths::Resolve(home.path().string())};
+    DocTable& docs = state.docs;
+    Settings& settings = state.settings;
     GuiHost ui;
     std::unique_ptr<gui::frmMain> w;
 
@@ -47,7 +50,7 @@ protected:
     {
         setenv("TROVEL_HOME", home.path().c_str(), 1);
         home.write("QX.INI", "[Settei]\r\nTitleLogo=1\r\n");
-        w = std::make_unique<gui::frmMain>();
+        w = std::make_unique<gui::frmMain>(state);
         ui.setMainWindow(w.get());
         ASSERT_TRUE(w->Form_Load({}));
         w->resize(900, 700);
@@ -62,21 +65,21 @@ protected:
     // Opens a file into a new window; returns its slot.
     int open(const std::string& name, const std::string& bytes)
     {
-        OpenFileSpec(FormatFileSpec(home.write(name, bytes)));
+        OpenFileSpec(state, FormatFileSpec(home.write(name, bytes)));
         QApplication::processEvents();
-        return Docs.currentSlot();
+        return docs.currentSlot();
     }
     // Gives records first..last of a slot new marks.
-    static void markNew(int slot, int first, int last)
+    void markNew(int slot, int first, int last)
     {
-        for (int r = first; r <= last; ++r) Docs.setMark(slot, r, kNewMark);
+        for (int r = first; r <= last; ++r) docs.setMark(slot, r, kNewMark);
     }
     QString title(int slot) const { return w->subWindow(slot)->windowTitle(); }
     void activate(int slot)
     {
         w->mdiArea()->setActiveSubWindow(w->subWindow(slot));
         QApplication::processEvents();
-        Docs.setCurrentSlot(slot);
+        docs.setCurrentSlot(slot);
     }
 };
 

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/app/toolbar_table.h"
 #include "core/data/doc_table.h"
 #include "core/platform/profile.h"
@@ -27,6 +27,9 @@ namespace {
 class MainWindow : public ::testing::Test {
 protected:
     trovel::test::TempDir home;
+    trovel::ProgramState state{trovel::Paths::Resolve(home.path().string())};
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::GuiHost ui;
     std::unique_ptr<frmMain> w;
 
@@ -40,7 +43,7 @@ protected:
     void start(const std::string& ini = "[Settei]\r\nTitleLogo=1\r\n")
     {
         home.write("QX.INI", ini);
-        w = std::make_unique<frmMain>();
+        w = std::make_unique<frmMain>(state);
         ui.setMainWindow(w.get());
         ASSERT_TRUE(w->Form_Load({}));
         w->show();
@@ -130,7 +133,7 @@ TEST_F(MainWindow, TheDisplayTogglesHideAndStoreTheirState)
     start();
     w->action(Cmd::SetToolC)->trigger();
     EXPECT_FALSE(w->toolPanel()->isVisible());
-    EXPECT_FALSE(ToolVis);
+    EXPECT_FALSE(settings.ToolVis);
     w->action(Cmd::SetStatasC)->trigger();
     EXPECT_FALSE(w->statusPanel()->isVisible());
     w->close();
@@ -155,7 +158,7 @@ TEST_F(MainWindow, TheStatusBarKeepsItsHelpLineOnANarrowWindow)
     EXPECT_EQ(s->indicatorText(), "挿入");
     QTest::mouseClick(s->indicator(), Qt::LeftButton);
     EXPECT_EQ(s->indicatorText(), "上書");
-    EXPECT_FALSE(InsertMode);
+    EXPECT_FALSE(state.session.InsertMode);
 }
 
 TEST_F(MainWindow, TheProgressBoxShowsTheWholePercentage)
@@ -236,13 +239,13 @@ TEST_F(MainWindow, TheTipStandsBesideTheButton)
     EXPECT_LT(t->tip()->geometry().right(), t->frameRect(14).left());
     EXPECT_EQ(w->statusPanel()->helpText(), "作業を中断し、このプログラムを終了します。");
     w.reset();
-    // BotanVis 1: no tip, the help text all the same.
+    // settings.BotanVis 1: no tip, the help text all the same.
     start("[Settei]\r\nTitleLogo=1\r\nBotanVis=1\r\n");
     Hover(w->toolPanel(), w->toolPanel()->frameRect(0).center());
     EXPECT_FALSE(w->toolPanel()->tip()->isVisible());
     EXPECT_EQ(w->statusPanel()->helpText(), "データファイルを開きます。");
     // The recent-file buttons are greyed with their empty captions.
-    EXPECT_EQ(ToolButtons[9].caption, "&1 (ﾅｼ)");
+    EXPECT_EQ(state.toolButtons[9].caption, "&1 (ﾅｼ)");
 }
 
 TEST_F(MainWindow, TheLogoStaysUntilTheReopeningAndOneSecondAreOver)
@@ -253,7 +256,7 @@ TEST_F(MainWindow, TheLogoStaysUntilTheReopeningAndOneSecondAreOver)
     clock.start();
     start("[Settei]\r\nEndFileOpen=1\r\n[EndFiles]\r\nFile1=" + home.file("LIB.DAT") + "\r\nWindowState1=1\r\n");
     EXPECT_GE(clock.elapsed(), 1000);
-    EXPECT_EQ(Docs.dataWindowCount(), 1);
+    EXPECT_EQ(docs.dataWindowCount(), 1);
     EXPECT_EQ(w->childState(1), 1);
     EXPECT_TRUE(w->action(Cmd::FileClose)->isEnabled());
 }

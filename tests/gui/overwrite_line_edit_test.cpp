@@ -10,27 +10,20 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 
 using namespace trovel;
 using namespace trovel::gui;
 
 namespace {
 
-// Every test starts in insert mode with no handler and leaves the program-wide mode as found.
+// Every test starts with a session of its own, in insert mode with no handler.
 class OverwriteLineEditTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = InsertMode;
-        InsertMode = true;
         edit_.show();
         edit_.setFocus();
-    }
-    void TearDown() override
-    {
-        OverwriteLineEdit::setModeChangedHandler({});
-        InsertMode = saved_;
     }
     // Puts `text` in the box with the caret at `caret`, or the selection [selStart, selStart + selLength).
     void Prepare(const char* text, int caret, int selStart = 0, int selLength = 0)
@@ -41,8 +34,8 @@ protected:
     }
     std::string Text() const { return edit_.text().toStdString(); }
 
-    OverwriteLineEdit edit_;
-    bool saved_ = true;
+    Session session;
+    OverwriteLineEdit edit_{session};
 };
 
 }  // namespace
@@ -51,22 +44,22 @@ TEST_F(OverwriteLineEditTest, InsertKeySwitchesTheModeAndNotifies)
 {
     int calls = 0;
     bool modeSeen = true;
-    OverwriteLineEdit::setModeChangedHandler([&] {
+    session.onInsertModeChanged = [&] {
         ++calls;
-        modeSeen = InsertMode;
-    });
+        modeSeen = session.InsertMode;
+    };
     QTest::keyClick(&edit_, Qt::Key_Insert);
-    EXPECT_FALSE(InsertMode);
+    EXPECT_FALSE(session.InsertMode);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(modeSeen);  // the handler runs after the switch
     QTest::keyClick(&edit_, Qt::Key_Insert);
-    EXPECT_TRUE(InsertMode);
+    EXPECT_TRUE(session.InsertMode);
     EXPECT_EQ(calls, 2);
 
     // Shift+Insert pastes and Ctrl+Insert copies: neither switches the mode.
     QTest::keyClick(&edit_, Qt::Key_Insert, Qt::ShiftModifier);
     QTest::keyClick(&edit_, Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_TRUE(InsertMode);
+    EXPECT_TRUE(session.InsertMode);
     EXPECT_EQ(calls, 2);
 }
 
@@ -86,7 +79,7 @@ TEST_F(OverwriteLineEditTest, TypingFollowsTheMode)
         {true, "abcdef", 0, 1, 3, "x", "axef", 2},
     };
     for (const Case& c : cases) {
-        InsertMode = c.insert;
+        session.InsertMode = c.insert;
         Prepare(c.text, c.caret, c.selStart, c.selLength);
         QTest::keyClicks(&edit_, QString::fromUtf8(c.typed));
         EXPECT_EQ(Text(), c.expected) << c.text << " + " << c.typed << (c.insert ? " inserted" : " overwritten");
@@ -96,7 +89,7 @@ TEST_F(OverwriteLineEditTest, TypingFollowsTheMode)
 
 TEST_F(OverwriteLineEditTest, OverwritingKeepsBackspaceDeleteAndUndo)
 {
-    InsertMode = false;
+    session.InsertMode = false;
     Prepare("abcd", 1);
     QTest::keyClicks(&edit_, "xy");
     ASSERT_EQ(Text(), "axyd");
@@ -116,7 +109,7 @@ TEST_F(OverwriteLineEditTest, OverwritingKeepsBackspaceDeleteAndUndo)
 
 TEST_F(OverwriteLineEditTest, PasteAndInputMethodOverwriteCharacterByCharacter)
 {
-    InsertMode = false;
+    session.InsertMode = false;
     QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
     Prepare("abcde", 1);
     QTest::keyClick(&edit_, Qt::Key_V, Qt::ControlModifier);
@@ -145,7 +138,7 @@ TEST_F(OverwriteLineEditTest, PasteAndInputMethodOverwriteCharacterByCharacter)
     EXPECT_EQ(Text(), "日本cde");
 
     // In insert mode both insert as usual.
-    InsertMode = true;
+    session.InsertMode = true;
     Prepare("abcde", 1);
     QTest::keyClick(&edit_, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Text(), "aXYbcde");
@@ -158,7 +151,7 @@ TEST_F(OverwriteLineEditTest, PasteAndInputMethodOverwriteCharacterByCharacter)
 
 TEST_F(OverwriteLineEditTest, ContextMenuPasteFollowsTheMode)
 {
-    InsertMode = false;
+    session.InsertMode = false;
     QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
     Prepare("abcde", 1);
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), edit_.mapToGlobal(QPoint(5, 5)));
@@ -191,7 +184,7 @@ TEST_F(OverwriteLineEditTest, KeyFilterRefusesKeysInBothModes)
     QTest::keyClick(&edit_, Qt::Key_Backspace);
     EXPECT_EQ(Text(), "123");
 
-    InsertMode = false;
+    session.InsertMode = false;
     edit_.setKeyFilter([](QChar c, const QString&) { return c.isDigit(); });
     Prepare("1234", 1);
     QTest::keyClicks(&edit_, "x9");
@@ -208,7 +201,7 @@ TEST_F(OverwriteLineEditTest, OverwriteModeShowsABlockCaret)
     QStyleOptionFrame option;
     option.initFrom(&edit_);
     const int thin = edit_.style()->pixelMetric(QStyle::PM_TextCursorWidth, &option);
-    InsertMode = false;
+    session.InsertMode = false;
     const int block = edit_.style()->pixelMetric(QStyle::PM_TextCursorWidth, &option);
     EXPECT_LE(thin, 2);
     EXPECT_EQ(block, edit_.fontMetrics().horizontalAdvance(QLatin1Char('a')));

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/search/search_criteria.h"
 #include "core/text/codec.h"
 #include "gui/frm_net_search.h"
@@ -37,9 +37,10 @@ void ExpectInside(QWidget* top, const char* what)
 TEST(SearchDialog, FramesPerKindAndTheNarrowLayout)
 {
     trovel::test::GuiHost ui;
+    Session session;
     int wideWidth = 0;
     for (int kind = 1; kind <= 6; ++kind) {
-        frmNetSearch dlg(kind);
+        frmNetSearch dlg(session, kind);
         const NetSearchModel m(kind);
         EXPECT_EQ(dlg.windowTitle().toStdString(), m.caption());
         EXPECT_EQ(dlg.Frame(1)->isVisibleTo(&dlg), m.showTexts()) << kind;
@@ -71,10 +72,10 @@ TEST(SearchDialog, FramesPerKindAndTheNarrowLayout)
         EXPECT_EQ(dlg.Command2()->x(), dlg.Command1()->x());
         EXPECT_GT(dlg.Command2()->y(), dlg.Command1()->geometry().bottom());
     }
-    frmNetSearch refs(5);
+    frmNetSearch refs(session, 5);
     EXPECT_EQ(refs.Frame(3)->title(), QString::fromUtf8("参照(&R)"));
     EXPECT_EQ(refs.Label1()->text(), QString::fromUtf8("回"));
-    frmNetSearch size(4);
+    frmNetSearch size(session, 4);
     EXPECT_EQ(size.Frame(3)->title(), QString::fromUtf8("サイズ(&S)"));
     EXPECT_EQ(size.Label1()->text(), "(K)B");
 }
@@ -82,7 +83,8 @@ TEST(SearchDialog, FramesPerKindAndTheNarrowLayout)
 TEST(SearchDialog, OkPacksTheStringsAndAddsTheCondition)
 {
     trovel::test::GuiHost ui;
-    frmNetSearch dlg(1);
+    Session session;
+    frmNetSearch dlg(session, 1);
     dlg.show();
     QTest::keyClicks(dlg.Text1(1), "abc");
     dlg.Text1(3)->typeText(QString::fromUtf8("通信"));
@@ -101,6 +103,7 @@ TEST(SearchDialog, OkPacksTheStringsAndAddsTheCondition)
 TEST(SearchDialog, ARefusedEntryKeepsTheDialogOpen)
 {
     trovel::test::GuiHost ui;
+    Session session;
     struct Case {
         int kind;
         const char* entry;
@@ -113,7 +116,7 @@ TEST(SearchDialog, ARefusedEntryKeepsTheDialogOpen)
     for (const Case& c : cases) {
         ui.messages.clear();
         ui.answers = {Answer::Ok};
-        frmNetSearch dlg(c.kind);
+        frmNetSearch dlg(session, c.kind);
         dlg.show();
         OverwriteLineEdit* box = c.kind == 3 ? dlg.Text3() : dlg.Text2();
         if (c.kind != 1) box->setText(QString::fromUtf8(c.entry));
@@ -130,7 +133,8 @@ TEST(SearchDialog, ARefusedEntryKeepsTheDialogOpen)
 TEST(SearchDialog, EscapeInABoxCancels)
 {
     trovel::test::GuiHost ui;
-    frmNetSearch dlg(3);
+    Session session;
+    frmNetSearch dlg(session, 3);
     QTimer::singleShot(0, &dlg, [&] {
         dlg.Text3()->setText("96/01/01");
         QTest::keyClick(dlg.Text3(), Qt::Key_Escape);
@@ -143,13 +147,14 @@ TEST(SearchDialog, EscapeInABoxCancels)
 TEST(SearchDialog, BoxesHonourOverwriteModeAndRefuseWhatShiftJisCannotHold)
 {
     trovel::test::GuiHost ui;
-    frmNetSearch dlg(1);
+    Session session;
+    frmNetSearch dlg(session, 1);
     for (int i = 0; i < 5; ++i) ASSERT_NE(qobject_cast<OverwriteLineEdit*>(dlg.Text1(i)), nullptr);
     dlg.Text1(0)->typeText(QString::fromUtf8("a한b\U0001F600c"));
     EXPECT_EQ(dlg.Text1(0)->text(), "abc");
-    InsertMode = false;
+    session.InsertMode = false;
     dlg.Text1(0)->setCursorPosition(0);
     dlg.Text1(0)->typeText("X");
-    InsertMode = true;
+    session.InsertMode = true;
     EXPECT_EQ(dlg.Text1(0)->text(), "Xbc");
 }

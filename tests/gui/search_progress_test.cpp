@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 #include "core/platform/filespec.h"
 #include "core/prefs/sound_events.h"
 #include "core/search/search_criteria.h"
@@ -52,18 +52,21 @@ std::string NiftyFile(int records, int hitEvery)
 class ProgressWindow : public ::testing::Test {
 protected:
     trovel::test::ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     trovel::test::GuiHost ui;
 
-    void SetUp() override { EnsureDefaultWaves(); }
+    void SetUp() override { EnsureDefaultWaves(state.paths); }
     void openData(int slot, int records, int hitEvery)
     {
-        DocSlot& d = trovel::test::OpenSlot(Docs, slot, "data", kNifty);
+        DocSlot& d = trovel::test::OpenSlot(docs, slot, "data", kNifty);
         d.command = "LIB";
         for (int i = 1; i <= records; ++i) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "%5d ABC%05d 96/05/03   12345   12   SMP%05d.LZH %s", i, i, i,
                           i % hitEvery == 0 ? "hit" : "miss");
-            Docs.appendRecord(slot, buf);
+            docs.appendRecord(slot, buf);
         }
     }
     SearchRequest request;
@@ -80,10 +83,10 @@ TEST_F(ProgressWindow, ShowsTheSearchAndStandsWhereItStoodLastTime)
 {
     openData(1, 100, 10);
     Criteria(11, {"abc", "def"});
-    PosMemory = 0;
-    SelectLeft = 1500;
-    SelectTop = -30;  // a negative place becomes 0
-    frmSelect w(request);
+    settings.PosMemory = 0;
+    settings.SelectLeft = 1500;
+    settings.SelectTop = -30;  // a negative place becomes 0
+    frmSelect w(state, request);
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("検索中"));
     EXPECT_EQ(w.Label1(2)->text(), QString::fromUtf8("検索方法:  データ名検索"));
     EXPECT_EQ(w.Label1(3)->text(), QString::fromUtf8("検索条件:  abc or def"));
@@ -100,9 +103,9 @@ TEST_F(ProgressWindow, ShowsTheSearchAndStandsWhereItStoodLastTime)
         EXPECT_TRUE(w.rect().contains(c->geometry())) << c->objectName().toStdString();
 
     // Without remembered places it stands over the main window.
-    PosMemory = 1;
-    SelectWindowState = 1;
-    frmSelect centred(request);
+    settings.PosMemory = 1;
+    settings.SelectWindowState = 1;
+    frmSelect centred(state, request);
     EXPECT_FALSE(centred.isMinimized());
 }
 
@@ -110,11 +113,11 @@ TEST_F(ProgressWindow, RunsToTheEndByItsTimerAndRemembersItsPlace)
 {
     for (int s = 1; s <= 3; ++s) openData(s, 4000, 7);
     Criteria(11, {"HIT"});
-    PosMemory = 0;
-    SelectLeft = 3000;
-    SelectTop = 1500;
-    SelectWindowState = 0;
-    frmSelect w(request);
+    settings.PosMemory = 0;
+    settings.SelectLeft = 3000;
+    settings.SelectTop = 1500;
+    settings.SelectWindowState = 0;
+    frmSelect w(state, request);
     QTimer::singleShot(10000, &w, [&] { w.done(99); });  // a run that does not end
     EXPECT_EQ(w.exec(), QDialog::Accepted);
     EXPECT_TRUE(w.run().completed());
@@ -122,9 +125,9 @@ TEST_F(ProgressWindow, RunsToTheEndByItsTimerAndRemembersItsPlace)
     EXPECT_EQ(w.Label1(4)->text(), QString::fromUtf8("該当データ数:  %1").arg(3 * (4000 / 7)));
     EXPECT_EQ(w.Picture1()->text(), "100%");
     EXPECT_EQ(w.Picture1()->barWidth(), w.Picture1()->width() - 2);
-    EXPECT_EQ(SelectLeft, ToTwips(w.pos().x()));
-    EXPECT_EQ(SelectTop, ToTwips(w.pos().y()));
-    EXPECT_EQ(SelectWindowState, 0);
+    EXPECT_EQ(settings.SelectLeft, ToTwips(w.pos().x()));
+    EXPECT_EQ(settings.SelectTop, ToTwips(w.pos().y()));
+    EXPECT_EQ(settings.SelectWindowState, 0);
     EXPECT_EQ(w.run().results(), std::vector<int>{-25});
     ASSERT_EQ(ui.sounds.size(), 1u);
     EXPECT_NE(ui.sounds[0].find("tada.wav"), std::string::npos);
@@ -134,7 +137,7 @@ TEST_F(ProgressWindow, TheCloseBoxAsksToStop)
 {
     openData(1, 1000, 2);
     Criteria(11, {"hit"});
-    frmSelect w(request);
+    frmSelect w(state, request);
     w.show();
     w.timer()->stop();  // ticks by hand
     w.run().tick({std::chrono::hours(1), 10});
@@ -147,9 +150,9 @@ TEST_F(ProgressWindow, TheCloseBoxAsksToStop)
     EXPECT_EQ(ui.messages, (std::vector<std::string>{kStopQuestion, kKeepResultsQuestion}));
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(Docs[-25].lineCount(), 5);
+    EXPECT_EQ(docs[-25].lineCount(), 5);
     // Escape is the stop button as well.
-    frmSelect again(request);
+    frmSelect again(state, request);
     again.show();
     again.timer()->stop();
     QTest::keyClick(&again, Qt::Key_Escape);
@@ -161,7 +164,7 @@ TEST_F(ProgressWindow, TheMinimisedCaptionShowsThePercentage)
 {
     openData(1, 1000, 1000);
     Criteria(11, {"hit"});
-    frmSelect w(request);
+    frmSelect w(state, request);
     w.show();
     w.timer()->stop();
     w.setWindowState(Qt::WindowMinimized);
@@ -174,21 +177,21 @@ TEST_F(ProgressWindow, TheMinimisedCaptionShowsThePercentage)
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("検索中"));
     EXPECT_EQ(w.Picture1()->text(), "2%");
     // Closing while minimised keeps the old place and remembers the state.
-    PosMemory = 0;
-    SelectLeft = SelectTop = 15;
+    settings.PosMemory = 0;
+    settings.SelectLeft = settings.SelectTop = 15;
     w.setWindowState(Qt::WindowMinimized);
     w.run().requestStop();
     ui.answers = {Answer::Yes, Answer::No};
     w.Timer_Timer();
-    EXPECT_EQ(SelectWindowState, 1);
-    EXPECT_EQ(SelectLeft, 15);
+    EXPECT_EQ(settings.SelectWindowState, 1);
+    EXPECT_EQ(settings.SelectLeft, 15);
 }
 
 TEST_F(ProgressWindow, TheBarCoversItsTextInWhite)
 {
     openData(1, 10, 1);
     Criteria(11, {"hit"});
-    frmSelect w(request);
+    frmSelect w(state, request);
     w.show();
     w.timer()->stop();
     PercentBar* bar = w.Picture1();
@@ -223,9 +226,9 @@ class SearchFromTheMainWindow : public trovel::test::MainWindowTest { };
 
 TEST_F(SearchFromTheMainWindow, HidesTheMainWindowAndOpensTheResultWindows)
 {
-    OpenFileSpec(FormatFileSpec(home.write("LIB3.DAT", NiftyFile(300, 3))));
-    const int source = Docs.currentSlot();
-    Docs.setMark(source, 1, kSavedMark);  // record 1 (number 300) is a hit
+    OpenFileSpec(state, FormatFileSpec(home.write("LIB3.DAT", NiftyFile(300, 3))));
+    const int source = docs.currentSlot();
+    docs.setMark(source, 1, kSavedMark);  // record 1 (number 300) is a hit
     bool hiddenDuringRun = false, sawProgress = false;
     // The dialog: a string and OK; then watch the progress window.
     QTimer::singleShot(0, [&] {
@@ -248,7 +251,7 @@ TEST_F(SearchFromTheMainWindow, HidesTheMainWindowAndOpensTheResultWindows)
         hiddenDuringRun = !w->isVisible();
     };
     qApp->installEventFilter(&watch);
-    StartSearch(w.get(), 1);
+    StartSearch(state, w.get(), 1);
     qApp->removeEventFilter(&watch);
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(hiddenDuringRun);
@@ -257,11 +260,11 @@ TEST_F(SearchFromTheMainWindow, HidesTheMainWindowAndOpensTheResultWindows)
     frmChild* result = w->child(-25);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->windowTitle(), QString::fromUtf8("*NIFTY-Serve [検索結果]"));
-    EXPECT_EQ(Docs.currentSlot(), -25);
-    EXPECT_EQ(Docs[-25].lineCount(), 100);
-    EXPECT_EQ(Docs.resultWindowCount(), 1);
+    EXPECT_EQ(docs.currentSlot(), -25);
+    EXPECT_EQ(docs[-25].lineCount(), 100);
+    EXPECT_EQ(docs.resultWindowCount(), 1);
     // Row 0 is record 1 of the source, with its saved mark: drawn in blue.
-    ASSERT_EQ(Docs[-25].linkLine[0], 1);
+    ASSERT_EQ(docs[-25].linkLine[0], 1);
     w->subWindow(-25)->showMaximized();
     QApplication::processEvents();
     const QImage img = result->grab().toImage();
@@ -276,6 +279,6 @@ TEST_F(SearchFromTheMainWindow, HidesTheMainWindowAndOpensTheResultWindows)
 
     // Cancelling the dialog runs nothing.
     QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
-    StartSearch(w.get(), 4);
+    StartSearch(state, w.get(), 4);
     EXPECT_EQ(w->child(-24), nullptr);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/net/network_table.h"
@@ -37,30 +37,33 @@ inline std::string LogText(const Lines& utf8)
 class ImportTest : public ::testing::Test {
 protected:
     ProgramHome home;
+    trovel::ProgramState& state = home.state();
+    trovel::DocTable& docs = state.docs;
+    trovel::Settings& settings = state.settings;
     ScriptedHost ui;
 
     // Writes a log and imports it alone.
-    ImportResult import(const Lines& utf8, const char* name = "t.log") { return RunImport({log(name, utf8)}); }
+    ImportResult import(const Lines& utf8, const char* name = "t.log") { return RunImport(state, {log(name, utf8)}); }
     std::string log(const std::string& name, const Lines& utf8) { return home.dir().write(name, LogText(utf8)); }
 
     // An open data slot of a library of network `net`, with records (Shift-JIS).
     void open(int s, int net, const std::string& command, const Lines& records)
     {
-        DocSlot& d = OpenSlot(Docs, s, NetworkTable[static_cast<std::size_t>(net)].name + " [X.DAT]", net);
+        DocSlot& d = OpenSlot(docs, s, state.networks[net].name + " [X.DAT]", net);
         d.command = command;
         d.path = home.dir().file("X.DAT");
-        for (const std::string& r : records) Docs.appendRecord(s, r);
+        for (const std::string& r : records) docs.appendRecord(s, r);
     }
     Lines texts(int s)
     {
         Lines out;
-        for (int i = 0; i < Docs[s].lineCount(); ++i) out.emplace_back(Docs[s].lines()[i]);
+        for (int i = 0; i < docs[s].lineCount(); ++i) out.emplace_back(docs[s].lines()[i]);
         return out;
     }
     // Defaults again between the cases of a table.
     void reset()
     {
-        InitGlobals();
+        home.renew();
         ui.messages.clear();
         ui.answers.clear();
         ui.inputs.clear();

@@ -5,8 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/app/globals.h"
-
 namespace trovel::test {
 
 TempDir::TempDir()
@@ -51,7 +49,7 @@ ProgramHome::ProgramHome()
 {
     setenv("TROVEL_HOME", dir_.path().c_str(), 1);
     unsetenv("TROVEL_WINDOWS_DIR");
-    InitGlobals();
+    renew();
 }
 
 ProgramHome::~ProgramHome() { unsetenv("TROVEL_HOME"); }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/app/program_state.h"
 
 namespace trovel::test {
 
@@ -27,15 +30,21 @@ private:
 
 std::string ReadBytes(const std::string& path);
 
-// Points ProgramDir and WindowsDir at a fresh folder and runs InitGlobals() there.
+// A fresh folder as the program's folder ($TROVEL_HOME, with WindowsDir inside it) and a fresh
+// program state in it.
 class ProgramHome {
 public:
     ProgramHome();
     ~ProgramHome();
     const TempDir& dir() const { return dir_; }
+    ProgramState& state() { return *state_; }
+    // A new state in the same folder, as the next start of the program builds it (in the same
+    // place, so that references to it stay valid).
+    void renew() { state_.emplace(Paths::Resolve(dir_.path().string())); }
 
 private:
     TempDir dir_;
+    std::optional<ProgramState> state_;
 };
 
 }  // namespace trovel::test

@@ -1,20 +1,18 @@
 #include "core/app/command_states.h"
 
-#include "core/app/globals.h"
 #include "core/app/toolbar_table.h"
-#include "core/data/doc_table.h"
 #include "core/platform/host.h"
 
 namespace trovel {
 
 namespace {
 
-bool D() { return Docs.dataWindowCount() > 0; }
-bool A() { return Docs.dataWindowCount() + Docs.resultWindowCount() > 0; }
+bool D(const DocTable& docs) { return docs.dataWindowCount() > 0; }
+bool A(const DocTable& docs) { return docs.dataWindowCount() + docs.resultWindowCount() > 0; }
 
 }  // namespace
 
-bool MenuEnabled(Cmd command)
+bool MenuEnabled(const DocTable& docs, Cmd command)
 {
     switch (command) {
     case Cmd::SearchID:
@@ -24,7 +22,7 @@ bool MenuEnabled(Cmd command)
     case Cmd::SearchData:
     case Cmd::SearchFile:
     case Cmd::OptMacro:
-    case Cmd::OptMark: return D();
+    case Cmd::OptMark: return D(docs);
     case Cmd::FileClose:
     case Cmd::FileCloseAll:
     case Cmd::FileSave:
@@ -37,18 +35,18 @@ bool MenuEnabled(Cmd command)
     case Cmd::WinHor:
     case Cmd::WinVer:
     case Cmd::WinArr:
-    case Cmd::WinIcon: return A();
+    case Cmd::WinIcon: return A(docs);
     default: return true;
     }
 }
 
-bool ButtonEnabled(int n)
+bool ButtonEnabled(const ProgramState& state, int n)
 {
     if (n < 0 || n >= kButtonCount) return false;
-    if (n >= 9 && n <= 13) return !RecentFiles[static_cast<std::size_t>(n - 8)].empty();
-    switch (ToolButtons[static_cast<std::size_t>(n)].rule) {
-    case EnableRule::D: return D();
-    case EnableRule::A: return A();
+    if (n >= 9 && n <= 13) return !state.settings.RecentFiles[static_cast<std::size_t>(n - 8)].empty();
+    switch (state.toolButtons[static_cast<std::size_t>(n)].rule) {
+    case EnableRule::D: return D(state.docs);
+    case EnableRule::A: return A(state.docs);
     default: return true;
     }
 }

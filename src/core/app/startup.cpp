@@ -2,16 +2,13 @@
 
 #include <filesystem>
 
-#include "core/app/globals.h"
-#include "core/data/doc_table.h"
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 #include "core/platform/file_io.h"
 #include "core/platform/filespec.h"
 #include "core/platform/host.h"
 #include "core/platform/paths.h"
 #include "core/platform/profile.h"
 #include "core/app/settings.h"
-#include "core/prefs/sound_events.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
@@ -66,61 +63,61 @@ bool SpecNamesAFile(const std::string& spec)
     return false;
 }
 
-SecondInstance HandleSecondInstance(const std::string& commandLine)
+SecondInstance HandleSecondInstance(const Paths& paths, const SoundPlayer& sounds, const std::string& commandLine)
 {
     if (!commandLine.empty() && SpecNamesAFile(commandLine)) {
         // A specification that QX.INI cannot hold, or cannot take, would be lost without a
         // word: this instance then says why it does not run instead.
         const auto stored = PathToProfile(commandLine);
-        if (stored && WriteProfileString(IniPath, "Settei", "Command", *stored)) return SecondInstance::HandedOver;
+        if (stored && WriteProfileString(paths.IniPath, "Settei", "Command", *stored))
+            return SecondInstance::HandedOver;
     }
-    PlayWaveFile("chord.wav");
+    sounds.playWave("chord.wav");
     host().message(kRefusalText, Buttons::Ok, Icon::Critical);
     return SecondInstance::Refused;
 }
 
-std::string TakeHandedOverCommand()
+std::string TakeHandedOverCommand(const Paths& paths)
 {
-    const std::string value = ReadProfileString(IniPath, "Settei", "Command");
+    const std::string value = ReadProfileString(paths.IniPath, "Settei", "Command");
     if (value.empty()) return {};
     // A value that cannot be cleared would be taken again at every poll, opening the same
     // files once a second: it is not taken at all.
-    if (!WriteProfileString(IniPath, "Settei", "Command", "")) return {};
+    if (!WriteProfileString(paths.IniPath, "Settei", "Command", "")) return {};
     return PathFromProfile(value);
 }
 
-void ReopenAtStart(const std::string& commandLine)
+void ReopenAtStart(ProgramState& state, const std::string& commandLine)
 {
-    OpenAbort = 0;
+    Session& session = state.session;
+    session.OpenAbort = 0;
     bool stopped = false;
-    if (!commandLine.empty() && SpecNamesAFile(commandLine)) stopped = OpenFileSpec(commandLine).stopped;
-    if (EndFileOpen == 1 && !stopped) {
-        BatchMode = 1;
+    if (!commandLine.empty() && SpecNamesAFile(commandLine)) stopped = OpenFileSpec(state, commandLine).stopped;
+    if (state.settings.EndFileOpen == 1 && !stopped) {
+        session.BatchMode = 1;
         for (int n = 1; n <= kMaxDataSlot; ++n) {
-            const ProfileFile ini = ProfileFile::Load(IniPath);
+            const ProfileFile ini = ProfileFile::Load(state.paths.IniPath);
             const std::string file = PathFromProfile(ini.get("EndFiles", "File" + std::to_string(n)));
             if (file.empty() || !IsRegularFile(file)) continue;
             const auto first = ReadFirstLine(file);
             if (!first || !sj::StartsWithNoCase(*first, "NETNAME=")) continue;
-            const OpenedFiles opened = OpenFileSpec(FormatFileSpec(file));
+            const OpenedFiles opened = OpenFileSpec(state, FormatFileSpec(file));
             // A window limit ends the restore at this file.
             if (opened.stopped) break;
             // The state goes only to a window this file opened (it may have stayed closed).
-            const int state = sj::WholeNumberOf(ini.get("EndFiles", "WindowState" + std::to_string(n)));
-            if ((state == 1 || state == 2) && !opened.windows.empty())
-                host().viewSetWindowState(opened.windows.back(), state);
+            const int windowState = sj::WholeNumberOf(ini.get("EndFiles", "WindowState" + std::to_string(n)));
+            if ((windowState == 1 || windowState == 2) && !opened.windows.empty())
+                host().viewSetWindowState(opened.windows.back(), windowState);
         }
     }
-    BatchMode = 0;
-    OpenAbort = 0;
+    session.BatchMode = 0;
+    session.OpenAbort = 0;
     // The start sound; FinishStartup plays it once more, which restarts it.
-    PlayEventSound(kSoundProgStart);
+    state.sounds.playEvent(kSoundProgStart);
 }
 
-bool LogoHandshake()
+bool LogoHandshake::done()
 {
-    // LogoReady: 0 neither timer done, 1 one of them done, 2 both done (the start-up was
-    // finished; a further call changes nothing).
     if (LogoReady == 0) {
         LogoReady = 1;
         return false;

@@ -1,10 +1,8 @@
 #include "core/app/toolbar_table.h"
 
-#include "core/text/sjis.h"
-
 namespace trovel {
 
-void InitToolbarTable()
+ToolButtonTable MakeToolButtons()
 {
     using R = EnableRule;
     struct Row {
@@ -55,42 +53,16 @@ void InitToolbarTable()
         {"すべてアイコン化", "ウィンドウをすべてアイコンにします。", Cmd::WinIcon, R::A},
         {"ヘルプ", "オンラインヘルプを表示します。", Cmd::HelpTop, R::Always},
     };
+    ToolButtonTable buttons;
     for (int n = 0; n < kButtonCount; ++n) {
-        ToolButtons[static_cast<std::size_t>(n)] = {rows[n].caption, rows[n].help, rows[n].command, rows[n].rule};
+        buttons[static_cast<std::size_t>(n)] = {rows[n].caption, rows[n].help, rows[n].command, rows[n].rule};
     }
     for (int n = 1; n <= 5; ++n) {
-        ToolButton& b = ToolButtons[static_cast<std::size_t>(8 + n)];
+        ToolButton& b = buttons[static_cast<std::size_t>(8 + n)];
         b.caption = "&" + std::to_string(n) + " (ﾅｼ)";
         b.help = "「" + b.caption + "」を開きます。";
     }
-}
-
-void ParseToolbarLayout(std::string_view value, std::array<int, kLayoutEntries>& layout)
-{
-    layout.fill(kLayoutEnd);
-    if (value.empty()) value = kDefaultToolbarLayout;
-    std::size_t entry = 0;
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t comma = value.find(',', pos);
-        const std::string_view piece =
-            value.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
-        layout[entry++] = sj::WholeNumberOf(piece);
-        // After entry 60 is filled the rest of the text is ignored.
-        if (comma == std::string_view::npos || entry == kLayoutEntries) break;
-        pos = comma + 1;
-    }
-}
-
-std::string FormatToolbarLayout(const std::array<int, kLayoutEntries>& layout)
-{
-    std::string out;
-    for (int v : layout) {
-        if (!out.empty()) out += ',';
-        out += std::to_string(v);
-        if (v == kLayoutEnd) break;
-    }
-    return out;
+    return buttons;
 }
 
 }  // namespace trovel

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/data/doc_table.h"
-#include "core/marks/toggle_mark.h"
+#include "core/data/toggle_mark.h"
 
 namespace trovel {
 
@@ -12,15 +12,15 @@ void ChildView::setVisibleRows(int rows)
     // Only kRowCount rows exist: a taller window shows no more records, so paging and the
     // last-row rule of Down work with at most that many.
     visible_ = std::clamp(rows, 1, kRowCount);
-    DocSlot& d = Docs[slot_];
+    DocSlot& d = docs_[slot_];
     if (d.selRow >= visible_) d.selRow = std::min(visible_, kRowCount) - 1;
 }
 
-int ChildView::maxTop() const { return std::max(1, Docs[slot_].lineCount()); }
+int ChildView::maxTop() const { return std::max(1, docs_[slot_].lineCount()); }
 
 void ChildView::fixSelection()
 {
-    DocSlot& d = Docs[slot_];
+    DocSlot& d = docs_[slot_];
     if (d.topLine + d.selRow > d.lineCount()) {
         const int row = d.lineCount() - d.topLine;
         if (row >= 0 && row < kRowCount) d.selRow = row;
@@ -29,13 +29,13 @@ void ChildView::fixSelection()
 
 void ChildView::scrollTo(int top)
 {
-    Docs[slot_].topLine = std::clamp(top, 1, maxTop());
+    docs_[slot_].topLine = std::clamp(top, 1, maxTop());
     fixSelection();
 }
 
 bool ChildView::select(int row)
 {
-    DocSlot& d = Docs[slot_];
+    DocSlot& d = docs_[slot_];
     if (row == d.selRow || row < 0 || row >= kRowCount || d.topLine + row > d.lineCount()) return false;
     d.selRow = row;
     return true;
@@ -44,7 +44,7 @@ bool ChildView::select(int row)
 KeyResult ChildView::down()
 {
     KeyResult r;
-    DocSlot& d = Docs[slot_];
+    DocSlot& d = docs_[slot_];
     if (d.selRow >= visible_ - 1) {
         if (d.topLine + d.selRow < d.lineCount() && d.topLine < maxTop()) {
             scrollTo(d.topLine + 1);
@@ -60,7 +60,7 @@ KeyResult ChildView::down()
 KeyResult ChildView::key(ChildKey k, bool shift, bool ctrl, bool alt)
 {
     KeyResult r;
-    DocSlot& d = Docs[slot_];
+    DocSlot& d = docs_[slot_];
     if (ctrl || alt) return r;
     if (shift) {
         switch (k) {
@@ -68,7 +68,7 @@ KeyResult ChildView::key(ChildKey k, bool shift, bool ctrl, bool alt)
         case ChildKey::Right: r.horizontal = kHScrollLarge; break;
         case ChildKey::M:
         case ChildKey::ColonStar:
-            ToggleMark(d.selRow);
+            ToggleMark(docs_, d.selRow);
             r.redraw = true;
             break;
         default: break;
@@ -108,7 +108,7 @@ KeyResult ChildView::key(ChildKey k, bool shift, bool ctrl, bool alt)
         break;
     case ChildKey::Insert: r.toggleInsert = true; break;
     case ChildKey::Space:
-        ToggleMark(d.selRow);
+        ToggleMark(docs_, d.selRow);
         r = down();
         r.redraw = true;
         break;
@@ -116,7 +116,7 @@ KeyResult ChildView::key(ChildKey k, bool shift, bool ctrl, bool alt)
     case ChildKey::M:
     case ChildKey::KeypadStar:
     case ChildKey::ColonStar:
-        ToggleMark(d.selRow);
+        ToggleMark(docs_, d.selRow);
         r.redraw = true;
         break;
     case ChildKey::Other: break;

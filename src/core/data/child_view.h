@@ -2,6 +2,8 @@
 // which row is selected, and what every key does.
 #pragma once
 
+#include "core/data/doc_table.h"
+
 namespace trovel {
 
 constexpr int kRowCount = 55;  // rows 0..54
@@ -35,7 +37,7 @@ struct KeyResult {
 
 class ChildView {
 public:
-    explicit ChildView(int slot) : slot_(slot) { }
+    ChildView(DocTable& docs, int slot) : docs_(docs), slot_(slot) { }
     int slot() const { return slot_; }
 
     // Rows that fit the window (at least 1, at most kRowCount); the page size of the scroll
@@ -58,6 +60,7 @@ public:
 
 private:
     KeyResult down();
+    DocTable& docs_;
     int slot_;
     int visible_ = 1;
 };

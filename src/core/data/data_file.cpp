@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/app/globals.h"
 #include "core/data/doc_table.h"
 #include "core/data/limit_messages.h"
 #include "core/net/network_table.h"
@@ -68,19 +67,14 @@ void ExpandTabs(std::string& s)
     }
 }
 
-const std::string& NetName(int net)
-{
-    static const std::string none;
-    return ValidNetIndex(net) ? NetworkTable[static_cast<std::size_t>(net)].name : none;
-}
-
 }  // namespace
 
 bool IsSearchTagLine(std::string_view firstLine) { return sj::Trim(firstLine) == kSearchTag; }
 
-bool LoadDocument(const std::string& path, int slot)
+bool LoadDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
+                  const SoundPlayer& sounds)
 {
-    DocSlot& d = Docs[slot];
+    DocSlot& d = docs[slot];
     const bool dataSlot = IsDataSlot(slot);
     d.netIndex = 0;
     d.msg1.clear();
@@ -90,7 +84,7 @@ bool LoadDocument(const std::string& path, int slot)
     std::string error;
     auto file = ReadWholeFileBytes(path, &error);
     if (!file) {
-        Docs.release(slot);
+        docs.release(slot);
         host().message(error);
         return false;
     }
@@ -111,12 +105,12 @@ bool LoadDocument(const std::string& path, int slot)
     std::vector<int> withTabs;
     auto take = [&](std::string_view line, bool hasTab) {
         if (lines.size() >= kMaxRecords) {
-            ShowLimitMessage(6);
+            ShowLimitMessage(sounds, 6);
             return false;
         }
         switch (Classify(line)) {
         case LineKind::Tag: break;
-        case LineKind::NetName: d.netIndex = FindNetwork(sj::Trim(HeaderValue(line))); break;
+        case LineKind::NetName: d.netIndex = FindNetwork(nets, sj::Trim(HeaderValue(line))); break;
         case LineKind::Command: d.command = sj::Upper(sj::Trim(HeaderValue(line))); break;
         case LineKind::Msg1: d.msg1 = std::string(HeaderValue(line)); break;
         case LineKind::Msg2: d.msg2 = std::string(HeaderValue(line)); break;
@@ -144,33 +138,34 @@ bool LoadDocument(const std::string& path, int slot)
         ExpandTabs(record);
         lines.set(i, record);
     }
-    Docs.setRecords(slot, std::move(lines), std::move(marks));
+    docs.setRecords(slot, std::move(lines), std::move(marks));
     progress.finish();
     d.path = path;
     return true;
 }
 
-LoadResult OpenDocument(int slot, const std::string& path, const std::function<bool(int)>& chooseNetwork)
+LoadResult OpenDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
+                        const SoundPlayer& sounds, const std::function<bool(int)>& chooseNetwork)
 {
-    if (!LoadDocument(path, slot)) return LoadResult::Failed;
-    DocSlot& d = Docs[slot];
-    Docs.open(slot);
+    if (!LoadDocument(docs, slot, path, nets, sounds)) return LoadResult::Failed;
+    DocSlot& d = docs[slot];
+    docs.open(slot);
     d.captionName.clear();
     d.captionLabel = FileCaptionLabel(path);
     bool chosen = false;
     if (d.netIndex == 0) {
         chosen = chooseNetwork(slot);
         if (d.netIndex == 0) {
-            Docs.release(slot);
+            docs.release(slot);
             return LoadResult::NoNetwork;
         }
     }
     if (IsDataSlot(slot)) {
-        NormaliseOrder(slot);
-        SetDataCaption(d, path);
+        NormaliseOrder(docs, slot);
+        SetDataCaption(d, nets, path);
     } else {
-        ResolveLinks(slot);
-        d.captionName = NetName(d.netIndex);
+        ResolveLinks(docs, slot);
+        d.captionName = nets.name(d.netIndex);
         d.captionLabel = Sj("検索結果");
     }
     d.changed = chosen;
@@ -179,9 +174,9 @@ LoadResult OpenDocument(int slot, const std::string& path, const std::function<b
     return LoadResult::Opened;
 }
 
-void NormaliseOrder(int slot)
+void NormaliseOrder(DocTable& docs, int slot)
 {
-    DocSlot& d = Docs[slot];
+    const DocSlot& d = docs[slot];
     const int n = d.lineCount();
     // The numbers of the first two records numbered above 0.
     int found[2] = {0, 0};
@@ -192,12 +187,12 @@ void NormaliseOrder(int slot)
         if (v > 0) found[have++] = static_cast<int>(v);
     }
     if (have < 2 || found[0] >= found[1]) return;
-    Docs.reverseRecords(slot);
+    docs.reverseRecords(slot);
 }
 
-void ResolveLinks(int slot)
+void ResolveLinks(DocTable& docs, int slot)
 {
-    DocSlot& r = Docs[slot];
+    DocSlot& r = docs[slot];
     const auto n = static_cast<std::size_t>(r.lineCount());
     r.linkSlot.assign(n, 0);
     r.linkLine.assign(n, 0);
@@ -206,7 +201,7 @@ void ResolveLinks(int slot)
     // a scan of every open record for every result line.
     std::unordered_map<std::string_view, std::pair<int, int>> first;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        const DocSlot& d = Docs[s];
+        const DocSlot& d = docs[s];
         if (!d.occupied()) continue;
         for (int i = 0; i < d.lineCount(); ++i) first.try_emplace(d.lines()[i], s, i + 1);
     }
@@ -237,20 +232,20 @@ std::string BackupName(const std::string& path)
 
 std::string FileCaptionLabel(const std::string& path) { return sj::Upper(ToSjis(FileNamePart(path))); }
 
-void SetDataCaption(DocSlot& d, const std::string& path)
+void SetDataCaption(DocSlot& d, const NetworkTable& nets, const std::string& path)
 {
-    d.captionName = NetName(d.netIndex);
+    d.captionName = nets.name(d.netIndex);
     d.captionLabel = FileCaptionLabel(path);
 }
 
-bool SaveDocument(int slot)
+bool SaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings)
 {
     WaitCursor wait;
     ErrorTrap errors;
-    DocSlot& d = Docs[slot];
+    DocSlot& d = docs[slot];
     const bool dataSlot = IsDataSlot(slot);
 
-    if (BackFile == 1 && IsRegularFile(d.path)) {
+    if (settings.BackFile == 1 && IsRegularFile(d.path)) {
         const std::string backup = BackupName(d.path);
         std::string error;
         if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
@@ -267,7 +262,7 @@ bool SaveDocument(int slot)
         out.append("\r\n");
     };
     if (!dataSlot) line(kSearchTag);
-    line("NetName=", NetName(d.netIndex));
+    line("NetName=", nets.name(d.netIndex));
     if (dataSlot && !d.command.empty()) line("Command=", d.command);
     if (!d.msg1.empty()) line("Msg1=", d.msg1);
     if (!d.msg2.empty()) line("Msg2=", d.msg2);
@@ -287,12 +282,12 @@ bool SaveDocument(int slot)
         return false;
     }
 
-    const bool turnMarks = dataSlot && SaveChange == 1;
+    const bool turnMarks = dataSlot && settings.SaveChange == 1;
     if (turnMarks) {
         for (int i = 1; i <= n; ++i)
-            if (d.marks()[static_cast<std::size_t>(i - 1)] == kNewMark) Docs.setMark(slot, i, kSavedMark);
+            if (d.marks()[static_cast<std::size_t>(i - 1)] == kNewMark) docs.setMark(slot, i, kSavedMark);
     }
-    if (dataSlot) SetDataCaption(d, d.path);
+    if (dataSlot) SetDataCaption(d, nets, d.path);
     d.changed = false;
     host().viewTitleChanged(slot);
     if (turnMarks) {

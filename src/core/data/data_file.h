@@ -13,6 +13,9 @@
 #include <string_view>
 
 #include "core/data/doc_table.h"
+#include "core/net/network_table.h"
+#include "core/prefs/settings.h"
+#include "core/prefs/sound_events.h"
 
 namespace trovel {
 
@@ -25,7 +28,8 @@ bool IsSearchTagLine(std::string_view firstLine);
 // Reads `path` into the free slot `slot` (a data or a result slot, chosen by the caller from
 // the first line). False when the file could not be read: the error has been reported and the
 // slot is free again.
-bool LoadDocument(const std::string& path, int slot);
+bool LoadDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
+                  const SoundPlayer& sounds);
 
 // How OpenDocument took a file.
 enum class LoadResult {
@@ -40,17 +44,19 @@ enum class LoadResult {
 // file name alone; true when the user confirmed it), then the order of the records (data) or
 // their links (results), the caption and the first row. A document whose network was chosen
 // counts as changed. Failed and NoNetwork leave the slot free.
-LoadResult OpenDocument(int slot, const std::string& path, const std::function<bool(int)>& chooseNetwork);
+LoadResult OpenDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
+                        const SoundPlayer& sounds, const std::function<bool(int)>& chooseNetwork);
 
 // Reverses a data slot whose first two numbered records run upwards.
-void NormaliseOrder(int slot);
+void NormaliseOrder(DocTable& docs, int slot);
 
 // Links every line of a result slot to the first equal record of the open data slots.
-void ResolveLinks(int slot);
+void ResolveLinks(DocTable& docs, int slot);
 
-// Writes the slot to its path. False when the file could not be written: the error has been
+// Writes the slot to its path, with a backup copy when BackFile is 1 and new marks turned into
+// saved ones when SaveChange is 1. False when the file could not be written: the error has been
 // reported, the old file is untouched and the document stays changed.
-bool SaveDocument(int slot);
+bool SaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings);
 
 // The name a backup copy of `path` gets, or "" when none is made (the name equals the path).
 std::string BackupName(const std::string& path);
@@ -58,6 +64,6 @@ std::string BackupName(const std::string& path);
 // The text a file gives a caption in its brackets: its file name upper-cased (Shift-JIS).
 std::string FileCaptionLabel(const std::string& path);
 // The caption of a data slot: the name of its network, " [", the file name upper-cased, "]".
-void SetDataCaption(DocSlot& d, const std::string& path);
+void SetDataCaption(DocSlot& d, const NetworkTable& nets, const std::string& path);
 
 }  // namespace trovel

@@ -143,8 +143,6 @@ private:
     int current_ = 0;
 };
 
-inline DocTable Docs;
-
 // True while result line `line` (from 1) of a result slot still points at a record of an open
 // data slot that equals the line from its 17th character on.
 bool IsLinkLive(const DocTable& docs, int resultSlot, int line);

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/data/doc_table.h"
+#include "core/net/network_table.h"
+
 namespace trovel {
 
 class LibraryInfoModel {
 public:
     // Opens the model for a slot: the caption, the list of network names and the texts.
-    explicit LibraryInfoModel(int slot);
+    LibraryInfoModel(DocTable& docs, const NetworkTable& nets, int slot);
 
     int slot() const { return slot_; }
     // "ライブラリ情報変更" + the slot caption from its first " [" on (UTF-8).
@@ -32,10 +35,17 @@ public:
     void refillNames();
 
 private:
+    DocTable& docs_;
+    const NetworkTable& nets_;
     int slot_;
     std::vector<std::string> names_;
     std::vector<int> indexes_;
     int selected_ = 0;
 };
+
+// After names or headings of networks changed: data windows whose caption names a network by
+// a name that is no longer its name get the new name and are marked changed; every data
+// window's heading row is refreshed.
+void UpdateCaptionsAfterNetworkChange(DocTable& docs, const NetworkTable& nets);
 
 }  // namespace trovel

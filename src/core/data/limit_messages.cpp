@@ -5,7 +5,7 @@
 
 namespace trovel {
 
-void ShowLimitMessage(int n)
+void ShowLimitMessage(const SoundPlayer& sounds, int n)
 {
     const char* text = nullptr;
     switch (n) {
@@ -14,7 +14,7 @@ void ShowLimitMessage(int n)
     case 7: text = "25個以上ウィンドウを表示できません。"; break;
     default: return;
     }
-    PlayEventSound(kSoundOver);
+    sounds.playEvent(kSoundOver);
     host().message(text, Buttons::Ok, Icon::Critical);
 }
 

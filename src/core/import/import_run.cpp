@@ -3,8 +3,6 @@
 #include <filesystem>
 
 #include "core/app/command_states.h"
-#include "core/app/globals.h"
-#include "core/data/doc_table.h"
 #include "core/import/merge.h"
 #include "core/import/nifty_parser.h"
 #include "core/import/log_parsers.h"
@@ -13,7 +11,6 @@
 #include "core/platform/file_io.h"
 #include "core/platform/filespec.h"
 #include "core/platform/paths.h"
-#include "core/prefs/sound_events.h"
 #include "core/text/codec.h"
 #include "core/text/line_reader.h"
 #include "core/text/sjis.h"
@@ -56,15 +53,15 @@ const std::vector<std::pair<int, std::string>>& Banners()
 }
 
 // The deletion list of the day: "QX" + yymmdd + ".DAT" in the program directory.
-std::string DeletionListPath(const std::string& date)
+std::string DeletionListPath(const std::string& programDir, const std::string& date)
 {
     // With k = length - 8: year = characters k+1..k+2, month k+4..k+5, day the last two.
     const int k = static_cast<int>(date.size()) - 8;
-    if (k < 0) return ProgramDir + "QX.DAT";
+    if (k < 0) return programDir + "QX.DAT";
     const std::string yy = date.substr(static_cast<std::size_t>(k), 2);
     const std::string mm = date.substr(static_cast<std::size_t>(k + 3), 2);
     const std::string dd = date.substr(date.size() - 2);
-    return ProgramDir + "QX" + yy + mm + dd + ".DAT";
+    return programDir + "QX" + yy + mm + dd + ".DAT";
 }
 
 // Opens the deletion list for appending: created with its first line when new; an existing
@@ -120,21 +117,22 @@ void RunOneLog(ImportRun& run)
 
 // Gives the run's new documents their windows and refreshes the windows of the documents it
 // changed; both are left changed. Returns the last new slot (0 for none).
-int FinishSlots(const ImportRun& run)
+int FinishSlots(ImportRun& run)
 {
+    DocTable& docs = run.docs;
     int newest = 0;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        DocSlot& d = Docs[s];
+        DocSlot& d = docs[s];
         if (d.state() == SlotState::Imported) {
-            Docs.open(s);
-            if (Docs.dataWindowCount() == 1) UpdateCommandStates();
+            docs.open(s);
+            if (docs.dataWindowCount() == 1) UpdateCommandStates();
             d.topLine = 1;
             d.selRow = 0;
             d.changed = true;
-            const int previous = Docs.currentSlot();
-            Docs.setCurrentSlot(s);
+            const int previous = docs.currentSlot();
+            docs.setCurrentSlot(s);
             if (!host().viewCreate(s)) {
-                Docs.setCurrentSlot(previous);
+                docs.setCurrentSlot(previous);
                 continue;
             }
             host().viewRedraw(s);
@@ -193,73 +191,72 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
 {
     RestartMerge(run);
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        const DocSlot& d = Docs[s];
+        const DocSlot& d = run.docs[s];
         if (d.occupied() && d.netIndex == net && matches(s)) {
-            Docs.setCurrentSlot(s);
+            run.docs.setCurrentSlot(s);
             return;
         }
     }
-    const int free = FirstFreeDataSlot();
-    PlayEventSound(kSoundDatAddMsg);
+    const int free = FirstFreeDataSlot(run);
+    run.sounds.playEvent(kSoundDatAddMsg);
     const std::string head =
         "「" + ToUtf8(sj::Upper(ToSjis(run.logFileName))) + "」に「" + ToUtf8(keyShown) + "」のデータが見つかり";
     if (free == 0) {
         host().message(head + "ましたが、\nこれ以上フォームを表示できないため追加しません。", Buttons::Ok,
                        Icon::Information);
-        Docs.setCurrentSlot(0);
+        run.docs.setCurrentSlot(0);
         return;
     }
     if (host().message(head + "ました。\n追加しますか？", Buttons::YesNo, Icon::Question) != Answer::Yes) {
-        Docs.setCurrentSlot(0);
+        run.docs.setCurrentSlot(0);
         return;
     }
-    PrepareNewSlot(free, net, proposal);
+    PrepareNewSlot(run, free, net, proposal);
 }
 
-int FirstFreeDataSlot() { return Docs.firstFreeDataSlot(); }
+int FirstFreeDataSlot(const ImportRun& run) { return run.docs.firstFreeDataSlot(); }
 
-void PrepareNewSlot(int slot, int net, const SlotProposal& proposal)
+void PrepareNewSlot(ImportRun& run, int slot, int net, const SlotProposal& proposal)
 {
-    Docs.release(slot);
-    DocSlot& d = Docs[slot];
+    run.docs.release(slot);
+    DocSlot& d = run.docs[slot];
     d.netIndex = net;
     d.command = proposal.command;
     d.msg1 = proposal.msg1;
     d.msg2 = proposal.msg2;
-    Docs.setState(slot, SlotState::Imported);
-    d.captionName = NetworkTable[static_cast<std::size_t>(net)].name;
+    run.docs.setState(slot, SlotState::Imported);
+    d.captionName = run.networks[net].name;
     d.captionLabel = "New File";
     d.proposedName = SafeFileName(ToUtf8(proposal.fileName));
-    Docs.setCurrentSlot(slot);
+    run.docs.setCurrentSlot(slot);
 }
 
 void LogDeletion(ImportRun& run, int slot, int pos)
 {
-    DocSlot& d = Docs[slot];
+    DocSlot& d = run.docs[slot];
     if (pos < 1 || pos > d.lineCount() || d.marks()[static_cast<std::size_t>(pos - 1)] == kUnmarked) return;
     if (run.deletionList) {
-        std::string line =
-            NetworkTable[static_cast<std::size_t>(std::max(0, std::min(d.netIndex, kNetworkCount)))].name;
+        std::string line = run.networks[std::max(0, std::min(d.netIndex, kNetworkCount))].name;
         line += ' ';
         line += d.command;
         line += ' ';
         line += d.lines()[pos - 1];
         line += "\r\n";
         if (std::fwrite(line.data(), 1, line.size(), run.deletionList) != line.size())
-            run.errors.note(SystemErrorText(errno, ProgramDir + "QX.DAT"));
+            run.errors.note(SystemErrorText(errno, run.paths.ProgramDir + "QX.DAT"));
     }
-    Docs.setMark(slot, pos, kUnmarked);
+    run.docs.setMark(slot, pos, kUnmarked);
 }
 
-ImportResult RunImport(const std::vector<std::string>& logs, bool showReport)
+ImportResult RunImport(ProgramState& state, const std::vector<std::string>& logs, bool showReport)
 {
-    ImportRun run;
+    ImportRun run(state.docs, state.networks, state.sounds, state.paths);
     {
         WaitCursor wait;
-        run.savedSlot = Docs.currentSlot();
-        Docs.setCurrentSlot(0);
+        run.savedSlot = run.docs.currentSlot();
+        run.docs.setCurrentSlot(0);
         const std::string date = host().today();
-        const std::string listPath = DeletionListPath(date);
+        const std::string listPath = DeletionListPath(state.paths.ProgramDir, date);
         run.deletionList = OpenDeletionList(listPath, date, run.errors);
         for (const std::string& log : logs) {
             run.logPath = log;
@@ -268,10 +265,10 @@ ImportResult RunImport(const std::vector<std::string>& logs, bool showReport)
         }
         CloseDeletionList(run, listPath);
         const int newest = FinishSlots(run);
-        Docs.setCurrentSlot(newest != 0 ? newest : (Docs[run.savedSlot].occupied() ? run.savedSlot : 0));
+        run.docs.setCurrentSlot(newest != 0 ? newest : (run.docs[run.savedSlot].occupied() ? run.savedSlot : 0));
     }
     run.errors.report();
-    PlayEventSound(kSoundDatAdd);
+    run.sounds.playEvent(kSoundDatAdd);
     ImportResult result{run.addedCount, run.updatedCount, run.deletedCount,
                         ImportReport(run.addedCount, run.updatedCount, run.deletedCount)};
     if (result.added + result.updated + result.deleted > 0) host().countersChanged();
@@ -279,12 +276,12 @@ ImportResult RunImport(const std::vector<std::string>& logs, bool showReport)
     return result;
 }
 
-void mnuOptLog_Click()
+void ImportLogsCommand(ProgramState& state)
 {
     FileDialogRequest request;
     request.title = "通信ﾛｸﾞﾌｧｲﾙ";
     request.filterIndex = 4;
-    request.initialDir = LogDir;
+    request.initialDir = state.settings.LogDir;
     request.multiSelect = true;
     request.helpContext = 104;
     const auto chosen = host().openFiles(request);
@@ -300,8 +297,8 @@ void mnuOptLog_Click()
         logs.push_back(spec.path);
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    LogDir = folder;
-    RunImport(logs);
+    state.settings.LogDir = folder;
+    RunImport(state, logs);
 }
 
 }  // namespace trovel

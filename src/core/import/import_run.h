@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/program_state.h"
 #include "core/platform/host.h"
 
 namespace trovel {
@@ -19,6 +20,14 @@ struct SlotProposal {
 };
 
 struct ImportRun {
+    ImportRun(DocTable& d, const NetworkTable& n, const SoundPlayer& s, const Paths& p)
+        : docs(d), networks(n), sounds(s), paths(p)
+    { }
+    DocTable& docs;
+    const NetworkTable& networks;
+    const SoundPlayer& sounds;
+    const Paths& paths;
+
     std::string logPath;      // the log being read
     std::string logFileName;  // its name without the folder
     int importNet = 0;
@@ -39,7 +48,7 @@ struct ImportRun {
 };
 
 // The import command: the log dialog, then the run over the chosen logs.
-void mnuOptLog_Click();
+void ImportLogsCommand(ProgramState& state);
 
 struct ImportResult {
     long long added = 0, updated = 0, deleted = 0;
@@ -49,23 +58,23 @@ struct ImportResult {
 // A run over logs chosen together (paths, in order): recognition, parsing, merging, the
 // deletion list, the finishing of the slots, sound event 8 and the closing report (shown
 // unless showReport is false; the caller then tells it its own way).
-ImportResult RunImport(const std::vector<std::string>& logs, bool showReport = true);
+ImportResult RunImport(ProgramState& state, const std::vector<std::string>& logs, bool showReport = true);
 
 // The network a log's banner lines name (1 NIFTY-Serve, 2 PC-VAN, 3 People, 4 ゆいNET,
 // 5 東京BBS), or 0; the first line that equals a banner after trimming decides.
 int DetectNetwork(const std::string& path, std::string* error = nullptr);
 
-// Finds or creates the data slot of a library and makes it Docs.currentSlot() (0 when declined).
+// Finds or creates the data slot of a library and makes it the current slot (0 when declined).
 // matches(slot) decides whether an open slot is the library's; keyShown is the library as the
 // messages name it.
 void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const std::function<bool(int)>& matches,
                     const SlotProposal& proposal);
 
 // The first free data slot, 0 when all 50 are taken.
-int FirstFreeDataSlot();
+int FirstFreeDataSlot(const ImportRun& run);
 // Makes a free slot the new document of a library the run found (Imported, never saved, with
 // the proposed file name) and the current slot.
-void PrepareNewSlot(int slot, int net, const SlotProposal& proposal);
+void PrepareNewSlot(ImportRun& run, int slot, int net, const SlotProposal& proposal);
 
 // Before a record is removed or replaced: a marked record goes to the deletion list, and its
 // mark is taken out of the counters.

@@ -37,9 +37,9 @@ bool Flagged(const Columns& line, const MergeParams& p) { return p.flagColumn > 
 // that looking a number up does not read the records again.
 void EnsureNumbers(ImportRun& run, const MergeParams& p)
 {
-    const DocSlot& d = Docs[Docs.currentSlot()];
-    if (run.cachedSlot == Docs.currentSlot() && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
-    run.cachedSlot = Docs.currentSlot();
+    const DocSlot& d = run.docs[run.docs.currentSlot()];
+    if (run.cachedSlot == run.docs.currentSlot() && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
+    run.cachedSlot = run.docs.currentSlot();
     run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
     for (int i = 0; i < d.lineCount(); ++i)
         run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines()[i], p.number);
@@ -54,13 +54,13 @@ double NumberAt(const ImportRun& run, long long pos)
                : 0.0;
 }
 
-void MarkSlotChanged(ImportRun& run) { run.touched[static_cast<std::size_t>(Docs.currentSlot())] = true; }
+void MarkSlotChanged(ImportRun& run) { run.touched[static_cast<std::size_t>(run.docs.currentSlot())] = true; }
 
 void RemoveRecord(ImportRun& run, long long pos)
 {
-    const int slot = Docs.currentSlot();
+    const int slot = run.docs.currentSlot();
     LogDeletion(run, slot, static_cast<int>(pos));
-    Docs.eraseRecord(slot, static_cast<int>(pos - 1));
+    run.docs.eraseRecord(slot, static_cast<int>(pos - 1));
     run.numbers.erase(run.numbers.begin() + (pos - 1));
     ++run.deletedCount;
     MarkSlotChanged(run);
@@ -69,16 +69,16 @@ void RemoveRecord(ImportRun& run, long long pos)
 // False when the slot is full: the entry is refused, with the limit message once per slot.
 bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double number)
 {
-    const int slot = Docs.currentSlot();
-    DocSlot& d = Docs[slot];
+    const int slot = run.docs.currentSlot();
+    DocSlot& d = run.docs[slot];
     if (d.lineCount() >= kMaxRecords) {
         if (!run.limitShown[static_cast<std::size_t>(slot)]) {
             run.limitShown[static_cast<std::size_t>(slot)] = true;
-            ShowLimitMessage(6);
+            ShowLimitMessage(run.sounds, 6);
         }
         return false;
     }
-    Docs.insertRecord(slot, static_cast<int>(pos - 1), entry);
+    run.docs.insertRecord(slot, static_cast<int>(pos - 1), entry);
     run.numbers.insert(run.numbers.begin() + (pos - 1), number);
     ++run.addedCount;
     MarkSlotChanged(run);
@@ -87,21 +87,21 @@ bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double 
 
 void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
 {
-    const int slot = Docs.currentSlot();
-    DocSlot& d = Docs[slot];
+    const int slot = run.docs.currentSlot();
+    DocSlot& d = run.docs[slot];
     const Columns record(d.lines()[static_cast<int>(pos - 1)]);
     const Columns line(entry);
     if (SameEntry(record, line, p)) {
         if (References(record, p) < References(line, p)) {
-            Docs.setRecordText(slot, static_cast<int>(pos - 1), entry);
+            run.docs.setRecordText(slot, static_cast<int>(pos - 1), entry);
             ++run.updatedCount;
             MarkSlotChanged(run);
         }
         return;
     }
     LogDeletion(run, slot, static_cast<int>(pos));
-    Docs.setRecordText(slot, static_cast<int>(pos - 1), entry);
-    Docs.setMark(slot, static_cast<int>(pos), kUnmarked);
+    run.docs.setRecordText(slot, static_cast<int>(pos - 1), entry);
+    run.docs.setMark(slot, static_cast<int>(pos), kUnmarked);
     ++run.updatedCount;
     ++run.deletedCount;
     MarkSlotChanged(run);
@@ -131,7 +131,7 @@ double EntryNumber(std::string_view line, NumberRule rule)
 
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 {
-    if (!IsDataSlot(Docs.currentSlot())) return;
+    if (!IsDataSlot(run.docs.currentSlot())) return;
     EnsureNumbers(run, p);
     const double number = EntryNumber(entry, p.number);
 

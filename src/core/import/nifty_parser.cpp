@@ -120,23 +120,23 @@ void MergeNiftyEntry(ImportRun& run, State& s, std::string_view l)
 {
     const std::string& key = s.libraryKey();
     // The current slot must be this library's: of this network and with this key.
-    if (Docs.currentSlot() == 0 ||
-        (Docs.currentSlot() != s.keySlot &&
-         (Docs[Docs.currentSlot()].netIndex != 1 || sj::Upper(Docs[Docs.currentSlot()].command) != key))) {
+    if (run.docs.currentSlot() == 0 ||
+        (run.docs.currentSlot() != s.keySlot && (run.docs[run.docs.currentSlot()].netIndex != 1 ||
+                                                 sj::Upper(run.docs[run.docs.currentSlot()].command) != key))) {
         SlotProposal proposal;
         proposal.command = key;
         proposal.msg1 = s.forumLine;
         proposal.msg2 = s.libraryLine();
         proposal.fileName = s.command + "." + (s.libraryNo < 10 ? "0" : "") + std::to_string(s.libraryNo);
         FindTargetSlot(
-            run, 1, key, [&](int slot) { return sj::Upper(Docs[slot].command) == key; }, proposal);
-        if (Docs.currentSlot() == 0) s.libraryNo = 0;
+            run, 1, key, [&](int slot) { return sj::Upper(run.docs[slot].command) == key; }, proposal);
+        if (run.docs.currentSlot() == 0) s.libraryNo = 0;
     }
-    s.keySlot = Docs.currentSlot();
-    if (Docs.currentSlot() > 0) {
+    s.keySlot = run.docs.currentSlot();
+    if (run.docs.currentSlot() > 0) {
         if (run.inRun == 0) {
-            Docs[Docs.currentSlot()].msg1 = s.forumLine;
-            Docs[Docs.currentSlot()].msg2 = s.libraryLine();
+            run.docs[run.docs.currentSlot()].msg1 = s.forumLine;
+            run.docs[run.docs.currentSlot()].msg2 = s.libraryLine();
         }
         MergeEntry(run, l, MergeParamsOf(1));
     }

@@ -163,16 +163,16 @@ struct State {
     std::string key() const { return sj::Upper(sj::Left(menuPath, sj::Len(menuPath) - 2)); }
 };
 
-bool IsSlotOf(int slot, std::string_view key)
+bool IsSlotOf(const DocTable& docs, int slot, std::string_view key)
 {
-    const DocSlot& d = Docs[slot];
+    const DocSlot& d = docs[slot];
     return d.occupied() && d.netIndex == 2 && sj::Upper(d.command) == key;
 }
 
-int SlotOf(std::string_view key)
+int SlotOf(const DocTable& docs, std::string_view key)
 {
     for (int s = 1; s <= kMaxDataSlot; ++s)
-        if (IsSlotOf(s, key)) return s;
+        if (IsSlotOf(docs, s, key)) return s;
     return 0;
 }
 
@@ -182,14 +182,14 @@ int SlotOf(std::string_view key)
 void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
 {
     RestartMerge(run);
-    if (const int found = SlotOf(key)) {
-        Docs.setCurrentSlot(found);
+    if (const int found = SlotOf(run.docs, key)) {
+        run.docs.setCurrentSlot(found);
         return;
     }
-    const int free = FirstFreeDataSlot();
-    PlayEventSound(kSoundDatAddMsg);
+    const int free = FirstFreeDataSlot(run);
+    run.sounds.playEvent(kSoundDatAddMsg);
     const std::string logName = ToUtf8(sj::Upper(ToSjis(run.logFileName)));
-    Docs.setCurrentSlot(0);
+    run.docs.setCurrentSlot(0);
     if (free == 0) {
         host().message("「" + logName + "」に「" + ToUtf8(key) +
                            "」のデータが見つかりましたが、\nこれ以上フォームを表示できないため追加しません。",
@@ -206,11 +206,11 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
         return;
     }
     s.menuPath = corrected + "/2";
-    if (const int found = SlotOf(corrected)) {
-        Docs.setCurrentSlot(found);
+    if (const int found = SlotOf(run.docs, corrected)) {
+        run.docs.setCurrentSlot(found);
         return;
     }
-    PrepareNewSlot(free, 2, SlotProposal{corrected, s.sigLine, corrected, NewFileName(s.menuPath)});
+    PrepareNewSlot(run, free, 2, SlotProposal{corrected, s.sigLine, corrected, NewFileName(s.menuPath)});
 }
 
 // Lines that the comment look-ahead gives back to the main loop instead of consuming them:
@@ -309,14 +309,14 @@ void ParsePcvanLog(ImportRun& run)
                 }
                 if (complete) {
                     std::string key = s.key();
-                    if (Docs.currentSlot() == 0 || !IsSlotOf(Docs.currentSlot(), key)) {
+                    if (run.docs.currentSlot() == 0 || !IsSlotOf(run.docs, run.docs.currentSlot(), key)) {
                         FindPcvanSlot(run, s, key);
                         key = s.key();
                     }
-                    if (Docs.currentSlot() > 0) {
+                    if (run.docs.currentSlot() > 0) {
                         if (run.inRun == 0) {
-                            Docs[Docs.currentSlot()].msg1 = s.sigLine;
-                            Docs[Docs.currentSlot()].msg2 = key;
+                            run.docs[run.docs.currentSlot()].msg1 = s.sigLine;
+                            run.docs[run.docs.currentSlot()].msg2 = key;
                         }
                         MergeEntry(run, record, params);
                     }

@@ -115,15 +115,15 @@ void ParseTokyoLog(ImportRun& run)
         recent.push(l);
         // 4. Entries of the board.
         if (!boardId.empty() && sj::Trim(l).size() > 35 && IsEntryLine(l)) {
-            const DocSlot& current = Docs[Docs.currentSlot()];
-            if (Docs.currentSlot() == 0 || current.netIndex != 5 || sj::Trim(current.command) != boardId) {
+            const DocSlot& current = run.docs[run.docs.currentSlot()];
+            if (run.docs.currentSlot() == 0 || current.netIndex != 5 || sj::Trim(current.command) != boardId) {
                 const SlotProposal proposal{boardId, title1, title2, boardId + ".DAT"};
                 FindTargetSlot(
-                    run, 5, boardId, [&](int slot) { return sj::Trim(Docs[slot].command) == boardId; }, proposal);
-                if (Docs.currentSlot() == 0) boardId.clear();
+                    run, 5, boardId, [&](int slot) { return sj::Trim(run.docs[slot].command) == boardId; }, proposal);
+                if (run.docs.currentSlot() == 0) boardId.clear();
             }
-            if (Docs.currentSlot() > 0) {
-                DocSlot& d = Docs[Docs.currentSlot()];
+            if (run.docs.currentSlot() > 0) {
+                DocSlot& d = run.docs[run.docs.currentSlot()];
                 d.msg1 = title1;
                 d.msg2 = title2;
                 MergeEntry(run, l, params);

@@ -74,16 +74,16 @@ void ParseYuiLog(ImportRun& run)
         if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) libHeader.clear();
         // 3. Entries of the library.
         if (!libHeader.empty() && LongerThan43(l) && IsEntryLine(l)) {
-            const DocSlot& current = Docs[Docs.currentSlot()];
-            if (Docs.currentSlot() == 0 || current.netIndex != 4 || sj::NumberOf(current.command) != libNumber) {
+            const DocSlot& current = run.docs[run.docs.currentSlot()];
+            if (run.docs.currentSlot() == 0 || current.netIndex != 4 || sj::NumberOf(current.command) != libNumber) {
                 const std::string key = sj::NumberText(libNumber);
                 const SlotProposal proposal{key, libHeader, "", "F" + key + ".DAT"};
                 FindTargetSlot(
-                    run, 4, key, [&](int slot) { return sj::NumberOf(Docs[slot].command) == libNumber; }, proposal);
-                if (Docs.currentSlot() == 0) libHeader.clear();
+                    run, 4, key, [&](int slot) { return sj::NumberOf(run.docs[slot].command) == libNumber; }, proposal);
+                if (run.docs.currentSlot() == 0) libHeader.clear();
             }
-            if (Docs.currentSlot() > 0) {
-                Docs[Docs.currentSlot()].msg1 = libHeader;
+            if (run.docs.currentSlot() > 0) {
+                run.docs[run.docs.currentSlot()].msg1 = libHeader;
                 MergeEntry(run, l, params);
             }
         }

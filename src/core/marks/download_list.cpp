@@ -7,13 +7,10 @@
 #include <set>
 #include <vector>
 
-#include "core/app/globals.h"
-#include "core/data/doc_table.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_io.h"
 #include "core/platform/host.h"
 #include "core/platform/paths.h"
-#include "core/prefs/sound_events.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
 
@@ -86,9 +83,9 @@ std::string EntryNumberText(std::string_view record, bool skipFill)
     return NumberText(sj::NumberOf(head));
 }
 
-std::string LibraryLine(int slot, bool skipFill)
+std::string LibraryLine(const DocTable& docs, int slot, bool skipFill)
 {
-    const DocSlot& d = Docs[slot];
+    const DocSlot& d = docs[slot];
     if (!IsDataSlot(slot) || d.newMarkCount() <= 0) return {};
     std::string line = d.command;
     line += ' ';
@@ -103,24 +100,25 @@ std::string LibraryLine(int slot, bool skipFill)
     return line;
 }
 
-std::string DownloadListText(int row)
+std::string DownloadListText(const DocTable& docs, int row)
 {
     std::string text = "[AUTOMATE.MAC " + SjisNames()[static_cast<std::size_t>(row)] + "]\r\n";
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        const DocSlot& d = Docs[s];
+        const DocSlot& d = docs[s];
         if (!d.occupied() || d.newMarkCount() <= 0 || !BelongsToRow(d.caption(), row)) continue;
-        text += LibraryLine(s, row == kTokyoRow);
+        text += LibraryLine(docs, s, row == kTokyoRow);
         text += "\r\n";
     }
     return text;
 }
 
-DownloadListModel::DownloadListModel()
+DownloadListModel::DownloadListModel(const DocTable& docs, Settings& settings, const SoundPlayer& sounds)
+    : docs_(docs), settings_(settings), sounds_(sounds)
 {
     WaitCursor wait;
-    directory_ = MacroDir;
+    directory_ = settings_.MacroDir;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        const DocSlot& d = Docs[s];
+        const DocSlot& d = docs_[s];
         if (!d.occupied()) continue;
         for (int k = 0; k < kDownloadRows; ++k)
             if (BelongsToRow(d.caption(), k)) counts_[static_cast<std::size_t>(k)] += d.newMarkCount();
@@ -207,15 +205,15 @@ bool DownloadListModel::accept()
                 continue;
             }
             std::string error;
-            if (!WriteFileAtomic(path, DownloadListText(k), &error)) errors.note(error);
+            if (!WriteFileAtomic(path, DownloadListText(docs_, k), &error)) errors.note(error);
         }
     }
     if (errors.any()) {
         errors.report();
         return false;
     }
-    PlayEventSound(kSoundDownList);
-    MacroDir = directory_;
+    sounds_.playEvent(kSoundDownList);
+    settings_.MacroDir = directory_;
     return true;
 }
 

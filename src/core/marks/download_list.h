@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/doc_table.h"
+#include "core/prefs/settings.h"
+#include "core/prefs/sound_events.h"
+
 namespace trovel {
 
 constexpr int kDownloadRows = 5;
@@ -37,17 +41,17 @@ std::string EntryNumberText(std::string_view record, bool skipFill);
 
 // The list line of a data slot: command, a blank, the entry numbers of its new marks joined by
 // ","; "" when the slot has no new marks.
-std::string LibraryLine(int slot, bool skipFill);
+std::string LibraryLine(const DocTable& docs, int slot, bool skipFill);
 
 // The whole list file of a row, from the open data windows.
-std::string DownloadListText(int row);
+std::string DownloadListText(const DocTable& docs, int row);
 
 class DownloadListModel {
 public:
     // Loads the dialog: the directory is MacroDir, each row counts the new marks of its
     // windows, file names are prefix + yymmdd of today + ".DAT", and every row with new marks
     // is ticked.
-    DownloadListModel();
+    DownloadListModel(const DocTable& docs, Settings& settings, const SoundPlayer& sounds);
 
     long long count(int row) const { return counts_[row]; }
     // A row without new marks cannot be chosen: its check box and file name are disabled.
@@ -78,6 +82,9 @@ public:
     bool accept();
 
 private:
+    const DocTable& docs_;
+    Settings& settings_;
+    const SoundPlayer& sounds_;
     std::array<long long, kDownloadRows> counts_{};
     std::array<bool, kDownloadRows> ticked_{};
     std::array<std::string, kDownloadRows> names_;

@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "core/marks/toggle_mark.h"
+#include "core/data/toggle_mark.h"
 #include "core/platform/host.h"
-#include "core/prefs/sound_events.h"
 
 namespace trovel {
 
@@ -23,9 +22,10 @@ std::string MarkOptionCaption(Mark state, long long count)
     return std::string(MarkStateName(state)) + " (" + std::to_string(count) + "個)";
 }
 
-MarkChangeModel::MarkChangeModel() : slot_(Docs.currentSlot())
+MarkChangeModel::MarkChangeModel(DocTable& docs, const SoundPlayer& sounds)
+    : docs_(docs), sounds_(sounds), slot_(docs.currentSlot())
 {
-    thisWindowEnabled_ = IsDataSlot(slot_) && Docs[slot_].occupied();
+    thisWindowEnabled_ = IsDataSlot(slot_) && docs_[slot_].occupied();
     scope_ = thisWindowEnabled_ ? MarkScope::ThisWindow : MarkScope::AllWindows;
     setFrom(kSavedMark);
 }
@@ -51,14 +51,14 @@ MarkChangeModel::Counts MarkChangeModel::fromCounts() const
 {
     long long lines = 0, saved = 0, fresh = 0;
     if (scope_ == MarkScope::ThisWindow) {
-        const DocSlot& d = Docs[slot_];
+        const DocSlot& d = docs_[slot_];
         lines = d.lineCount();
         saved = d.savedMarkCount();
         fresh = d.newMarkCount();
     } else {
-        lines = Docs.totals().lineCount;
-        saved = Docs.totals().savedMarkCount;
-        fresh = Docs.totals().newMarkCount;
+        lines = docs_.totals().lineCount;
+        saved = docs_.totals().savedMarkCount;
+        fresh = docs_.totals().newMarkCount;
     }
     return {lines - saved - fresh, saved, fresh};
 }
@@ -82,11 +82,11 @@ long long MarkChangeModel::accept()
         slots.push_back(slot_);
     } else {
         for (int s = 1; s <= kMaxDataSlot; ++s)
-            if (Docs[s].occupied()) slots.push_back(s);
+            if (docs_[s].occupied()) slots.push_back(s);
     }
     long long changed = 0;
     for (int s : slots) {
-        DocSlot& d = Docs[s];
+        DocSlot& d = docs_[s];
         // Nothing to do in a window without records of the from-state; the scan is skipped
         // where the counters already say so.
         const long long have = from_ == kNewMark     ? d.newMarkCount()
@@ -96,17 +96,17 @@ long long MarkChangeModel::accept()
         long long here = 0;
         for (int r = 1; r <= d.lineCount(); ++r) {
             if (d.marks()[static_cast<std::size_t>(r - 1)] != from_) continue;
-            Docs.setMark(s, r, to_);
+            docs_.setMark(s, r, to_);
             ++here;
         }
-        if (here > 0) MarkDocumentChanged(s);
+        if (here > 0) MarkDocumentChanged(docs_, s);
         changed += here;
     }
     for (int s : slots) host().viewRedraw(s);
     for (int s = kMinResultSlot; s <= -1; ++s)
-        if (Docs[s].occupied()) host().viewRedraw(s);
+        if (docs_[s].occupied()) host().viewRedraw(s);
     host().countersChanged();
-    PlayEventSound(kSoundMarkChange);
+    sounds_.playEvent(kSoundMarkChange);
     return changed;
 }
 

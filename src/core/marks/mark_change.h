@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/data/doc_table.h"
+#include "core/prefs/sound_events.h"
 
 namespace trovel {
 
@@ -23,10 +24,10 @@ class MarkChangeModel {
 public:
     using Counts = std::array<long long, 3>;  // indexed by Mark
 
-    // Loads the dialog for Docs.currentSlot(): a data window starts with the scope "this window", any
-    // other current window with "all windows", which is then the only scope. The from-state is
-    // "既在マーク" (so the to-state is "未マーク").
-    MarkChangeModel();
+    // Loads the dialog for the current slot: a data window starts with the scope "this
+    // window", any other current window with "all windows", which is then the only scope. The
+    // from-state is "既在マーク" (so the to-state is "未マーク").
+    MarkChangeModel(DocTable& docs, const SoundPlayer& sounds);
 
     MarkScope scope() const { return scope_; }
     bool thisWindowEnabled() const { return thisWindowEnabled_; }
@@ -56,6 +57,8 @@ public:
     long long accept();
 
 private:
+    DocTable& docs_;
+    const SoundPlayer& sounds_;
     MarkScope scope_ = MarkScope::AllWindows;
     bool thisWindowEnabled_ = false;
     int slot_ = 0;  // the current slot when the dialog was loaded

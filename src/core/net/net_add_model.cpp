@@ -1,16 +1,14 @@
 #include "core/net/net_add_model.h"
 
-#include "core/app/globals.h"
-#include "core/platform/host.h"
 #include "core/platform/profile.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
 
-NetAddModel::NetAddModel() : copies_(NetworkTable)
+NetAddModel::NetAddModel(const NetworkTable& table) : copies_(table)
 {
-    for (Network& n : copies_) n.name = std::string(sj::Trim(n.name));
+    for (int v = 1; v <= kNetworkCount; ++v) copies_[v].name = std::string(sj::Trim(copies_[v].name));
 }
 
 void NetAddModel::show(int v)
@@ -40,7 +38,7 @@ std::string NetAddModel::boxText(int index) const
 
 void NetAddModel::textChanged(int index, const std::string& text)
 {
-    Network& n = copies_[static_cast<std::size_t>(current_)];
+    Network& n = copies_[current_];
     const std::string content = ToSjis(text);
     if (index == 0) n.name = std::string(sj::Trim(content));
     else if (index == 1) n.heading = content;
@@ -50,7 +48,7 @@ void NetAddModel::textChanged(int index, const std::string& text)
 
 void NetAddModel::checkClicked(int field, bool ticked, const std::string& startText, const std::string& lengthText)
 {
-    Network& n = copies_[static_cast<std::size_t>(current_)];
+    Network& n = copies_[current_];
     n.start[static_cast<std::size_t>(field)] = ticked ? sj::WholeNumberOf(startText) : 0;
     n.length[static_cast<std::size_t>(field)] = ticked ? sj::WholeNumberOf(lengthText) : 0;
 }
@@ -63,17 +61,14 @@ bool NetAddModel::AcceptsKey(int index, char32_t key, int currentLength)
     return key >= U'0' && key <= U'9' && currentLength <= 3;
 }
 
-void NetAddModel::accept()
+std::optional<std::string> NetAddModel::accept(NetworkTable& table, const std::string& iniPath) const
 {
-    WaitCursor wait;
-    for (int v = 1; v <= kNetworkCount; ++v)
-        NetworkTable[static_cast<std::size_t>(v)] = copies_[static_cast<std::size_t>(v)];
-    ProfileFile ini = ProfileFile::Load(IniPath);
-    SaveNetworks(ini);
+    table = copies_;
+    ProfileFile ini = ProfileFile::Load(iniPath);
+    SaveNetworks(table, ini);
     std::string error;
-    const bool saved = ini.save(&error);
-    UpdateCaptionsAfterNetworkChange();
-    if (!saved) host().message(error);
+    if (!ini.save(&error)) return error;
+    return std::nullopt;
 }
 
 }  // namespace trovel

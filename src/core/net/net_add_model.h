@@ -2,7 +2,7 @@
 // show, and what each control does to them.
 #pragma once
 
-#include <array>
+#include <optional>
 #include <string>
 
 #include "core/net/network_table.h"
@@ -12,7 +12,7 @@ namespace trovel {
 class NetAddModel {
 public:
     // Working copies of networks 1..10; names trimmed.
-    NetAddModel();
+    explicit NetAddModel(const NetworkTable& table);
 
     // The network on show (1..10, the scroll bar's value).
     int current() const { return current_; }
@@ -20,7 +20,7 @@ public:
     // "設定 (" + v + ")"
     std::string frameCaption() const;
 
-    const Network& network(int v) const { return copies_[static_cast<std::size_t>(v)]; }
+    const Network& network(int v) const { return copies_[v]; }
     // The texts of the boxes as shown (UTF-8): 0 name, 1 heading, 2..7 starts, 8..13 lengths
     // (a number of 0 shows as an empty box).
     std::string boxText(int index) const;
@@ -36,12 +36,13 @@ public:
     // holds at most 3 characters; Enter never).
     static bool AcceptsKey(int index, char32_t key, int currentLength);
 
-    // OK: the copies become the network table, section "UseNet" is written and the open
-    // windows follow. An error is reported with its text.
-    void accept();
+    // OK: the copies become the network table and section "UseNet" of the settings file at
+    // iniPath is written. The error text when the file could not be written (the table has
+    // changed all the same); the caller then lets the open windows follow and reports it.
+    std::optional<std::string> accept(NetworkTable& table, const std::string& iniPath) const;
 
 private:
-    std::array<Network, kNetworkCount + 1> copies_;
+    NetworkTable copies_;
     int current_ = 1;
 };
 

@@ -1,7 +1,5 @@
 #include "core/net/network_table.h"
 
-#include "core/data/doc_table.h"
-#include "core/platform/host.h"
 #include "core/platform/profile.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
@@ -19,19 +17,25 @@ std::string EndKey(int f, int n) { return Key((std::string(kKeyPrefix[f]) + "End
 
 }  // namespace
 
-int FieldStart(int net, int field)
+int FieldStart(const NetworkTable& nets, int net, int field)
 {
     if (!ValidNetIndex(net) || field < 1 || field > kFieldCount) return 0;
-    return NetworkTable[static_cast<std::size_t>(net)].start[static_cast<std::size_t>(field)];
+    return nets[net].start[static_cast<std::size_t>(field)];
 }
 
-int FieldLength(int net, int field)
+int FieldLength(const NetworkTable& nets, int net, int field)
 {
     if (!ValidNetIndex(net) || field < 1 || field > kFieldCount) return 0;
-    return NetworkTable[static_cast<std::size_t>(net)].length[static_cast<std::size_t>(field)];
+    return nets[net].length[static_cast<std::size_t>(field)];
 }
 
-void InitNetworks()
+const std::string& NetworkTable::name(int net) const
+{
+    static const std::string none;
+    return ValidNetIndex(net) ? (*this)[net].name : none;
+}
+
+NetworkTable::NetworkTable()
 {
     struct Row {
         const char* name;
@@ -55,9 +59,8 @@ void InitNetworks()
          "No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］",
          {{36, 42}, {26, 8}, {8, 8}, {0, 0}, {0, 0}, {66, 12}}},
     };
-    for (Network& n : NetworkTable) n = Network{};
     for (int i = 0; i < 5; ++i) {
-        Network& n = NetworkTable[static_cast<std::size_t>(i + 1)];
+        Network& n = entries_[static_cast<std::size_t>(i + 1)];
         n.name = Sj(rows[i].name);
         n.heading = Sj(rows[i].heading);
         for (int f = 1; f <= kFieldCount; ++f) {
@@ -67,12 +70,12 @@ void InitNetworks()
     }
 }
 
-void LoadNetworks(const ProfileFile& ini)
+void LoadNetworks(NetworkTable& nets, const ProfileFile& ini)
 {
     for (int n = 1; n <= kNetworkCount; ++n) {
         const std::string name(sj::Trim(ini.get(kSection, Key("NetName", n))));
         if (name.empty()) continue;
-        Network& net = NetworkTable[static_cast<std::size_t>(n)];
+        Network& net = nets[n];
         net = Network{};
         net.name = name;
         net.heading = ini.get(kSection, Key("NetCap", n));
@@ -83,10 +86,10 @@ void LoadNetworks(const ProfileFile& ini)
     }
 }
 
-void SaveNetworks(ProfileFile& ini)
+void SaveNetworks(const NetworkTable& nets, ProfileFile& ini)
 {
     for (int n = 1; n <= kNetworkCount; ++n) {
-        const Network& net = NetworkTable[static_cast<std::size_t>(n)];
+        const Network& net = nets[n];
         if (net.inUse()) {
             ini.set(kSection, Key("NetName", n), net.name);
             ini.set(kSection, Key("NetCap", n), net.heading);
@@ -105,31 +108,14 @@ void SaveNetworks(ProfileFile& ini)
     }
 }
 
-int FindNetwork(std::string_view name)
+int FindNetwork(const NetworkTable& nets, std::string_view name)
 {
     const std::string want = sj::Upper(name);
     for (int k = 1; k <= kNetworkCount; ++k) {
-        const Network& net = NetworkTable[static_cast<std::size_t>(k)];
+        const Network& net = nets[k];
         if (net.inUse() && sj::Upper(net.name) == want) return k;
     }
     return 0;
-}
-
-void UpdateCaptionsAfterNetworkChange()
-{
-    for (int s = 1; s <= kMaxDataSlot; ++s) {
-        DocSlot& d = Docs[s];
-        if (!d.occupied() || d.captionName.empty()) continue;
-        if (ValidNetIndex(d.netIndex)) {
-            const std::string& name = NetworkTable[static_cast<std::size_t>(d.netIndex)].name;
-            if (d.captionName != name) {
-                d.captionName = name;
-                d.changed = true;
-                host().viewTitleChanged(s);
-            }
-        }
-        host().viewHeadingChanged(s);
-    }
 }
 
 }  // namespace trovel

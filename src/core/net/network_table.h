@@ -27,28 +27,33 @@ struct Network {
     bool inUse() const { return !name.empty(); }
 };
 
-// NetworkTable[1..10]; [0] stays empty.
-inline std::array<Network, kNetworkCount + 1> NetworkTable;
-
 inline bool ValidNetIndex(int net) { return net >= 1 && net <= kNetworkCount; }
-// Layout readers; net must be 1..10 and field 1..6 (0 is returned otherwise).
-int FieldStart(int net, int field);
-int FieldLength(int net, int field);
 
-// Entries 1..5 become the built-in networks, 6..10 unused.
-void InitNetworks();
+// Networks 1..10; [0] stays empty.
+class NetworkTable {
+public:
+    // Entries 1..5 are the built-in networks, 6..10 unused.
+    NetworkTable();
+
+    Network& operator[](int net) { return entries_.at(static_cast<std::size_t>(net)); }
+    const Network& operator[](int net) const { return entries_.at(static_cast<std::size_t>(net)); }
+    // The name of a network 1..10; "" for any other index.
+    const std::string& name(int net) const;
+
+private:
+    std::array<Network, kNetworkCount + 1> entries_;
+};
+
+// Layout readers; net must be 1..10 and field 1..6 (0 is returned otherwise).
+int FieldStart(const NetworkTable& nets, int net, int field);
+int FieldLength(const NetworkTable& nets, int net, int field);
 
 // Section "UseNet": reading replaces every entry whose "NetName"n is not blank; writing stores
 // every entry in use and empties the keys of entries no longer in use.
-void LoadNetworks(const ProfileFile& ini);
-void SaveNetworks(ProfileFile& ini);
+void LoadNetworks(NetworkTable& nets, const ProfileFile& ini);
+void SaveNetworks(const NetworkTable& nets, ProfileFile& ini);
 
 // The lowest index whose name equals `name` when both are upper-cased; 0 when none does.
-int FindNetwork(std::string_view name);
-
-// After names or headings changed: data windows whose caption begins with a network name that
-// is no longer their network's name get the new name and are marked changed; every data
-// window's heading row is refreshed.
-void UpdateCaptionsAfterNetworkChange();
+int FindNetwork(const NetworkTable& nets, std::string_view name);
 
 }  // namespace trovel

@@ -41,8 +41,9 @@ std::string ExecutableDir()
     return WithSlash(exe.parent_path().string());
 }
 
-std::string ResolveProgramDir()
+std::string ResolveProgramDir(const std::string& given)
 {
+    if (!given.empty()) return MakeDir(given);
     if (const char* home = Env("TROVEL_HOME")) return MakeDir(home);
     const std::string exeDir = ExecutableDir();
     std::error_code ec;
@@ -59,6 +60,16 @@ std::string ResolveWindowsDir(const std::string& programDir)
 }
 
 std::string ResolveSystemDir(const std::string& windowsDir) { return MakeDir(windowsDir + "system"); }
+
+Paths Paths::Resolve(const std::string& home)
+{
+    Paths p;
+    p.ProgramDir = ResolveProgramDir(home);
+    p.WindowsDir = ResolveWindowsDir(p.ProgramDir);
+    p.SystemDir = ResolveSystemDir(p.WindowsDir);
+    p.IniPath = p.ProgramDir + "QX.INI";
+    return p;
+}
 
 std::string UniqueOutputName(const std::string& folder, const std::string& wanted)
 {

@@ -16,9 +16,26 @@ namespace trovel {
 // The directory of the running executable, with a final "/" ("" when unknown).
 std::string ExecutableDir();
 
-std::string ResolveProgramDir();
+// ProgramDir as described above; `home`, when given, takes the place of $TROVEL_HOME.
+std::string ResolveProgramDir(const std::string& home = {});
 std::string ResolveWindowsDir(const std::string& programDir);
 std::string ResolveSystemDir(const std::string& windowsDir);
+
+// The program's folders and files, resolved once at start.
+struct Paths {
+    std::string ProgramDir;
+    std::string IniPath;  // ProgramDir + "QX.INI"
+    std::string WinIniName = "win.ini";
+    std::string HelpName = "QX16.HLP";
+    std::string WindowsDir;
+    std::string SystemDir;
+
+    // The folders as the environment gives them (`home` in place of $TROVEL_HOME when given),
+    // created when missing.
+    static Paths Resolve(const std::string& home = {});
+    // The full path of win.ini.
+    std::string WinIniPath() const { return WindowsDir + WinIniName; }
+};
 
 // Appends "/" unless the text already ends with one (or is empty).
 std::string WithSlash(std::string dir);

@@ -13,14 +13,6 @@ namespace trovel {
 
 namespace {
 
-// The last directory the process used on each drive, as a drive letter's current directory
-// was kept for the whole run: choosing the drive again returns there.
-std::map<std::string, std::string>& DriveDirectories()
-{
-    static std::map<std::string, std::string> dirs;
-    return dirs;
-}
-
 std::string StripFinalSlashes(std::string p)
 {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -95,9 +87,7 @@ bool ListSubdirectories(const std::string& dir, std::vector<std::string>* names,
     return true;
 }
 
-void ForgetDriveDirectories() { DriveDirectories().clear(); }
-
-DirPicker::DirPicker(std::vector<std::string> drives)
+DirPicker::DirPicker(DriveDirectories& lastDirs, std::vector<std::string> drives) : lastDirs_(lastDirs)
 {
     for (std::string& d : drives) {
         d = StripFinalSlashes(std::move(d));
@@ -116,7 +106,7 @@ DirPicker::DirPicker(std::vector<std::string> drives)
     current_ = std::move(start);
     // A current directory that cannot be listed is still shown, without sub-directories.
     ListSubdirectories(current_, &subdirs_, nullptr);
-    DriveDirectories()[VolumeOf(current_, drives_)] = current_;
+    lastDirs_[VolumeOf(current_, drives_)] = current_;
     rebuild();
 }
 
@@ -135,7 +125,7 @@ bool DirPicker::enterDirectory(const std::string& path, std::string* error)
     }
     current_ = path;
     subdirs_ = std::move(names);
-    DriveDirectories()[VolumeOf(current_, drives_)] = current_;
+    lastDirs_[VolumeOf(current_, drives_)] = current_;
     rebuild();
     return true;
 }
@@ -171,8 +161,8 @@ bool DirPicker::chooseDrive(const std::string& mountPath)
     const std::string target = StripFinalSlashes(mountPath);
     if (target == drive()) return true;
     std::vector<std::string> tries;
-    const auto remembered = DriveDirectories().find(target);
-    if (remembered != DriveDirectories().end() && remembered->second != target &&
+    const auto remembered = lastDirs_.find(target);
+    if (remembered != lastDirs_.end() && remembered->second != target &&
         VolumeOf(remembered->second, drives_) == target)
         tries.push_back(remembered->second);
     // A remembered directory that has gone since gives way to the drive's root.

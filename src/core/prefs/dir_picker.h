@@ -7,10 +7,15 @@
 // the longest mount path that contains it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace trovel {
+
+// The last directory the process used on each drive (mount path to directory), kept for the
+// whole run as a drive letter's current directory was: choosing the drive again returns there.
+using DriveDirectories = std::map<std::string, std::string>;
 
 // One line of the directory list: the chain of directories from "/" down to the current one
 // (each one level further in), then the sub-directories of the current directory.
@@ -23,8 +28,10 @@ struct DirListEntry {
 
 class DirPicker {
 public:
-    // Loads the picker: the list shows the process's current directory. `drives` are the mount paths of the ready volumes; "/" is added when missing.
-    explicit DirPicker(std::vector<std::string> drives = {"/"});
+    // Loads the picker: the list shows the process's current directory. `drives` are the mount
+    // paths of the ready volumes; "/" is added when missing. The picker notes in `lastDirs` the
+    // directory it enters on each drive.
+    explicit DirPicker(DriveDirectories& lastDirs, std::vector<std::string> drives = {"/"});
 
     const std::string& current() const { return current_; }
     const std::vector<DirListEntry>& entries() const { return entries_; }
@@ -61,6 +68,7 @@ public:
     const std::string& picked() const { return picked_; }
 
 private:
+    DriveDirectories& lastDirs_;
     std::vector<std::string> drives_;
     std::string current_;
     std::vector<std::string> subdirs_;  // names of the current directory's sub-directories
@@ -82,8 +90,5 @@ std::string VolumeOf(const std::string& dir, const std::vector<std::string>& mou
 // symbolic links to directories included, sorted by name (letters without regard to case).
 // False with the system's error text in *error when the directory cannot be listed.
 bool ListSubdirectories(const std::string& dir, std::vector<std::string>* names, std::string* error);
-
-// Forgets the last directory remembered for every drive.
-void ForgetDriveDirectories();
 
 }  // namespace trovel

@@ -7,45 +7,29 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/app/globals.h"
 #include "core/platform/file_io.h"
 #include "core/platform/host.h"
 
 namespace trovel {
 
-void InitSoundEvents()
+void SoundPlayer::playWave(const std::string& wave) const
 {
-    static const SoundEventEntry rows[kSoundEventCount] = {
-        {"プログラムの起動", "ProgStart", "not"},         {"プログラムの終了", "ProgEnd", "not"},
-        {"印刷中止", "PrintStop", "chord.wav"},           {"印刷終了", "PrintEnd", "not"},
-        {"検索中止", "SearchStop", "chord.wav"},          {"検索終了", "SearchEnd", "tada.wav"},
-        {"ファイルが不正", "FileInjustice", "chord.wav"}, {"規定数オーバー", "Over", "chord.wav"},
-        {"データ追加＆更新 終了", "DatAdd", "tada.wav"},  {"データ追加＆更新 新規", "DatAddMsg", "chord.wav"},
-        {"ﾀﾞｳﾝﾛｰﾄﾞﾘｽﾄ作成", "DownList", "not"},           {"マーク変更", "MarkChange", "not"},
-        {"データ変更(ゆいNET)", "DatYui", "tada.wav"},    {"データ変更(PACK13000)", "DatPack", "tada.wav"},
-        {"ヘッダファイル作成", "HedMake", "tada.wav"},    {"マックフォーマット変更", "MacChange", "tada.wav"},
-    };
-    for (int i = 0; i < kSoundEventCount; ++i) SoundEvents[static_cast<std::size_t>(i)] = rows[i];
-}
-
-void PlayWaveFile(const std::string& wave)
-{
-    if (!SoundVis || wave == "not") return;
-    const std::string file = ResolveWavePath(wave);
+    if (!settings_.SoundVis || wave == "not") return;
+    const std::string file = resolve(wave);
     if (!file.empty()) host().playSound(file);
 }
 
-void PlayEventSound(int n)
+void SoundPlayer::playEvent(int n) const
 {
     if (n < 0 || n >= kSoundEventCount) return;
-    PlayWaveFile(SoundEvents[static_cast<std::size_t>(n)].wave);
+    playWave(settings_.SoundWaves[static_cast<std::size_t>(n)]);
 }
 
-std::string ResolveWavePath(const std::string& wave)
+std::string SoundPlayer::resolve(const std::string& wave) const
 {
     if (wave.empty() || wave == "not") return {};
     if (wave.front() == '/') return IsRegularFile(wave) ? wave : std::string();
-    for (const std::string& dir : {WindowsDir, ProgramDir}) {
+    for (const std::string& dir : {paths_.WindowsDir, paths_.ProgramDir}) {
         if (dir.empty()) continue;
         const std::string candidate = dir + wave;
         if (IsRegularFile(candidate)) return candidate;
@@ -101,8 +85,9 @@ std::string MakeWave(const std::vector<std::array<double, 3>>& notes, double sec
 
 }  // namespace
 
-void EnsureDefaultWaves()
+void EnsureDefaultWaves(const Paths& paths)
 {
+    const std::string& WindowsDir = paths.WindowsDir;
     if (WindowsDir.empty()) return;
     const std::string chord = WindowsDir + "chord.wav";
     if (!std::filesystem::exists(chord))

@@ -1,54 +1,34 @@
-// Event sounds: 16 events, each with a caption, a settings key and a wave file ("not" = none).
+// Playing the event sounds: the wave file of each event from the settings, while sounds are on.
 #pragma once
 
-#include <array>
 #include <string>
+
+#include "core/platform/paths.h"
+#include "core/prefs/settings.h"
+#include "core/prefs/sound_table.h"
 
 namespace trovel {
 
-constexpr int kSoundEventCount = 16;
+class SoundPlayer {
+public:
+    // Plays by the settings (SoundVis, SoundWaves); bare names are found in the folders of
+    // `paths`.
+    SoundPlayer(const Settings& settings, const Paths& paths) : settings_(settings), paths_(paths) { }
 
-enum SoundEvent {
-    kSoundProgStart = 0,
-    kSoundProgEnd = 1,
-    kSoundPrintStop = 2,
-    kSoundPrintEnd = 3,
-    kSoundSearchStop = 4,
-    kSoundSearchEnd = 5,
-    kSoundFileInjustice = 6,
-    kSoundOver = 7,
-    kSoundDatAdd = 8,
-    kSoundDatAddMsg = 9,
-    kSoundDownList = 10,
-    kSoundMarkChange = 11,
-    kSoundDatYui = 12,
-    kSoundDatPack = 13,
-    kSoundHedMake = 14,
-    kSoundMacChange = 15,
+    // Plays the wave file of event n when sounds are on and the event has one.
+    void playEvent(int n) const;
+    // Plays a wave file by name when sounds are on (the single-instance message's "chord.wav").
+    void playWave(const std::string& wave) const;
+    // The file a wave name stands for: a full path as it is; a bare or relative name is looked
+    // up in WindowsDir, then in ProgramDir. "" when no such file exists.
+    std::string resolve(const std::string& wave) const;
+
+private:
+    const Settings& settings_;
+    const Paths& paths_;
 };
-
-struct SoundEventEntry {
-    std::string caption;  // UTF-8, shown in the sounds dialog
-    std::string key;      // key of section "Sounds"
-    std::string wave;     // a path, a bare file name, or "not"
-};
-
-inline std::array<SoundEventEntry, kSoundEventCount> SoundEvents;
-
-// Fills the table with its captions, keys and default wave files.
-void InitSoundEvents();
-
-// Plays the wave file of event n when sounds are on and the event has one.
-void PlayEventSound(int n);
-
-// Plays a wave file by name when sounds are on (the single-instance message's "chord.wav").
-void PlayWaveFile(const std::string& wave);
-
-// The file a wave name stands for: a full path as it is; a bare or relative name is looked up
-// in WindowsDir, then in ProgramDir. "" when no such file exists.
-std::string ResolveWavePath(const std::string& wave);
 
 // Writes the program's own "chord.wav" and "tada.wav" into WindowsDir when they are missing.
-void EnsureDefaultWaves();
+void EnsureDefaultWaves(const Paths& paths);
 
 }  // namespace trovel

@@ -63,11 +63,12 @@ std::size_t ColumnOffset(std::string_view line, int column)
     return i < line.size() ? i : line.size();
 }
 
-RecordMatcher::RecordMatcher(int code, const std::array<std::string, 5>& texts, int lastTextIndex)
+RecordMatcher::RecordMatcher(const NetworkTable& nets, int code, const std::array<std::string, 5>& texts,
+                             int lastTextIndex)
     : code_(code), kind_(KindOf(code))
 {
     for (int net = 1; net <= kNetworkCount; ++net)
-        columns_[static_cast<std::size_t>(net)] = {FieldStart(net, kind_), FieldLength(net, kind_)};
+        columns_[static_cast<std::size_t>(net)] = {FieldStart(nets, net, kind_), FieldLength(nets, net, kind_)};
     if (IsTextKind(kind_)) {
         const int last = lastTextIndex < 0 ? 0 : lastTextIndex > 4 ? 4 : lastTextIndex;
         for (int i = 0; i <= last; ++i) {
@@ -184,9 +185,9 @@ bool RecordMatcher::matches(std::string_view line, int net)
     return first ? r >= value_ : r <= value_;
 }
 
-bool MatchRecord(const SearchRequest& request, std::string_view line, int net)
+bool MatchRecord(const NetworkTable& nets, const SearchRequest& request, std::string_view line, int net)
 {
-    RecordMatcher m(request.code, request.texts, LastTextIndex(request));
+    RecordMatcher m(nets, request.code, request.texts, LastTextIndex(request));
     return m.matches(line, net);
 }
 

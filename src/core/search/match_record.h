@@ -29,7 +29,7 @@ class RecordMatcher {
 public:
     // The rule of a search code with its texts (Shift-JIS), texts[0..lastTextIndex].
     // The column layouts of the networks are read here, once.
-    RecordMatcher(int code, const std::array<std::string, 5>& texts, int lastTextIndex);
+    RecordMatcher(const NetworkTable& nets, int code, const std::array<std::string, 5>& texts, int lastTextIndex);
 
     // Whether a record line of network `net` matches.
     bool matches(std::string_view line, int net);
@@ -62,7 +62,7 @@ private:
 };
 
 // Whether a record line of network `net` matches a request.
-bool MatchRecord(const SearchRequest& request, std::string_view line, int net);
+bool MatchRecord(const NetworkTable& nets, const SearchRequest& request, std::string_view line, int net);
 
 // The byte offset of character `column` (from 1) of a line; the line's size when it is
 // shorter. Fast over single-byte text.

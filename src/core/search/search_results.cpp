@@ -6,15 +6,15 @@
 
 namespace trovel {
 
-void OpenSearchResults(const std::vector<int>& sets)
+void OpenSearchResults(DocTable& docs, const std::vector<int>& sets)
 {
     bool any = false;
     for (const int s : sets) {
-        if (!Docs[s].occupied()) continue;
-        Docs.setCurrentSlot(s);
+        if (!docs[s].occupied()) continue;
+        docs.setCurrentSlot(s);
         if (!host().viewCreate(s)) {
             host().message("メモリが足りません。このファイルを閉じます。", Buttons::Ok, Icon::Critical);
-            Docs.release(s);
+            docs.release(s);
             host().viewClose(s);
             continue;
         }

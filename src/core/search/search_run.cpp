@@ -42,15 +42,16 @@ std::string CommandColumn(std::string_view command)
     return out;
 }
 
-SearchRun::SearchRun(const SearchRequest& request)
-    : field_(KindOf(request.code)), method_(MethodText(request.code)), condition_(ConditionText(request)),
-      lastTextIndex_(LastTextIndex(request)), matcher_(request.code, request.texts, lastTextIndex_)
+SearchRun::SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer& sounds, const SearchRequest& request)
+    : docs_(docs), nets_(nets), sounds_(sounds), field_(KindOf(request.code)), method_(MethodText(request.code)),
+      condition_(ConditionText(request)), lastTextIndex_(LastTextIndex(request)),
+      matcher_(nets, request.code, request.texts, lastTextIndex_)
 {
     WaitCursor wait;
     try {
         for (ScanSlot = 1; ScanSlot <= kMaxDataSlot; ++ScanSlot) {
             if (eligible(ScanSlot)) break;
-            const DocSlot& d = Docs[ScanSlot];
+            const DocSlot& d = docs_[ScanSlot];
             if (d.occupied()) ProcessedLines += d.lineCount();
         }
         if (ScanSlot <= kMaxDataSlot) enterSlot();
@@ -63,13 +64,13 @@ std::string SearchRun::hitText() const { return Sj("該当データ数:  ") + st
 
 bool SearchRun::eligible(int slot) const
 {
-    const DocSlot& d = Docs[slot];
-    return d.occupied() && ValidNetIndex(d.netIndex) && FieldStart(d.netIndex, field_) > 0;
+    const DocSlot& d = docs_[slot];
+    return d.occupied() && ValidNetIndex(d.netIndex) && FieldStart(nets_, d.netIndex, field_) > 0;
 }
 
 void SearchRun::enterSlot()
 {
-    const DocSlot& d = Docs[ScanSlot];
+    const DocSlot& d = docs_[ScanSlot];
     slotNet_ = d.netIndex;
     command16_ = CommandColumn(d.command);
 }
@@ -79,13 +80,13 @@ void SearchRun::tick(const TickBudget& budget)
     if (closed_) return;
     lastTickLines_ = 0;
     if (StopFlag == 1) {
-        PlayEventSound(kSoundSearchStop);
+        sounds_.playEvent(kSoundSearchStop);
         if (host().message(kStopQuestion, Buttons::YesNo, Icon::Question) == Answer::No) {
             StopFlag = 0;
         } else {
             if (HitCount > 0 && host().message(kKeepResultsQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes)
-                results_ = FinishResults(method_, condition_);
-            else DiscardResults();
+                results_ = FinishResults(docs_, nets_, method_, condition_);
+            else DiscardResults(docs_);
             closed_ = true;
             return;
         }
@@ -107,31 +108,31 @@ bool SearchRun::step()
         return false;
     }
     ++ScanLine;
-    const DocSlot* d = &Docs[ScanSlot];
+    const DocSlot* d = &docs_[ScanSlot];
     while (ScanLine > d->lineCount()) {
         // On to the next slot that is searched; the records of the others are passed over.
         // (An empty slot that is searched is passed over by this loop too.)
         for (;;) {
             if (++ScanSlot > kMaxDataSlot) {
-                results_ = FinishResults(method_, condition_);
-                PlayEventSound(kSoundSearchEnd);
+                results_ = FinishResults(docs_, nets_, method_, condition_);
+                sounds_.playEvent(kSoundSearchEnd);
                 StopFlag = 1;
                 closed_ = true;
                 completed_ = true;
                 return false;
             }
             if (eligible(ScanSlot)) break;
-            const DocSlot& other = Docs[ScanSlot];
+            const DocSlot& other = docs_[ScanSlot];
             if (other.occupied()) ProcessedLines += other.lineCount();
         }
         ScanLine = 1;
         enterSlot();
-        d = &Docs[ScanSlot];
+        d = &docs_[ScanSlot];
     }
 
     ++ProcessedLines;
     ++lastTickLines_;
-    const int p = sj::Percent(ProcessedLines, Docs.totals().lineCount);
+    const int p = sj::Percent(ProcessedLines, docs_.totals().lineCount);
     percent_ = p > 100 ? 100 : p;
 
     if (matcher_.matches(d->lines()[ScanLine - 1], slotNet_)) {
@@ -143,16 +144,16 @@ bool SearchRun::step()
 
 void SearchRun::recordHit()
 {
-    const auto isSet = [&](int s) { return Docs[s].state() == SlotState::Searching && Docs[s].netIndex == slotNet_; };
+    const auto isSet = [&](int s) { return docs_[s].state() == SlotState::Searching && docs_[s].netIndex == slotNet_; };
     if (!isSet(ResultSlot)) {
         int found = 0;
         for (int s = kMinResultSlot; s <= -1 && found == 0; ++s)
             if (isSet(s)) found = s;
         for (int s = kMinResultSlot; s <= -1 && found == 0; ++s) {
-            if (Docs[s].occupied()) continue;
-            Docs.release(s);  // a free slot, emptied of anything left behind
-            Docs.setState(s, SlotState::Searching);
-            Docs[s].netIndex = slotNet_;
+            if (docs_[s].occupied()) continue;
+            docs_.release(s);  // a free slot, emptied of anything left behind
+            docs_.setState(s, SlotState::Searching);
+            docs_[s].netIndex = slotNet_;
             found = s;
         }
         if (found == 0) {
@@ -162,32 +163,33 @@ void SearchRun::recordHit()
         }
         ResultSlot = found;
     }
-    DocSlot& r = Docs[ResultSlot];
+    DocSlot& r = docs_[ResultSlot];
     // A full set drops further hits of its network without a word.
     if (r.lineCount() >= kMaxRecords) return;
     ++HitCount;
     std::string text = command16_;
-    text += Docs[ScanSlot].lines()[ScanLine - 1];
-    Docs.appendRecord(ResultSlot, text);
+    text += docs_[ScanSlot].lines()[ScanLine - 1];
+    docs_.appendRecord(ResultSlot, text);
     r.linkSlot.push_back(ScanSlot);
     r.linkLine.push_back(ScanLine);
 }
 
-std::vector<int> FinishResults(const std::string& msg1, const std::string& msg2)
+std::vector<int> FinishResults(DocTable& docs, const NetworkTable& nets, const std::string& msg1,
+                               const std::string& msg2)
 {
     std::vector<int> sets;
     for (int s = kMinResultSlot; s <= -1; ++s) {
-        DocSlot& d = Docs[s];
+        DocSlot& d = docs[s];
         if (d.state() != SlotState::Searching) continue;
         if (!ValidNetIndex(d.netIndex)) {
-            Docs.release(s);
+            docs.release(s);
             continue;
         }
-        Docs.open(s);
+        docs.open(s);
         d.msg1 = msg1;
         d.msg2 = msg2;
         d.path.clear();
-        d.captionName = NetworkTable[static_cast<std::size_t>(d.netIndex)].name;
+        d.captionName = nets[d.netIndex].name;
         d.captionLabel = Sj("検索結果");
         // A result has never been saved.
         d.changed = true;
@@ -198,10 +200,10 @@ std::vector<int> FinishResults(const std::string& msg1, const std::string& msg2)
     return sets;
 }
 
-void DiscardResults()
+void DiscardResults(DocTable& docs)
 {
     for (int s = kMinResultSlot; s <= -1; ++s)
-        if (Docs[s].state() == SlotState::Searching) Docs.release(s);
+        if (docs[s].state() == SlotState::Searching) docs.release(s);
 }
 
 }  // namespace trovel

@@ -19,6 +19,7 @@
 
 #include "core/data/doc_table.h"
 #include "core/search/match_record.h"
+#include "core/prefs/sound_events.h"
 #include "core/search/search_criteria.h"
 
 namespace trovel {
@@ -42,7 +43,7 @@ public:
     // Loading the progress window for a request: the method and condition texts, the run
     // state, and the first slot to search. Slots that are not searched count as passed for the
     // percentage.
-    explicit SearchRun(const SearchRequest& request);
+    SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer& sounds, const SearchRequest& request);
 
     // The window's texts, Shift-JIS: Label1(2), Label1(3), Label1(4), Label1(0) = Label1(1).
     const std::string& methodText() const { return method_; }
@@ -88,6 +89,9 @@ private:
     void enterSlot();
     void recordHit();
 
+    DocTable& docs_;
+    const NetworkTable& nets_;
+    const SoundPlayer& sounds_;
     int field_;
     std::string method_, condition_;
     int lastTextIndex_;
@@ -106,9 +110,10 @@ private:
 // method and condition texts (Shift-JIS) as its two header lines, no path, and the caption of
 // its network's results; its window is still to be created. A set without a valid network
 // frees its slot. Returns the completed slots in order.
-std::vector<int> FinishResults(const std::string& msg1, const std::string& msg2);
+std::vector<int> FinishResults(DocTable& docs, const NetworkTable& nets, const std::string& msg1,
+                               const std::string& msg2);
 // Frees every set under construction with its lines and links.
-void DiscardResults();
+void DiscardResults(DocTable& docs);
 
 // A command padded with blanks or cut to exactly 16 characters, as result lines begin.
 std::string CommandColumn(std::string_view command);

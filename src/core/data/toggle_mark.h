@@ -2,13 +2,15 @@
 // unmarked. In a result window the record it came from is switched, while the link is live.
 #pragma once
 
+#include "core/data/doc_table.h"
+
 namespace trovel {
 
 // Toggles the record shown in `row` (0..54) of the current slot's window.
-void ToggleMark(int row);
+void ToggleMark(DocTable& docs, int row);
 
-// Puts "*" in front of a document's window title unless it is there already (the document
-// counts as changed) and tells its view.
-void MarkDocumentChanged(int slot);
+// The document counts as changed (its title gets its "*"); its view is told unless it was
+// changed already.
+void MarkDocumentChanged(DocTable& docs, int slot);
 
 }  // namespace trovel

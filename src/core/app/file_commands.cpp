@@ -1,23 +1,17 @@
-#include "core/data/file_commands.h"
+#include "core/app/file_commands.h"
 
 #include <algorithm>
 #include <array>
 
 #include "core/app/command_states.h"
-#include "core/app/globals.h"
 #include "core/app/settings.h"
-#include "core/app/toolbar_table.h"
 #include "core/data/data_file.h"
-#include "core/data/doc_table.h"
-#include "core/data/library_info.h"
 #include "core/data/limit_messages.h"
-#include "core/net/network_table.h"
 #include "core/platform/file_io.h"
 #include "core/platform/filespec.h"
 #include "core/platform/host.h"
 #include "core/platform/paths.h"
 #include "core/platform/profile.h"
-#include "core/prefs/sound_events.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
 
@@ -36,38 +30,38 @@ std::string Lower(std::string s)
 std::string Shown(const std::string& sjis) { return ToUtf8(sjis); }
 
 // Asks for a file name to save under; nothing when cancelled. A chosen name becomes the
-// document's path and DatDir becomes its folder.
-bool AskSaveName(int slot, const std::string& proposal)
+// document's path and state.settings.DatDir becomes its folder.
+bool AskSaveName(ProgramState& state, int slot, const std::string& proposal)
 {
     FileDialogRequest request;
     request.filterIndex = 6;
-    request.initialDir = DatDir;
+    request.initialDir = state.settings.DatDir;
     request.fileName = proposal;
     const auto chosen = host().saveFile(request);
     if (!chosen || chosen->empty()) return false;
-    DatDir = DirectoryPart(*chosen);
-    Docs[slot].path = *chosen;
-    if (SaveFileMemory != 1) AddRecentFile(FormatFileSpec(*chosen));
+    state.settings.DatDir = DirectoryPart(*chosen);
+    state.docs[slot].path = *chosen;
+    if (state.settings.SaveFileMemory != 1) AddRecentFile(state, FormatFileSpec(*chosen));
     return true;
 }
 
 std::string ProposalOf(const DocSlot& d) { return d.neverSaved() ? d.proposedName : d.path; }
 
 // Saves a slot, asking for a name when it was never saved. False when not saved.
-bool SaveSlot(int slot)
+bool SaveSlot(ProgramState& state, int slot)
 {
-    DocSlot& d = Docs[slot];
-    if (d.neverSaved() && !AskSaveName(slot, ProposalOf(d))) return false;
-    return SaveDocument(slot);
+    DocSlot& d = state.docs[slot];
+    if (d.neverSaved() && !AskSaveName(state, slot, ProposalOf(d))) return false;
+    return SaveDocument(state.docs, slot, state.networks, state.settings);
 }
 
 // Frees a slot whose window goes away, with the record of open files at exit.
-void ReleaseDocument(int slot)
+void ReleaseDocument(ProgramState& state, int slot)
 {
-    DocSlot& d = Docs[slot];
+    DocSlot& d = state.docs[slot];
     if (IsDataSlot(slot)) {
-        if (BatchMode == 1 && EndFileOpen == 1) {
-            ProfileFile ini = ProfileFile::Load(IniPath);
+        if (state.session.BatchMode == 1 && state.settings.EndFileOpen == 1) {
+            ProfileFile ini = ProfileFile::Load(state.paths.IniPath);
             // A document never saved is recorded by its proposed name behind a "*", which no
             // file is called, so that the next start passes it over.
             const std::string recorded = d.neverSaved() && !d.proposedName.empty() ? "*" + d.proposedName : d.path;
@@ -77,20 +71,20 @@ void ReleaseDocument(int slot)
             if (!ini.save(&error)) host().message(error);
         }
     }
-    Docs.release(slot);
+    state.docs.release(slot);
     host().viewClose(slot);
 }
 
 // The single-file rule: a name that is not a full path is taken inside the prefix folder.
-void OpenNamed(const std::string& name, const std::string& prefix, OpenedFiles& opened)
+void OpenNamed(ProgramState& state, const std::string& name, const std::string& prefix, OpenedFiles& opened)
 {
     const std::string path = IsFullPath(name) ? name : prefix + name;
     if (!IsRegularFile(path)) {
-        PlayEventSound(kSoundSearchEnd);
+        state.sounds.playEvent(kSoundSearchEnd);
         host().message("「" + path + "」\nファイルが見つかりません。", Buttons::Ok, Icon::Critical);
         return;
     }
-    OpenOneFile(path, opened);
+    OpenOneFile(state, path, opened);
 }
 
 }  // namespace
@@ -133,21 +127,21 @@ ExtensionVerdict CheckExtension(const std::string& path)
     return v;
 }
 
-void mnuFileOpen_Click()
+void OpenFilesCommand(ProgramState& state)
 {
-    if (Docs.dataWindowCount() >= kMaxDataSlot) {
-        ShowLimitMessage(5);
+    if (state.docs.dataWindowCount() >= kMaxDataSlot) {
+        ShowLimitMessage(state.sounds, 5);
         return;
     }
     FileDialogRequest request;
     request.filterIndex = 6;
-    request.initialDir = DatDir;
+    request.initialDir = state.settings.DatDir;
     request.multiSelect = true;
     const auto spec = host().openFiles(request);
-    if (spec && !spec->empty()) OpenFileSpec(*spec);
+    if (spec && !spec->empty()) OpenFileSpec(state, *spec);
 }
 
-OpenedFiles OpenFileSpec(const std::string& spec)
+OpenedFiles OpenFileSpec(ProgramState& state, const std::string& spec)
 {
     WaitCursor wait;
     OpenedFiles opened;
@@ -155,36 +149,36 @@ OpenedFiles OpenFileSpec(const std::string& spec)
     switch (f.kind) {
     case FileSpec::Kind::Empty: break;
     case FileSpec::Kind::Single:
-        DatDir = DirectoryPart(f.path);
-        OpenNamed(f.path, "", opened);
+        state.settings.DatDir = DirectoryPart(f.path);
+        OpenNamed(state, f.path, "", opened);
         break;
     case FileSpec::Kind::Pattern:
-        DatDir = DirectoryPart(f.path);
+        state.settings.DatDir = DirectoryPart(f.path);
         for (const std::string& path : ExpandPattern(f.path)) {
             if (opened.stopped) break;
-            OpenOneFile(path, opened);
+            OpenOneFile(state, path, opened);
         }
         break;
     case FileSpec::Kind::Multiple: {
         std::string dir = f.dir;
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-        DatDir = dir;
+        state.settings.DatDir = dir;
         const std::string prefix = WithSlash(dir);
         for (const std::string& name : f.names) {
             if (opened.stopped) break;
-            OpenNamed(name, prefix, opened);
+            OpenNamed(state, name, prefix, opened);
         }
         break;
     }
     }
     if (opened.handled > 0) {
-        if (BatchMode == 0 && OpenFileMemory == 0) AddRecentFile(spec);
+        if (state.session.BatchMode == 0 && state.settings.OpenFileMemory == 0) AddRecentFile(state, spec);
         UpdateCommandStates();
     }
     return opened;
 }
 
-void OpenOneFile(const std::string& path, OpenedFiles& opened)
+void OpenOneFile(ProgramState& state, const std::string& path, OpenedFiles& opened)
 {
     const ExtensionVerdict ext = CheckExtension(path);
     if (ext.verdict == ExtensionVerdict::Refused) {
@@ -199,7 +193,7 @@ void OpenOneFile(const std::string& path, OpenedFiles& opened)
                        2) != Answer::Yes)
         return;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        if (Docs[s].occupied() && Docs[s].path == path) {
+        if (state.docs[s].occupied() && state.docs[s].path == path) {
             if (host().message("「" + path + "」は既に開かれています。\nもう一つ開きますか？", Buttons::YesNo,
                                Icon::Question, 2) != Answer::Yes)
                 return;
@@ -211,136 +205,137 @@ void OpenOneFile(const std::string& path, OpenedFiles& opened)
     const bool result = first && IsSearchTagLine(*first);
     int slot;
     if (result) {
-        if (Docs.resultWindowCount() >= -kMinResultSlot) {
-            ShowLimitMessage(7);
+        if (state.docs.resultWindowCount() >= -kMinResultSlot) {
+            ShowLimitMessage(state.sounds, 7);
             opened.stopped = true;
             return;
         }
-        slot = Docs.firstFreeResultSlot();
+        slot = state.docs.firstFreeResultSlot();
     } else {
-        if (Docs.dataWindowCount() >= kMaxDataSlot) {
-            ShowLimitMessage(5);
+        if (state.docs.dataWindowCount() >= kMaxDataSlot) {
+            ShowLimitMessage(state.sounds, 5);
             opened.stopped = true;
             return;
         }
-        slot = Docs.firstFreeDataSlot();
+        slot = state.docs.firstFreeDataSlot();
     }
     if (slot == 0) return;
 
     // While the library information dialog asks for the network, its slot is the current one.
-    const auto chooseNetwork = [](int s) {
-        const int previous = Docs.currentSlot();
-        Docs.setCurrentSlot(s);
+    const auto chooseNetwork = [&state](int s) {
+        const int previous = state.docs.currentSlot();
+        state.docs.setCurrentSlot(s);
         const bool chosen = host().libraryInfo(s);
-        Docs.setCurrentSlot(previous);
+        state.docs.setCurrentSlot(previous);
         return chosen;
     };
-    switch (OpenDocument(slot, path, chooseNetwork)) {
+    switch (OpenDocument(state.docs, slot, path, state.networks, state.sounds, chooseNetwork)) {
     case LoadResult::Failed: return;
     case LoadResult::NoNetwork: ++opened.handled; return;
     case LoadResult::Opened: break;
     }
-    Docs.setCurrentSlot(slot);
+    state.docs.setCurrentSlot(slot);
     if (!host().viewCreate(slot)) {
         host().message("メモリが足りません。このファイルを閉じます。", Buttons::Ok, Icon::Critical);
-        ReleaseDocument(slot);
+        ReleaseDocument(state, slot);
         return;
     }
     host().viewRedraw(slot);
     // A network chosen in the dialog is a change of the document.
-    if (Docs[slot].changed) host().viewTitleChanged(slot);
+    if (state.docs[slot].changed) host().viewTitleChanged(slot);
     host().countersChanged();
     ++opened.handled;
     opened.windows.push_back(slot);
 }
 
-bool CloseDocument(int slot)
+bool CloseDocument(ProgramState& state, int slot)
 {
-    DocSlot& d = Docs[slot];
+    DocSlot& d = state.docs[slot];
     if (!d.occupied()) return true;
     while (d.changed) {
         const Answer a = host().message("「" + Shown(d.caption()) + "」\nデータが変更されています。保存しますか？",
                                         Buttons::YesNoCancel, Icon::Question);
         if (a == Answer::No) break;
         if (a == Answer::Cancel) {
-            OpenAbort = 1;
+            state.session.OpenAbort = 1;
             return false;
         }
-        if (d.neverSaved() && !AskSaveName(slot, ProposalOf(d))) continue;  // asked again
-        if (SaveDocument(slot)) break;
+        if (d.neverSaved() && !AskSaveName(state, slot, ProposalOf(d))) continue;  // asked again
+        if (SaveDocument(state.docs, slot, state.networks, state.settings)) break;
         // A failed save keeps the window and its changes.
-        OpenAbort = 1;
+        state.session.OpenAbort = 1;
         return false;
     }
-    ReleaseDocument(slot);
+    ReleaseDocument(state, slot);
     UpdateCommandStates();
     host().countersChanged();
     return true;
 }
 
-void mnuFileClose_Click()
+void CloseCurrentDocument(ProgramState& state)
 {
-    if (Docs.currentSlot() != 0) CloseDocument(Docs.currentSlot());
+    if (state.docs.currentSlot() != 0) CloseDocument(state, state.docs.currentSlot());
 }
 
 namespace {
 
 // Closes every window, slots -25..50, each with its prompt, until a prompt is cancelled
-// (OpenAbort 1); the current slot is restored when its window is still open.
-void CloseEveryWindow()
+// (state.session.OpenAbort 1); the current slot is restored when its window is still open.
+void CloseEveryWindow(ProgramState& state)
 {
-    OpenAbort = 0;
-    const int remembered = Docs.currentSlot();
+    state.session.OpenAbort = 0;
+    const int remembered = state.docs.currentSlot();
     for (int s = kMinResultSlot; s <= kMaxDataSlot; ++s) {
-        if (s == 0 || !Docs[s].occupied()) continue;
-        Docs.setCurrentSlot(s);
-        CloseDocument(s);
-        if (OpenAbort == 1) break;
+        if (s == 0 || !state.docs[s].occupied()) continue;
+        state.docs.setCurrentSlot(s);
+        CloseDocument(state, s);
+        if (state.session.OpenAbort == 1) break;
     }
-    Docs.setCurrentSlot(Docs[remembered].occupied() ? remembered : 0);
+    state.docs.setCurrentSlot(state.docs[remembered].occupied() ? remembered : 0);
 }
 
 }  // namespace
 
-void mnuFileCloseAll_Click()
+void CloseAllDocuments(ProgramState& state)
 {
-    CloseEveryWindow();
-    OpenAbort = 0;
+    CloseEveryWindow(state);
+    state.session.OpenAbort = 0;
 }
 
-bool mnuFileSave_Click()
+bool SaveCurrentDocument(ProgramState& state)
 {
-    if (Docs.currentSlot() == 0 || !Docs[Docs.currentSlot()].occupied()) return false;
-    return SaveSlot(Docs.currentSlot());
+    if (state.docs.currentSlot() == 0 || !state.docs[state.docs.currentSlot()].occupied()) return false;
+    return SaveSlot(state, state.docs.currentSlot());
 }
 
-bool mnuFileSaveAs_Click()
+bool SaveCurrentDocumentAs(ProgramState& state)
 {
-    if (Docs.currentSlot() == 0 || !Docs[Docs.currentSlot()].occupied()) return false;
-    std::string proposal = ProposalOf(Docs[Docs.currentSlot()]);
-    if (!proposal.empty() && DirectoryPart(proposal) == DatDir) proposal = std::string(FileNamePart(proposal));
-    if (!AskSaveName(Docs.currentSlot(), proposal)) return false;
-    return SaveDocument(Docs.currentSlot());
+    if (state.docs.currentSlot() == 0 || !state.docs[state.docs.currentSlot()].occupied()) return false;
+    std::string proposal = ProposalOf(state.docs[state.docs.currentSlot()]);
+    if (!proposal.empty() && DirectoryPart(proposal) == state.settings.DatDir)
+        proposal = std::string(FileNamePart(proposal));
+    if (!AskSaveName(state, state.docs.currentSlot(), proposal)) return false;
+    return SaveDocument(state.docs, state.docs.currentSlot(), state.networks, state.settings);
 }
 
-void mnuFileSaveAll_Click()
+void SaveAllDocuments(ProgramState& state)
 {
-    const int remembered = Docs.currentSlot();
+    const int remembered = state.docs.currentSlot();
     for (int s = kMinResultSlot; s <= kMaxDataSlot; ++s) {
-        if (s == 0 || !Docs[s].occupied() || !Docs[s].changed) continue;
-        Docs.setCurrentSlot(s);
-        if (Docs[s].neverSaved() && !AskSaveName(s, ProposalOf(Docs[s]))) break;
-        SaveDocument(s);
+        if (s == 0 || !state.docs[s].occupied() || !state.docs[s].changed) continue;
+        state.docs.setCurrentSlot(s);
+        if (state.docs[s].neverSaved() && !AskSaveName(state, s, ProposalOf(state.docs[s]))) break;
+        SaveDocument(state.docs, s, state.networks, state.settings);
     }
-    Docs.setCurrentSlot(remembered);
+    state.docs.setCurrentSlot(remembered);
 }
 
-bool ExitSequence()
+bool ExitSequence(ProgramState& state)
 {
     {
         WaitCursor wait;
-        if (EndFileOpen == 1) {
-            ProfileFile ini = ProfileFile::Load(IniPath);
+        if (state.settings.EndFileOpen == 1) {
+            ProfileFile ini = ProfileFile::Load(state.paths.IniPath);
             for (int n = 1; n <= kMaxDataSlot; ++n) {
                 if (ini.get("EndFiles", "File" + std::to_string(n)).empty()) continue;
                 ini.set("EndFiles", "File" + std::to_string(n), "");
@@ -349,22 +344,22 @@ bool ExitSequence()
             std::string error;
             if (!ini.save(&error)) host().message(error);
         }
-        BatchMode = 1;
-        CloseEveryWindow();
-        BatchMode = 0;
+        state.session.BatchMode = 1;
+        CloseEveryWindow(state);
+        state.session.BatchMode = 0;
     }
-    if (OpenAbort == 1) {
-        OpenAbort = 0;
+    if (state.session.OpenAbort == 1) {
+        state.session.OpenAbort = 0;
         return false;
     }
-    SaveSettings();
-    PlayEventSound(kSoundProgEnd);
+    SaveSettings(state.paths, state.settings);
+    state.sounds.playEvent(kSoundProgEnd);
     return true;
 }
 
-void AddRecentFile(const std::string& spec)
+void AddRecentFile(ProgramState& state, const std::string& spec)
 {
-    auto& r = RecentFiles;
+    auto& r = state.settings.RecentFiles;
     if (spec == r[1]) {
         // already on top
     } else if (spec == r[2]) {
@@ -377,42 +372,42 @@ void AddRecentFile(const std::string& spec)
         for (int i = 5; i > 1; --i) r[static_cast<std::size_t>(i)] = r[static_cast<std::size_t>(i - 1)];
         r[1] = spec;
     }
-    RefreshRecentMenu();
+    RefreshRecentMenu(state);
 }
 
-std::string RecentDisplayText(int n)
+std::string RecentDisplayText(const ProgramState& state, int n)
 {
-    const std::string& entry = RecentFiles[static_cast<std::size_t>(n)];
+    const std::string& entry = state.settings.RecentFiles[static_cast<std::size_t>(n)];
     const FileSpec f = ParseFileSpec(entry, IsRegularFile);
     std::string text;
     if (f.kind == FileSpec::Kind::Multiple) {
         // Names chosen in the program's own folder are shown without that folder.
-        if (WithSlash(f.dir) != ProgramDir) text = f.dir;
+        if (WithSlash(f.dir) != state.paths.ProgramDir) text = f.dir;
         for (const std::string& name : f.names) text += (text.empty() ? "\"" : " \"") + name + "\"";
     } else {
         text = f.kind == FileSpec::Kind::Empty ? entry : f.path;
     }
-    const std::string home = ProgramDir;  // ends with "/"
+    const std::string home = state.paths.ProgramDir;  // ends with "/"
     if (!home.empty() && text.rfind(home, 0) == 0) text = text.substr(home.size());
     return text;
 }
 
-void RefreshRecentMenu()
+void RefreshRecentMenu(ProgramState& state)
 {
     for (int n = 1; n <= 5; ++n) {
-        ToolButton& b = ToolButtons[static_cast<std::size_t>(8 + n)];
-        b.caption = RecentFiles[static_cast<std::size_t>(n)].empty()
+        ToolButton& b = state.toolButtons[static_cast<std::size_t>(8 + n)];
+        b.caption = state.settings.RecentFiles[static_cast<std::size_t>(n)].empty()
                         ? "&" + std::to_string(n) + " (ﾅｼ)"
-                        : "&" + std::to_string(n) + " " + RecentDisplayText(n);
+                        : "&" + std::to_string(n) + " " + RecentDisplayText(state, n);
         b.help = "「" + b.caption + "」を開きます。";
     }
     host().recentFilesChanged();
 }
 
-void mnuFileOpenRecent_Click(int n)
+void OpenRecentFile(ProgramState& state, int n)
 {
-    if (n >= 1 && n <= 5 && !RecentFiles[static_cast<std::size_t>(n)].empty())
-        OpenFileSpec(RecentFiles[static_cast<std::size_t>(n)]);
+    if (n >= 1 && n <= 5 && !state.settings.RecentFiles[static_cast<std::size_t>(n)].empty())
+        OpenFileSpec(state, state.settings.RecentFiles[static_cast<std::size_t>(n)]);
 }
 
 }  // namespace trovel
