@@ -213,3 +213,20 @@ TEST_F(SettingsFile, PathsThatShiftJisCannotHoldAreNotStored)
     LoadSettings(state.paths, settings, state.networks);
     EXPECT_EQ(settings.RecentFiles[1], "/d/データ.dat");
 }
+
+TEST_F(SettingsFile, TheExitWritesItsKeysInTheirOrder)
+{
+    ui.main = {300, 450, 9000, 6000, 0};
+    settings.RecentFiles[1] = "/d/a.dat";
+    settings.LogDir = "/logs";
+    SaveSettings(state.paths, settings);
+    EXPECT_EQ(ReadBytes(state.paths.IniPath),
+              "[Position]\r\nMainTop=450\r\nMainLeft=300\r\nMainWidth=9000\r\nMainHeight=6000\r\nMainWindowState=0\r\n"
+              "SelectTop=-1\r\nSelectLeft=-1\r\nSelectWindowState=0\r\n\r\n"
+              "[Files]\r\nFile1=/d/a.dat\r\nFile2=\r\nFile3=\r\nFile4=\r\nFile5=\r\n\r\n"
+              "[Settei]\r\nToolVis=1\r\nStatasVis=1\r\nSoundVis=1\r\n\r\n"
+              "[Dir]\r\nDatDir=\r\nLogDir=/logs\r\nMacroDir=" +
+                  state.paths.ProgramDir + "DOWNDATA\r\n");
+    EXPECT_EQ(ReadBytes(state.paths.WinIniPath()),
+              "[Pomerand Tool]\r\nMacroDir=" + state.paths.ProgramDir + "DOWNDATA\r\n");
+}

@@ -1,8 +1,5 @@
-// Reading and writing the settings of QX.INI (and the one key of win.ini).
+// Reading and writing the settings files QX.INI and win.ini.
 #pragma once
-
-#include <optional>
-#include <string>
 
 #include "core/net/network_table.h"
 #include "core/platform/paths.h"
@@ -17,13 +14,8 @@ namespace trovel {
 void LoadSettings(const Paths& paths, Settings& settings, NetworkTable& nets);
 
 // Writes the window positions (subject to PosMemory), the recent files, the display flags and
-// the directories, at exit. The main window's placement comes from the Host.
-void SaveSettings(const Paths& paths, const Settings& settings);
-
-// A path as QX.INI stores it (Shift-JIS), or nothing when Shift-JIS cannot hold it; such a
-// path is not stored (the key is written empty, a recent-file entry is left out).
-std::optional<std::string> PathToProfile(const std::string& path);
-// A stored path back to a native path.
-std::string PathFromProfile(const std::string& value);
+// the directories, at exit (the keys that SettingKeys() saves). The main window's placement
+// comes from the Host.
+void SaveSettings(const Paths& paths, Settings& settings);
 
 }  // namespace trovel
