@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/terminal_text.h"
 #include "core/app/globals.h"
 #include "core/app/settings.h"
 #include "core/data/data_file.h"
@@ -21,7 +22,7 @@ BatchHost::~BatchHost() { SetHost(nullptr); }
 Answer BatchHost::message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
                           const std::string& title)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
     if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel)
         return answer ? answer(text, buttons) : Answer::Yes;
     // A plain box with OK carries an error text of the system.

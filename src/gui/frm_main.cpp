@@ -136,6 +136,10 @@ frmMain::frmMain() : mdi_(new QMdiArea(this)), toolbar_(new ToolBar(this)), stat
     });
     OverwriteLineEdit::setModeChangedHandler([this] { status_->refreshIndicator(); });
     connect(&handOver_, &QTimer::timeout, this, &frmMain::handOverTimer_Timer);
+    // A hand-over that had to wait is taken as soon as the program is idle again.
+    busy_.onIdle = [this] {
+        if (handOverDeferred_) QTimer::singleShot(0, this, &frmMain::handOverTimer_Timer);
+    };
 }
 
 frmMain::~frmMain() { OverwriteLineEdit::setModeChangedHandler({}); }
@@ -158,10 +162,8 @@ void frmMain::buildMenus()
             recentSeparator_ = m->addSeparator();
             for (int n = 0; n < 5; ++n) {
                 recent_[n] = m->addAction(QString());
-                connect(recent_[n], &QAction::triggered, this, [this, n] {
-                    ClearHelpText();
-                    mnuFileOpenRecent_Click(n + 1);
-                });
+                connect(recent_[n], &QAction::triggered, this,
+                        [this, n] { runCommand(static_cast<Cmd>(static_cast<int>(Cmd::FileOpen1) + n)); });
             }
             m->addSeparator();
         }
@@ -263,12 +265,18 @@ void frmMain::startTimer_Timer()
 {
     if (TitleLogo == 0) {
         auto* logo = new frmStart(
-            this, [this] { ReopenAtStart(commandLine_); }, [this] { FinishStartup(); });
+            this, [this] { reopenAtStart(); }, [this] { FinishStartup(); });
         logo->start();
     } else {
-        ReopenAtStart(commandLine_);
+        reopenAtStart();
         FinishStartup();
     }
+}
+
+void frmMain::reopenAtStart()
+{
+    BusyState::Scope reopening(&busy_);
+    ReopenAtStart(commandLine_);
 }
 
 void frmMain::FinishStartup()
@@ -283,12 +291,23 @@ void frmMain::FinishStartup()
 
 void frmMain::handOverTimer_Timer()
 {
+    if (!handOver_.isActive()) return;  // polling stopped while a deferred poll was queued
+    // While the program is busy the key stays in QX.INI: opening its file now could take a slot
+    // that the running work has already chosen (an import's new library) and lose a document.
+    if (busy_.busy() || QApplication::activeModalWidget()) {
+        handOverDeferred_ = true;
+        return;
+    }
+    handOverDeferred_ = false;
     const std::string spec = TakeHandedOverCommand();
-    if (!spec.empty()) OpenFileSpec(spec);
+    if (spec.empty()) return;
+    BusyState::Scope opening(&busy_);
+    OpenFileSpec(spec);
 }
 
 void frmMain::runCommand(Cmd command)
 {
+    BusyState::Scope running(&busy_);
     ClearHelpText();
     switch (command) {
     case Cmd::FileOpen: mnuFileOpen_Click(); break;
@@ -342,11 +361,7 @@ void frmMain::runCommand(Cmd command)
                          : command == Cmd::SearchSize  ? 4
                          : command == Cmd::SearchAbout ? 5
                                                        : 6;
-        // No file is handed over in the middle of a search.
-        const bool polling = handOver_.isActive();
-        handOver_.stop();
         StartSearch(this, kind);
-        if (polling) handOver_.start(1000);
         break;
     }
     case Cmd::OptLog: mnuOptLog_Click(); break;
@@ -517,7 +532,12 @@ void frmMain::arrangeIcons()
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (!ExitSequence()) {
+    bool closing = false;
+    {
+        BusyState::Scope exiting(&busy_);
+        closing = ExitSequence();
+    }
+    if (!closing) {
         event->ignore();
         return;
     }

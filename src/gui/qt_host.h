@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/platform/host.h"
+#include "gui/busy_state.h"
 
 class QWidget;
 class QSoundEffect;
@@ -53,6 +54,9 @@ public:
 
 private:
     QWidget* parentWidget() const;
+    // The main window's busy state, which every question and dialog of the Host enters while
+    // it is shown; null without a main window.
+    BusyState* busy() const;
     frmMain* main_ = nullptr;
     std::vector<std::unique_ptr<QSoundEffect>> sounds_;
     int waitDepth_ = 0;

@@ -223,20 +223,10 @@ std::string DataCaption(int netIndex, const std::string& path)
     return NetName(netIndex) + " [" + sj::Upper(ToSjis(FileNamePart(path))) + "]";
 }
 
-bool SaveDocument(int slot)
+std::string DocumentBytes(int slot, Progress* progress)
 {
-    WaitCursor wait;
-    ErrorTrap errors;
-    DocSlot& d = DocTable[slot];
+    const DocSlot& d = DocTable[slot];
     const bool dataSlot = IsDataSlot(slot);
-
-    if (BackFile == 1 && IsRegularFile(d.path)) {
-        const std::string backup = BackupName(d.path);
-        std::string error;
-        if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
-    }
-
-    Progress progress;
     std::size_t size = 256 + d.command.size() + d.msg1.size() + d.msg2.size();
     for (int i = 0; i < d.lineCount(); ++i) size += d.lines[i].size() + 3;
     std::string out;
@@ -255,8 +245,27 @@ bool SaveDocument(int slot)
     for (int i = 0; i < n; ++i) {
         if (dataSlot && d.marks[static_cast<std::size_t>(i)] != kUnmarked) out.push_back('*');
         line(d.lines[i]);
-        progress.set(sj::Percent(i + 1, n));
+        if (progress) progress->set(sj::Percent(i + 1, n));
     }
+    return out;
+}
+
+bool SaveDocument(int slot)
+{
+    WaitCursor wait;
+    ErrorTrap errors;
+    DocSlot& d = DocTable[slot];
+    const bool dataSlot = IsDataSlot(slot);
+
+    if (BackFile == 1 && IsRegularFile(d.path)) {
+        const std::string backup = BackupName(d.path);
+        std::string error;
+        if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
+    }
+
+    Progress progress;
+    const std::string out = DocumentBytes(slot, &progress);
+    const int n = d.lineCount();
 
     std::string error;
     const bool ok = WriteFileAtomic(d.path, out, &error);

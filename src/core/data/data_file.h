@@ -30,6 +30,13 @@ void NormaliseOrder(int slot);
 // Links every line of a result slot to the first equal record of the open data slots.
 void ResolveLinks(int slot);
 
+class Progress;
+
+// The bytes that saving the slot writes: the search tag first for a result slot, the header
+// lines, then the records ("*" in front of a marked record of a data slot), each line ended by
+// CR LF. `progress`, when given, follows the records.
+std::string DocumentBytes(int slot, Progress* progress = nullptr);
+
 // Writes the slot to its path. False when the file could not be written: the error has been
 // reported, the old file is untouched and the document stays changed.
 bool SaveDocument(int slot);
