@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sys/wait.h>
 
+#include "core/platform/folder_lock.h"
 #include "core/text/codec.h"
 #include "support/listing.h"
 #include "cli_run.h"
@@ -15,6 +17,8 @@ using trovel::Sj;
 using trovel::test::NiftyEntry;
 using trovel::test::ReadBytes;
 using trovel::test::RunCli;
+using trovel::test::StartCli;
+using trovel::test::WaitCli;
 
 namespace {
 
@@ -95,4 +99,34 @@ TEST_F(ImportCli, ErrorsAndUsage)
     EXPECT_EQ(missing.out, "追加、更新する必要のあるデータが見つかりません。\n");
     EXPECT_EQ(RunCli(dir, "import").status, 2);
     EXPECT_EQ(RunCli(dir, args(dir.file("nodir") + " x.log")).status, 2);
+}
+
+TEST_F(ImportCli, TwoRunsOnOneFolderTakeTurnsAndBothUpdatesAreKept)
+{
+    const std::string header = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n";
+    const std::string before = header + N(5) + "\r\n" + N(4) + "\r\n";
+    dir.write("data/LIB3.DAT", before);
+    const std::string adds6 = dir.write("a.log", NiftyLog(3, {N(6), N(5), N(4)}));
+    const std::string counts4 = dir.write("b.log", NiftyLog(3, {N(5), N(4, 15)}));
+
+    // The folder is busy (as while the program saves): both runs wait and say so.
+    std::optional<trovel::FolderLock> busy(std::in_place, data);
+    ASSERT_TRUE(busy->held()) << busy->error();
+    const trovel::test::CliProcess a = StartCli(dir, "a", args(data + " " + adds6));
+    const trovel::test::CliProcess b = StartCli(dir, "b", args(data + " " + counts4));
+    const std::string waiting = data + ": " + "このディレクトリは使用中です。";
+    EXPECT_TRUE(trovel::test::WaitForText(a.errFile, waiting)) << ReadBytes(a.errFile);
+    EXPECT_TRUE(trovel::test::WaitForText(b.errFile, waiting)) << ReadBytes(b.errFile);
+    EXPECT_TRUE(trovel::test::IsRunning(a));
+    EXPECT_TRUE(trovel::test::IsRunning(b));
+    EXPECT_EQ(ReadBytes(data + "/LIB3.DAT"), before);
+
+    busy.reset();
+    const trovel::test::CliResult ra = WaitCli(a), rb = WaitCli(b);
+    EXPECT_EQ(ra.status, 0) << ra.err;
+    EXPECT_EQ(rb.status, 0) << rb.err;
+    // Whichever ran first, the other read its file afterwards.
+    EXPECT_EQ(ReadBytes(data + "/LIB3.DAT"), header + "Msg1=" + Sj("＜サンプルフォーラム＞                FSAMPLE") +
+                                                 "\r\nMsg2=" + Sj("－ LIB 3 ツール －") + "\r\n" + N(6) + "\r\n" +
+                                                 N(5) + "\r\n" + N(4, 15) + "\r\n");
 }

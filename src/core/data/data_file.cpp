@@ -10,6 +10,7 @@
 #include "core/data/limit_messages.h"
 #include "core/net/network_table.h"
 #include "core/platform/file_io.h"
+#include "core/platform/folder_lock.h"
 #include "core/platform/host.h"
 #include "core/platform/paths.h"
 #include "core/text/codec.h"
@@ -93,7 +94,8 @@ bool LoadDocument(const std::string& path, int slot)
     }
 
     std::string error;
-    auto file = ReadWholeFileBytes(path, &error);
+    FileStamp stamp;
+    auto file = ReadWholeFileBytes(path, &error, &stamp);
     if (!file) {
         ReleaseSlot(slot);
         host().message(error);
@@ -158,6 +160,7 @@ bool LoadDocument(const std::string& path, int slot)
     }
     progress.finish();
     d.path = path;
+    d.onDisk = DiskCopy{path, stamp};
     return true;
 }
 
@@ -223,50 +226,74 @@ std::string DataCaption(int netIndex, const std::string& path)
     return NetName(netIndex) + " [" + sj::Upper(ToSjis(FileNamePart(path))) + "]";
 }
 
-bool SaveDocument(int slot)
+namespace {
+
+// True when the file at the slot's path is no longer the one the slot was read from or last
+// written to. A file that is gone holds nothing to lose.
+bool ChangedOnDisk(const DocSlot& d)
+{
+    if (!d.onDisk || d.onDisk->path != d.path) return false;
+    const auto now = StampOf(d.path);
+    return now && !(*now == d.onDisk->stamp);
+}
+
+}  // namespace
+
+SaveResult TrySaveDocument(int slot, const SaveOptions& options)
 {
     WaitCursor wait;
     ErrorTrap errors;
     DocSlot& d = DocTable[slot];
     const bool dataSlot = IsDataSlot(slot);
+    FileStamp written;
+    bool ok;
+    {
+        // Nothing else of ours writes into the folder while the file is checked and replaced.
+        std::optional<FolderLock> ownLock;
+        if (!(options.folderLock && options.folderLock->covers(d.path))) ownLock.emplace(FolderOf(d.path));
+        if (!options.replaceChanged && ChangedOnDisk(d)) return SaveResult::ChangedOnDisk;
 
-    if (BackFile == 1 && IsRegularFile(d.path)) {
-        const std::string backup = BackupName(d.path);
+        if (BackFile == 1 && IsRegularFile(d.path)) {
+            const std::string backup = BackupName(d.path);
+            std::string error;
+            if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
+        }
+
+        Progress progress;
+        std::size_t size = 256 + d.command.size() + d.msg1.size() + d.msg2.size();
+        for (int i = 0; i < d.lineCount(); ++i) size += d.lines[i].size() + 3;
+        std::string out;
+        out.reserve(size);
+        auto line = [&out](std::string_view a, std::string_view b = {}) {
+            out.append(a);
+            out.append(b);
+            out.append("\r\n");
+        };
+        if (!dataSlot) line(kSearchTag);
+        line("NetName=", NetName(d.netIndex));
+        if (dataSlot && !d.command.empty()) line("Command=", d.command);
+        if (!d.msg1.empty()) line("Msg1=", d.msg1);
+        if (!d.msg2.empty()) line("Msg2=", d.msg2);
+        const int n = d.lineCount();
+        for (int i = 0; i < n; ++i) {
+            if (dataSlot && d.marks[static_cast<std::size_t>(i)] != kUnmarked) out.push_back('*');
+            line(d.lines[i]);
+            progress.set(sj::Percent(i + 1, n));
+        }
+
         std::string error;
-        if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
+        ok = WriteFileAtomic(d.path, out, &error, &written);
+        progress.finish();
+        if (!ok) errors.note(error);
     }
-
-    Progress progress;
-    std::size_t size = 256 + d.command.size() + d.msg1.size() + d.msg2.size();
-    for (int i = 0; i < d.lineCount(); ++i) size += d.lines[i].size() + 3;
-    std::string out;
-    out.reserve(size);
-    auto line = [&out](std::string_view a, std::string_view b = {}) {
-        out.append(a);
-        out.append(b);
-        out.append("\r\n");
-    };
-    if (!dataSlot) line(kSearchTag);
-    line("NetName=", NetName(d.netIndex));
-    if (dataSlot && !d.command.empty()) line("Command=", d.command);
-    if (!d.msg1.empty()) line("Msg1=", d.msg1);
-    if (!d.msg2.empty()) line("Msg2=", d.msg2);
-    const int n = d.lineCount();
-    for (int i = 0; i < n; ++i) {
-        if (dataSlot && d.marks[static_cast<std::size_t>(i)] != kUnmarked) out.push_back('*');
-        line(d.lines[i]);
-        progress.set(sj::Percent(i + 1, n));
-    }
-
-    std::string error;
-    const bool ok = WriteFileAtomic(d.path, out, &error);
-    progress.finish();
+    // Messages come only once the lock is given up: nobody waits on a person.
     if (!ok) {
-        errors.note(error);
         errors.report();
-        return false;
+        return SaveResult::Failed;
     }
+    d.onDisk = DiskCopy{d.path, written};
 
+    const int n = d.lineCount();
     const bool turnMarks = dataSlot && SaveChange == 1;
     if (turnMarks) {
         for (int i = 1; i <= n; ++i)
@@ -280,7 +307,16 @@ bool SaveDocument(int slot)
         host().countersChanged();
     }
     errors.report();
-    return true;
+    return SaveResult::Saved;
+}
+
+bool SaveDocument(int slot)
+{
+    const SaveResult r = TrySaveDocument(slot);
+    if (r == SaveResult::ChangedOnDisk)
+        host().message("「" + DocTable[slot].path +
+                       "」\n開いた後に他のプログラムで変更されているため保存しませんでした。");
+    return r == SaveResult::Saved;
 }
 
 }  // namespace trovel

@@ -18,6 +18,8 @@ std::string SystemErrorText(int errnum, const fs::path& file)
 
 namespace {
 
+FileStamp StampFrom(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
+
 void SetError(std::string* error, int errnum, const fs::path& file)
 {
     if (error) *error = SystemErrorText(errnum, file);
@@ -66,7 +68,7 @@ private:
 namespace {
 
 // Reads the whole file into `data` (std::string or ByteBuffer); false with the error text.
-template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::string* error)
+template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::string* error, FileStamp* stamp)
 {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -82,6 +84,7 @@ template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::s
         SetError(error, EISDIR, file);
         return false;
     }
+    if (stamp) *stamp = StampFrom(st);
     if (S_ISREG(st.st_mode) && st.st_size > 0) data.resize(static_cast<std::size_t>(st.st_size));
     std::size_t have = 0;
     char more[65536];
@@ -112,14 +115,14 @@ template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::s
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error)
 {
     std::string data;
-    if (!ReadInto(file, data, error)) return std::nullopt;
+    if (!ReadInto(file, data, error, nullptr)) return std::nullopt;
     return data;
 }
 
-std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error)
+std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error, FileStamp* stamp)
 {
     ByteBuffer data;
-    if (!ReadInto(file, data, error)) return std::nullopt;
+    if (!ReadInto(file, data, error, stamp)) return std::nullopt;
     return data;
 }
 
@@ -145,7 +148,7 @@ std::optional<std::string> ReadFirstLine(const fs::path& file)
     }
 }
 
-bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string* error)
+bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string* error, FileStamp* written)
 {
     std::error_code ec;
     fs::path file = fileIn;
@@ -184,6 +187,11 @@ bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string*
     }
     if (::fchmod(fd.get(), mode) != 0) return fail(errno);
     if (!WriteAll(fd.get(), data)) return fail(errno);
+    if (written) {
+        struct stat now { };
+        if (::fstat(fd.get(), &now) != 0) return fail(errno);
+        *written = StampFrom(now);
+    }
     if (!fd.close()) return fail(errno);
     if (::rename(tmp.c_str(), file.c_str()) != 0) return fail(errno);
     return true;
@@ -198,6 +206,13 @@ bool CopyWholeFile(const fs::path& from, const fs::path& to, std::string* error)
         return false;
     }
     return WriteFileAtomic(to, *data, error);
+}
+
+std::optional<FileStamp> StampOf(const fs::path& file)
+{
+    struct stat st { };
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return StampFrom(st);
 }
 
 bool IsRegularFile(const fs::path& file)
