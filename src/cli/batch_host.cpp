@@ -49,7 +49,9 @@ bool OpenDataFolder(const std::string& dir)
     std::vector<std::string> names;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fec;
-        if (it->is_regular_file(fec)) names.push_back(it->path().filename().string());
+        if (!it->is_regular_file(fec)) continue;
+        std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name)) names.push_back(std::move(name));
     }
     if (ec) {
         std::fprintf(stderr, "%s\n", SystemErrorText(ec.value(), dir).c_str());

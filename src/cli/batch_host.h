@@ -33,7 +33,8 @@ public:
 void StartBatch(const std::string& home);
 
 // Opens every regular file of `dir` whose first line, upper-cased, begins with "NETNAME=", in
-// byte order of the names, into data slots 1, 2, ... as the open command would. A file whose
+// byte order of the names, into data slots 1, 2, ... as the open command would. Temporary files
+// of a save are passed over. A file whose
 // network is unknown is skipped with a notice on stderr. Returns false when the folder cannot
 // be read (the error is on stderr).
 bool OpenDataFolder(const std::string& dir);

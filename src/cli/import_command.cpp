@@ -7,6 +7,7 @@
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
+#include "core/platform/file_io.h"
 #include "core/platform/folder_lock.h"
 #include "core/platform/paths.h"
 
@@ -58,6 +59,7 @@ int RunImport(const std::vector<std::string>& args)
     if (!lock.held() && std::filesystem::is_directory(dataDir))
         std::fprintf(stderr, "%s\n%s: ロックできないため、ロックせずに続けます。\n", lock.error().c_str(),
                      dataDir.c_str());
+    if (lock.held()) RemoveStaleTemporaries(dataDir);
     if (!OpenDataFolder(dataDir)) return 2;
 
     const ImportResult result = ::trovel::RunImport(logs, false);

@@ -130,3 +130,16 @@ TEST_F(ImportCli, TwoRunsOnOneFolderTakeTurnsAndBothUpdatesAreKept)
                                                  "\r\nMsg2=" + Sj("－ LIB 3 ツール －") + "\r\n" + N(6) + "\r\n" +
                                                  N(5) + "\r\n" + N(4, 15) + "\r\n");
 }
+
+TEST_F(ImportCli, ATemporaryFileLeftByAnInterruptedSaveIsPassedOverAndRemoved)
+{
+    const std::string file = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n" + N(4) + "\r\n";
+    dir.write("data/LIB3.DAT", file);
+    const std::string stale = dir.write("data/.LIB3.DAT.Ab12Cd.trovel-tmp", file);
+    const trovel::test::CliResult r =
+        RunCli(dir, args(data + " " + dir.write("a.log", NiftyLog(3, {N(6), N(5), N(4)}))));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1個追加、0個更新、0個消去しました。\n");
+    EXPECT_NE(ReadBytes(data + "/LIB3.DAT").find(N(6) + "\r\n" + N(5)), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}

@@ -250,8 +250,10 @@ SaveResult TrySaveDocument(int slot, const SaveOptions& options)
     {
         // Nothing else of ours writes into the folder while the file is checked and replaced.
         std::optional<FolderLock> ownLock;
-        if (!(options.folderLock && options.folderLock->covers(d.path))) ownLock.emplace(FolderOf(d.path));
+        const bool lockHeld = options.folderLock && options.folderLock->covers(d.path);
+        if (!lockHeld) ownLock.emplace(FolderOf(d.path));
         if (!options.replaceChanged && ChangedOnDisk(d)) return SaveResult::ChangedOnDisk;
+        if (lockHeld || ownLock->held()) RemoveStaleTemporaries(FolderOf(d.path));
 
         if (BackFile == 1 && IsRegularFile(d.path)) {
             const std::string backup = BackupName(d.path);
@@ -288,6 +290,8 @@ SaveResult TrySaveDocument(int slot, const SaveOptions& options)
     }
     // Messages come only once the lock is given up: nobody waits on a person.
     if (!ok) {
+        // Failing once the new file was in place (flushing the folder), the file is ours.
+        if (StampOf(d.path) == written) d.onDisk = DiskCopy{d.path, written};
         errors.report();
         return SaveResult::Failed;
     }

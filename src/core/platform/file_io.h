@@ -46,11 +46,21 @@ std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* 
 std::optional<std::string> ReadFirstLine(const fs::path& file);
 
 // Replaces `file` by `data` atomically: the bytes go to a temporary file in the same folder,
-// which is renamed over the old file only when everything was written. A failure leaves the
-// old file untouched. The permissions of an existing file are kept; a symbolic link is
-// followed, so the file it points to is replaced. *written gets the stamp of the new file.
+// which is flushed to disk and renamed over the old file only when everything was written;
+// then the folder is flushed, so that after a power loss either the old or the new file is
+// there. A failure leaves the old file untouched. The permissions of an existing file are
+// kept; a symbolic link is followed, so the file it points to is replaced. *written gets the
+// stamp of the new file.
 bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error = nullptr,
                      FileStamp* written = nullptr);
+
+// True for the name of a temporary file of WriteFileAtomic: "." + the file's name + "." + six
+// letters or digits + ".trovel-tmp". No reader of data files opens such a file.
+bool IsTemporaryName(std::string_view fileName);
+
+// Removes the temporary files of `folder` that no writer holds any more (left behind by a
+// save that was cut short). Only for a caller that holds the folder's lock.
+void RemoveStaleTemporaries(const fs::path& folder);
 
 // Copies a file, replacing an older copy.
 bool CopyWholeFile(const fs::path& from, const fs::path& to, std::string* error = nullptr);
