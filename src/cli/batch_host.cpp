@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "core/app/globals.h"
@@ -58,11 +59,19 @@ bool OpenDataFolder(const std::string& dir)
         return false;
     }
     std::sort(names.begin(), names.end());
-    int slot = 1;
+    std::vector<std::string> dataFiles;
     for (const std::string& name : names) {
         const std::string path = (fs::path(dir) / name).string();
         const auto first = ReadFirstLine(path);
-        if (!first || !sj::StartsWithNoCase(*first, "NETNAME=")) continue;
+        if (first && sj::StartsWithNoCase(*first, "NETNAME=")) dataFiles.push_back(path);
+    }
+    // A data file that is the backup a save makes of another data file of the folder holds
+    // an older state of that file: only the file itself is opened.
+    std::set<std::string> backups;
+    for (const std::string& path : dataFiles) backups.insert(BackupName(path));
+    int slot = 1;
+    for (const std::string& path : dataFiles) {
+        if (backups.count(path) > 0) continue;
         if (slot > kMaxDataSlot) {
             std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", path.c_str());
             break;

@@ -143,3 +143,22 @@ TEST_F(ImportCli, ATemporaryFileLeftByAnInterruptedSaveIsPassedOverAndRemoved)
     EXPECT_NE(ReadBytes(data + "/LIB3.DAT").find(N(6) + "\r\n" + N(5)), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(stale));
 }
+
+TEST_F(ImportCli, BackupsThatTheProgramMadeAreNeitherImportedIntoNorSearched)
+{
+    const std::string file = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n" + N(4) + "\r\n";
+    dir.write("data/board01.bak", file);
+    dir.write("data/board01.dat", file);
+    const trovel::test::CliResult r =
+        RunCli(dir, args(data + " " + dir.write("a.log", NiftyLog(3, {N(6), N(5), N(4)}))));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadBytes(data + "/board01.dat").find(N(6) + "\r\n" + N(5)), std::string::npos);
+    EXPECT_EQ(ReadBytes(data + "/board01.bak"), file);
+
+    const trovel::test::CliResult found =
+        RunCli(dir, "search --home " + home + " --raw --kind id " + data + " ABC01234");
+    EXPECT_EQ(found.status, 0) << found.err;
+    std::size_t hits = 0;
+    for (std::size_t at = found.out.find(N(5)); at != std::string::npos; at = found.out.find(N(5), at + 1)) ++hits;
+    EXPECT_EQ(hits, 1u) << found.out;
+}
