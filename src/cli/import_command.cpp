@@ -69,6 +69,13 @@ int RunImport(const std::vector<std::string>& args)
     for (int s = 1; s <= kMaxDataSlot; ++s) {
         DocSlot& d = DocTable[s];
         if (!d.occupied() || !d.changed()) continue;
+        if (d.cutAtLimit) {
+            // Saving it would lose the records that were never read.
+            std::fprintf(stderr, "%s: %d行を超えていて先頭の%d行しか読めなかったため保存しません。\n", d.path.c_str(),
+                         kMaxRecords, kMaxRecords);
+            unsaved = true;
+            continue;
+        }
         if (d.path.empty() || d.path.front() == '*') {
             const std::string wanted = d.path.empty() ? "_" : d.path.substr(1);
             d.path = (std::filesystem::path(dataDir) / UniqueOutputName(dataDir, wanted)).string();

@@ -162,3 +162,30 @@ TEST_F(ImportCli, BackupsThatTheProgramMadeAreNeitherImportedIntoNorSearched)
     for (std::size_t at = found.out.find(N(5)); at != std::string::npos; at = found.out.find(N(5), at + 1)) ++hits;
     EXPECT_EQ(hits, 1u) << found.out;
 }
+
+TEST_F(ImportCli, AFileCutAtTheRecordLimitIsNeverSavedAndAFailedSaveFailsTheRun)
+{
+    std::string big = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(1) + "\r\n";
+    for (int i = 0; i < 20000; ++i) big += "record " + std::to_string(i) + "\r\n";
+    dir.write("data/LIB3.DAT", big);
+    dir.write("data/LIB7.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/7\r\n" + N(1) + "\r\n");
+    const std::string logs =
+        dir.write("a.log", NiftyLog(3, {N(1, 12)})) + " " + dir.write("b.log", NiftyLog(7, {N(2), N(1)}));
+    const trovel::test::CliResult r = RunCli(dir, args(data + " " + logs));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "1個追加、1個更新、0個消去しました。\n");
+    EXPECT_NE(r.err.find(data + "/LIB3.DAT: 10000行を超えていて先頭の10000行しか読めなかったため保存しません。"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(ReadBytes(data + "/LIB3.DAT") == big) << "LIB3.DAT was rewritten";
+    EXPECT_NE(ReadBytes(data + "/LIB7.DAT").find(N(2) + "\r\n" + N(1)), std::string::npos);  // the others are saved
+
+    // A save that fails (the file is read-only) also makes the status 2.
+    const std::string lib7 = ReadBytes(data + "/LIB7.DAT");
+    std::filesystem::permissions(data + "/LIB7.DAT", std::filesystem::perms::owner_read);
+    const trovel::test::CliResult failed =
+        RunCli(dir, args(data + " " + dir.write("c.log", NiftyLog(7, {N(3), N(2), N(1)}))));
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_NE(failed.err.find(data + "/LIB7.DAT: "), std::string::npos) << failed.err;
+    EXPECT_EQ(ReadBytes(data + "/LIB7.DAT"), lib7);
+}

@@ -115,8 +115,10 @@ bool LoadDocument(const std::string& path, int slot)
     long long done = 0;
     int saved = 0;
     std::vector<int> withTabs;
+    d.cutAtLimit = false;
     auto take = [&](std::string_view line, bool hasTab) {
         if (d.lineCount() >= kMaxRecords) {
+            d.cutAtLimit = true;
             ShowLimitMessage(6);
             return false;
         }

@@ -42,6 +42,8 @@ struct DocSlot {
     std::vector<int> linkSlot, linkLine;  // result slots: source of each line, 0 = none
     // A save over this file first checks that the file there is still the one it was.
     std::optional<DiskCopy> onDisk;
+    // The file held more than kMaxRecords records and only the first were read.
+    bool cutAtLimit = false;
 
     int lineCount() const { return lines.size(); }
     bool occupied() const { return !caption.empty(); }
