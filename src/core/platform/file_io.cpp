@@ -203,8 +203,8 @@ void RemoveStaleTemporaries(const fs::path& folder)
         // A writer holds its temporary file locked until it has renamed it: one that can be
         // locked was left behind.
         Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat held {
-        }, named{};
+        struct stat held { };
+        struct stat named { };
         if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
         if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
