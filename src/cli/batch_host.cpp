@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "cli/terminal_text.h"
@@ -50,18 +51,28 @@ bool OpenDataFolder(const std::string& dir)
     std::vector<std::string> names;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fec;
-        if (it->is_regular_file(fec)) names.push_back(it->path().filename().string());
+        if (!it->is_regular_file(fec)) continue;
+        std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name)) names.push_back(std::move(name));
     }
     if (ec) {
         std::fprintf(stderr, "%s\n", SystemErrorText(ec.value(), dir).c_str());
         return false;
     }
     std::sort(names.begin(), names.end());
-    int slot = 1;
+    std::vector<std::string> dataFiles;
     for (const std::string& name : names) {
         const std::string path = (fs::path(dir) / name).string();
         const auto first = ReadFirstLine(path);
-        if (!first || !sj::StartsWithNoCase(*first, "NETNAME=")) continue;
+        if (first && sj::StartsWithNoCase(*first, "NETNAME=")) dataFiles.push_back(path);
+    }
+    // A data file that is the backup a save makes of another data file of the folder holds
+    // an older state of that file: only the file itself is opened.
+    std::set<std::string> backups;
+    for (const std::string& path : dataFiles) backups.insert(BackupName(path));
+    int slot = 1;
+    for (const std::string& path : dataFiles) {
+        if (backups.count(path) > 0) continue;
         if (slot > kMaxDataSlot) {
             std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", path.c_str());
             break;

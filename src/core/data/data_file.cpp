@@ -10,6 +10,7 @@
 #include "core/data/limit_messages.h"
 #include "core/net/network_table.h"
 #include "core/platform/file_io.h"
+#include "core/platform/folder_lock.h"
 #include "core/platform/host.h"
 #include "core/platform/paths.h"
 #include "core/text/codec.h"
@@ -93,7 +94,8 @@ bool LoadDocument(const std::string& path, int slot)
     }
 
     std::string error;
-    auto file = ReadWholeFileBytes(path, &error);
+    FileStamp stamp;
+    auto file = ReadWholeFileBytes(path, &error, &stamp);
     if (!file) {
         ReleaseSlot(slot);
         host().message(error);
@@ -113,8 +115,10 @@ bool LoadDocument(const std::string& path, int slot)
     long long done = 0;
     int saved = 0;
     std::vector<int> withTabs;
+    d.cutAtLimit = false;
     auto take = [&](std::string_view line, bool hasTab) {
         if (d.lineCount() >= kMaxRecords) {
+            d.cutAtLimit = true;
             ShowLimitMessage(6);
             return false;
         }
@@ -158,6 +162,7 @@ bool LoadDocument(const std::string& path, int slot)
     }
     progress.finish();
     d.path = path;
+    d.onDisk = DiskCopy{path, stamp};
     return true;
 }
 
@@ -250,32 +255,59 @@ std::string DocumentBytes(int slot, Progress* progress)
     return out;
 }
 
-bool SaveDocument(int slot)
+namespace {
+
+// True when the file at the slot's path is no longer the one the slot was read from or last
+// written to. A file that is gone holds nothing to lose.
+bool ChangedOnDisk(const DocSlot& d)
+{
+    if (!d.onDisk || d.onDisk->path != d.path) return false;
+    const auto now = StampOf(d.path);
+    return now && !(*now == d.onDisk->stamp);
+}
+
+}  // namespace
+
+SaveResult TrySaveDocument(int slot, const SaveOptions& options)
 {
     WaitCursor wait;
     ErrorTrap errors;
     DocSlot& d = DocTable[slot];
     const bool dataSlot = IsDataSlot(slot);
+    FileStamp written;
+    bool ok;
+    {
+        // Nothing else of ours writes into the folder while the file is checked and replaced.
+        std::optional<FolderLock> ownLock;
+        const bool lockHeld = options.folderLock && options.folderLock->covers(d.path);
+        if (!lockHeld) ownLock.emplace(FolderOf(d.path));
+        if (!options.replaceChanged && ChangedOnDisk(d)) return SaveResult::ChangedOnDisk;
+        if (lockHeld || ownLock->held()) RemoveStaleTemporaries(FolderOf(d.path));
 
-    if (BackFile == 1 && IsRegularFile(d.path)) {
-        const std::string backup = BackupName(d.path);
+        if (BackFile == 1 && IsRegularFile(d.path)) {
+            const std::string backup = BackupName(d.path);
+            std::string error;
+            if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
+        }
+
+        Progress progress;
+        const std::string out = DocumentBytes(slot, &progress);
+
         std::string error;
-        if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
+        ok = WriteFileAtomic(d.path, out, &error, &written);
+        progress.finish();
+        if (!ok) errors.note(error);
     }
-
-    Progress progress;
-    const std::string out = DocumentBytes(slot, &progress);
-    const int n = d.lineCount();
-
-    std::string error;
-    const bool ok = WriteFileAtomic(d.path, out, &error);
-    progress.finish();
+    // Messages come only once the lock is given up: nobody waits on a person.
     if (!ok) {
-        errors.note(error);
+        // Failing once the new file was in place (flushing the folder), the file is ours.
+        if (StampOf(d.path) == written) d.onDisk = DiskCopy{d.path, written};
         errors.report();
-        return false;
+        return SaveResult::Failed;
     }
+    d.onDisk = DiskCopy{d.path, written};
 
+    const int n = d.lineCount();
     const bool turnMarks = dataSlot && SaveChange == 1;
     if (turnMarks) {
         for (int i = 1; i <= n; ++i)
@@ -289,7 +321,16 @@ bool SaveDocument(int slot)
         host().countersChanged();
     }
     errors.report();
-    return true;
+    return SaveResult::Saved;
+}
+
+bool SaveDocument(int slot)
+{
+    const SaveResult r = TrySaveDocument(slot);
+    if (r == SaveResult::ChangedOnDisk)
+        host().message("「" + DocTable[slot].path +
+                       "」\n開いた後に他のプログラムで変更されているため保存しませんでした。");
+    return r == SaveResult::Saved;
 }
 
 }  // namespace trovel

@@ -13,6 +13,8 @@
 
 namespace trovel {
 
+class FolderLock;
+
 // The search tag, first line of a search-result file.
 inline constexpr std::string_view kSearchTag = "[ZA200 Search DAT]";
 
@@ -37,8 +39,27 @@ class Progress;
 // CR LF. `progress`, when given, follows the records.
 std::string DocumentBytes(int slot, Progress* progress = nullptr);
 
-// Writes the slot to its path. False when the file could not be written: the error has been
-// reported, the old file is untouched and the document stays changed.
+enum class SaveResult {
+    Saved,
+    Failed,         // the error has been reported; the old file is untouched, the document changed
+    ChangedOnDisk,  // nothing written: the file is no longer the one the document was read from
+};
+
+struct SaveOptions {
+    // Replaces the file even when it changed on disk since it was read or last saved.
+    bool replaceChanged = false;
+    // The lock of the file's folder when the caller holds it already (a batch run holds it for
+    // the whole run); without it the save takes the lock while it writes.
+    const FolderLock* folderLock = nullptr;
+};
+
+// Writes the slot to its path, under the lock of the file's folder. Unless told to replace it,
+// a file that is no longer the one the slot was read from or last written to (another program
+// changed or replaced it since) is left as it is: ChangedOnDisk, nothing reported.
+SaveResult TrySaveDocument(int slot, const SaveOptions& options = {});
+
+// TrySaveDocument with its defaults; true when the file was written. A file changed on disk is
+// reported as an error and left as it is.
 bool SaveDocument(int slot);
 
 // The name a backup copy of `path` gets, or "" when none is made (the name equals the path).

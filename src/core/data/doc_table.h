@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/data/line_store.h"
+#include "core/platform/file_io.h"
 
 namespace trovel {
 
@@ -17,6 +19,12 @@ constexpr int kMaxDataSlot = 50;
 constexpr int kMaxRecords = 10000;
 
 enum Mark : std::uint8_t { kUnmarked = 0, kSavedMark = 1, kNewMark = 2 };
+
+// The file a document was read from or last written to, as it was then.
+struct DiskCopy {
+    std::string path;
+    FileStamp stamp;
+};
 
 struct DocSlot {
     std::string caption;  // Shift-JIS; empty = the slot is free
@@ -32,6 +40,10 @@ struct DocSlot {
     int topLine = 1;                      // record in the first row of the window
     int selRow = 0;                       // selected row 0..54
     std::vector<int> linkSlot, linkLine;  // result slots: source of each line, 0 = none
+    // A save over this file first checks that the file there is still the one it was.
+    std::optional<DiskCopy> onDisk;
+    // The file held more than kMaxRecords records and only the first were read.
+    bool cutAtLimit = false;
 
     int lineCount() const { return lines.size(); }
     bool occupied() const { return !caption.empty(); }

@@ -58,12 +58,50 @@ std::string ProposalOf(const DocSlot& d)
     return d.path.empty() ? std::string() : d.path.substr(d.path.front() == '*' ? 1 : 0);
 }
 
+// The proposal of the save-as dialog: the path without a leading "*", shortened to the bare
+// file name when the file lies in DatDir.
+std::string SaveAsProposal(const DocSlot& d)
+{
+    std::string proposal = ProposalOf(d);
+    if (!proposal.empty() && DirectoryPart(proposal) == DatDir) proposal = std::string(FileNamePart(proposal));
+    return proposal;
+}
+
+enum class Saving { Saved, Failed, Cancelled };
+
+// Saves a slot under its path. When the file there was changed by someone else since it was
+// read or saved, asks first: Yes replaces it, No keeps it and saves under another name chosen
+// in the save dialog, Cancel saves nothing.
+Saving SaveOverFile(int slot)
+{
+    SaveOptions options;
+    for (;;) {
+        switch (TrySaveDocument(slot, options)) {
+        case SaveResult::Saved: return Saving::Saved;
+        case SaveResult::Failed: return Saving::Failed;
+        case SaveResult::ChangedOnDisk: break;
+        }
+        const Answer a = host().message("「" + DocTable[slot].path +
+                                            "」\n開いた後に他のプログラムで変更されています。上書きしますか？\n"
+                                            "「いいえ」を選ぶとこのファイルを残して別の名前で保存します。",
+                                        Buttons::YesNoCancel, Icon::Question, 2);
+        if (a == Answer::Yes) {
+            options.replaceChanged = true;
+        } else if (a == Answer::No) {
+            if (!AskSaveName(slot, SaveAsProposal(DocTable[slot]))) return Saving::Cancelled;
+            options.replaceChanged = false;
+        } else {
+            return Saving::Cancelled;
+        }
+    }
+}
+
 // Saves a slot, asking for a name when it was never saved. False when not saved.
 bool SaveSlot(int slot)
 {
     DocSlot& d = DocTable[slot];
     if (NeverSaved(d) && !AskSaveName(slot, ProposalOf(d))) return false;
-    return SaveDocument(slot);
+    return SaveOverFile(slot) == Saving::Saved;
 }
 
 // Frees a slot whose window goes away, with the record of open files at exit.
@@ -300,8 +338,8 @@ bool CloseDocument(int slot)
             return false;
         }
         if (NeverSaved(d) && !AskSaveName(slot, ProposalOf(d))) continue;  // asked again
-        if (SaveDocument(slot)) break;
-        // A failed save keeps the window and its changes.
+        if (SaveOverFile(slot) == Saving::Saved) break;
+        // A failed or cancelled save keeps the window and its changes.
         OpenAbort = 1;
         return false;
     }
@@ -350,10 +388,8 @@ bool mnuFileSave_Click()
 bool mnuFileSaveAs_Click()
 {
     if (CurrentSlot == 0 || !DocTable[CurrentSlot].occupied()) return false;
-    std::string proposal = ProposalOf(DocTable[CurrentSlot]);
-    if (!proposal.empty() && DirectoryPart(proposal) == DatDir) proposal = std::string(FileNamePart(proposal));
-    if (!AskSaveName(CurrentSlot, proposal)) return false;
-    return SaveDocument(CurrentSlot);
+    if (!AskSaveName(CurrentSlot, SaveAsProposal(DocTable[CurrentSlot]))) return false;
+    return SaveOverFile(CurrentSlot) == Saving::Saved;
 }
 
 void mnuFileSaveAll_Click()
@@ -363,7 +399,7 @@ void mnuFileSaveAll_Click()
         if (s == 0 || !DocTable[s].occupied() || !DocTable[s].changed()) continue;
         CurrentSlot = s;
         if (NeverSaved(DocTable[s]) && !AskSaveName(s, ProposalOf(DocTable[s]))) break;
-        SaveDocument(s);
+        if (SaveOverFile(s) == Saving::Cancelled) break;  // as a cancelled dialog, it ends the command
     }
     CurrentSlot = remembered;
 }
