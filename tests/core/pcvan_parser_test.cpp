@@ -270,3 +270,20 @@ TEST_F(Pcvan, BadLogsDoNoHarm)
     EXPECT_EQ(texts(1).back(), Record(9, "I.LZH", 1));
     EXPECT_EQ(DocTable.totals.lineCount, DocTable[1].lineCount());
 }
+
+TEST_F(Pcvan, ALibraryListedAgainInTheNextLogIsComparedNotDoubled)
+{
+    // The first log makes the library's slot; the second lists it again with one entry more,
+    // after the cursor of the first had run past its last record.
+    const std::string a =
+        log("a.log", Enter() + U({Listed(5, "E.LZH", 1), Listed(4, "D.LZH", 1), Listed(3, "C.LZH", 1)}));
+    const std::string b =
+        log("b.log",
+            Enter() + U({Listed(6, "F.LZH", 1), Listed(5, "E.LZH", 1), Listed(4, "D.LZH", 1), Listed(3, "C.LZH", 1)}));
+    const ImportResult r = RunImport({a, b});
+    EXPECT_EQ(texts(1),
+              (Lines{Record(6, "F.LZH", 1), Record(5, "E.LZH", 1), Record(4, "D.LZH", 1), Record(3, "C.LZH", 1)}));
+    EXPECT_EQ(r.report, "4個追加、0個更新、0個消去しました。");
+    EXPECT_EQ(ui.messages.size(), 2u);  // one question, one report
+    EXPECT_FALSE(DocTable[2].occupied());
+}

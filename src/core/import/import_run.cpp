@@ -109,6 +109,10 @@ void RunOneLog(ImportRun& run)
         run.errors.note(error);
         return;
     }
+    // In sequence mode each log starts a listing block of its own: where the cursor of the
+    // previous log stopped says nothing about this one, and a library listed again here is
+    // compared with its records instead of being inserted below them.
+    if (run.importNet == 1 || run.importNet == 2) RestartMerge(run);
     switch (run.importNet) {
     case 1: ParseNiftyLog(run); break;
     case 2: ParsePcvanLog(run); break;

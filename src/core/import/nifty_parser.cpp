@@ -152,8 +152,6 @@ void ParseNiftyLog(ImportRun& run)
     }
     const Texts& t = T();
     State s;
-    // Each log starts a block of its own: the cursor of the previous log says nothing here.
-    RestartMerge(run);
     Progress progress;
     long long bytes = 0;
     std::string_view l;

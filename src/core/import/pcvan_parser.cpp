@@ -234,7 +234,6 @@ void ParsePcvanLog(ImportRun& run)
     const Texts& t = T();
     const MergeParams& params = MergeParamsOf(2);
     State s;
-    run.inRun = 0;
     Progress progress;
     long long bytes = 0;
     std::string_view l;
