@@ -115,11 +115,12 @@ void ParseTokyoLog(ImportRun& run)
         recent.push(l);
         // 4. Entries of the board.
         if (!boardId.empty() && sj::Trim(l).size() > 35 && IsEntryLine(l)) {
-            const DocSlot& current = DocTable[CurrentSlot];
-            if (CurrentSlot == 0 || current.netIndex != 5 || sj::Trim(current.command) != boardId) {
+            // A slot holds the board when its trimmed command names it without regard to ASCII
+            // case: the reader upper-cases the command of a file saved as the log spells it.
+            const auto isBoard = [&](int slot) { return sj::EqualsNoCase(sj::Trim(DocTable[slot].command), boardId); };
+            if (CurrentSlot == 0 || DocTable[CurrentSlot].netIndex != 5 || !isBoard(CurrentSlot)) {
                 const SlotProposal proposal{boardId, title1, title2, boardId + ".DAT"};
-                FindTargetSlot(
-                    run, 5, boardId, [&](int slot) { return sj::Trim(DocTable[slot].command) == boardId; }, proposal);
+                FindTargetSlot(run, 5, boardId, isBoard, proposal);
                 if (CurrentSlot == 0) boardId.clear();
             }
             if (CurrentSlot > 0) {

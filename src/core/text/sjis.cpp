@@ -232,7 +232,10 @@ std::string Lower(std::string_view s)
     return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && (a == b || Upper(a) == Upper(b));
+}
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix)
 {
