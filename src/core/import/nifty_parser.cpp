@@ -89,13 +89,15 @@ struct State {
         libraryNo = 0;
         for (std::string& l : libraryLines) l.clear();
     }
+    // Name lines are kept for libraries 0..30 only.
+    static bool HasLibraryLine(int n) { return n >= 0 && n <= 30; }
     void setLibraryLine(int n, std::string_view l)
     {
-        if (n >= 0 && n <= 30) libraryLines[static_cast<std::size_t>(n)] = std::string(l);
+        if (HasLibraryLine(n)) libraryLines[static_cast<std::size_t>(n)] = std::string(l);
     }
     std::string libraryLine() const
     {
-        return libraryNo >= 0 && libraryNo <= 30 ? libraryLines[static_cast<std::size_t>(libraryNo)] : std::string();
+        return HasLibraryLine(libraryNo) ? libraryLines[static_cast<std::size_t>(libraryNo)] : std::string();
     }
 };
 
@@ -135,7 +137,8 @@ void MergeNiftyEntry(ImportRun& run, State& s, std::string_view l)
     if (CurrentSlot > 0) {
         if (run.inRun == 0) {
             DocTable[CurrentSlot].msg1 = s.forumLine;
-            DocTable[CurrentSlot].msg2 = s.libraryLine();
+            // A library without a kept name line leaves the name line of its file as it is.
+            if (State::HasLibraryLine(s.libraryNo)) DocTable[CurrentSlot].msg2 = s.libraryLine();
         }
         MergeEntry(run, l, MergeParamsOf(1));
     }
