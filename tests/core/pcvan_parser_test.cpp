@@ -82,6 +82,8 @@ TEST_F(Pcvan, TheMenuPathGivesTheKeyAndTheFileName)
          "*SIGX.31"},
         {"a lower-case e goes back too", Enter() + Lines{"番号またはコマンド=5", "番号またはコマンド=e"}, "SIGX/3",
          "*SIGX.3"},
+        {"going back past the library leaves a key without steps, and a name without them",
+         Enter() + Lines{"番号またはコマンド=E", "番号またはコマンド=E", "番号またはコマンド=E"}, "SI", "*SI."},
         {"steps above 19 are not taken", Enter() + Lines{"番号またはコマンド=20"}, "SIGX/3", "*SIGX.3"},
         {"the choice on the line before ＯＳＬ without an equals sign",
          {kBanner, kSig, "7", "ＯＳＬ", "番号またはコマンド=1"},
