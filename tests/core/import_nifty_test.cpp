@@ -295,6 +295,20 @@ TEST_F(Import, BadLogsDoNoHarm)
     EXPECT_TRUE(reported);
 }
 
+TEST_F(Import, ALineBeyondTheBoundIsPassedOverAndTheRunGoesOn)
+{
+    // A line of more than a megabyte is read in pieces; its first piece and its last one look
+    // like entries but are none. The lines and the log after it are imported.
+    const std::size_t max = 1 << 20;
+    const std::string huge = N(8) + std::string(max - N(8).size(), 'x') + N(7);
+    open(1, "FSAMPLE/3", {N(9)});
+    const std::string a = home.dir().write("a.log", Log(Enter(3) + Entries({N(9)})) + huge + "\r\n" + N(6) + "\r\n");
+    const std::string b = log("b.log", std::vector<std::string>{"ようこそNIFTY-Serveへ"} + Enter(3) + Entries({N(5)}));
+    const ImportResult r = RunImport({a, b});
+    EXPECT_EQ(texts(1), (std::vector<std::string>{N(9), N(6), N(5)}));
+    EXPECT_EQ(r.added, 2);
+}
+
 TEST(SafeNames, NamesFromLogsStayInTheirFolder)
 {
     EXPECT_EQ(SafeFileName("../x/y"), ".._x_y");

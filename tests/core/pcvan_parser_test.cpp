@@ -289,3 +289,21 @@ TEST_F(Pcvan, ALibraryListedAgainInTheNextLogIsComparedNotDoubled)
     EXPECT_EQ(ui.messages.size(), 2u);  // one question, one report
     EXPECT_FALSE(DocTable[2].occupied());
 }
+
+TEST_F(Pcvan, ALineBeyondTheBoundIsPassedOverAndTheRunGoesOn)
+{
+    // Lines of more than a megabyte are read in pieces that look like entries but are none,
+    // neither in the main loop nor as the second line of a .DOC entry.
+    const std::size_t max = 1 << 20;
+    const auto huge = [&](const std::string& first, const std::string& last) {
+        return first + std::string(max - first.size(), 'x') + last + "\r\n";
+    };
+    const std::string a = home.dir().write(
+        "a.log", trovel::test::LogText(Enter()) + Listed(9, "I.LZH", 1) + "\r\n" +
+                     huge(Listed(8, "H.LZH", 1), Listed(7, "G.LZH", 1)) + Listed(6, "README.DOC", 1) + "\r\n" +
+                     huge(Listed(0, "F.LZH", 1), Listed(0, "E.LZH", 1)) + Listed(4, "D.LZH", 1) + "\r\n");
+    const std::string b = log("b.log", Enter() + U({Listed(3, "C.LZH", 1)}));
+    const ImportResult r = RunImport({a, b});
+    EXPECT_EQ(texts(1), (Lines{Record(9, "I.LZH", 1), Record(4, "D.LZH", 1), Record(3, "C.LZH", 1)}));
+    EXPECT_EQ(r.added, 3);
+}

@@ -185,6 +185,7 @@ int DetectNetwork(const std::string& path, std::string* error)
     const auto& banners = Banners();
     std::string_view line;
     while (reader.next(line)) {
+        if (reader.piece()) continue;  // a piece of an overlong line is no banner
         const std::string_view t = sj::Trim(line);
         if (t.size() < 19 || t.size() > 80) continue;  // no banner is shorter or longer
         for (const auto& [net, text] : banners)

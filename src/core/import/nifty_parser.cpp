@@ -159,9 +159,16 @@ void ParseNiftyLog(ImportRun& run)
     long long bytes = 0;
     std::string_view l;
     while (reader.next(l)) {
+        bytes += static_cast<long long>(l.size());
+        // A piece of an overlong line means nothing to the screen rules; as a long line that
+        // is no entry, it ends a listing block.
+        if (reader.piece()) {
+            if (!s.forumLine.empty() && s.menuChoice == 4 && s.libraryNo > 0) RestartMerge(run);
+            progress.count(bytes, reader.size());
+            continue;
+        }
         const Columns c(l);
         const bool entry = IsEntryLine(c);
-        bytes += static_cast<long long>(l.size());
         // Most lines of a listing are entry lines, to which none of the screen rules below
         // apply (they begin with a digit or a blank, and the line before them says nothing):
         // they go straight to the merge.

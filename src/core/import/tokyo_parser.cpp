@@ -95,6 +95,12 @@ void ParseTokyoLog(ImportRun& run)
     std::string_view l;
     std::string address;
     while (reader.next(l)) {
+        bytes += static_cast<long long>(l.size());
+        // A piece of an overlong line means nothing to the parser.
+        if (reader.piece()) {
+            progress.count(bytes, reader.size());
+            continue;
+        }
         // 1. The board's direct-jump address, with its title block above it.
         if (BoardAddress(l, address)) {
             boardId = address;
@@ -131,7 +137,6 @@ void ParseTokyoLog(ImportRun& run)
             }
         }
         // 5. Progress.
-        bytes += static_cast<long long>(l.size());
         progress.count(bytes, reader.size());
     }
     if (!reader.error().empty()) run.errors.note(reader.error());
