@@ -8,6 +8,7 @@
 #include <malloc.h>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "core/app/program_state.h"
 #include "core/data/data_file.h"
@@ -64,6 +65,16 @@ void PlainWrite(const Fixture& f)
     std::fclose(o);
 }
 
+// The same write, flushed to disk before it ends, as every save is: what the flush costs.
+void PlainWriteSynced(const Fixture& f)
+{
+    std::FILE* o = std::fopen((f.dir + "/plain.dat").c_str(), "wb");
+    std::fwrite(f.bytes.data(), 1, f.bytes.size(), o);
+    std::fflush(o);
+    ::fsync(::fileno(o));
+    std::fclose(o);
+}
+
 // Slot 1 holding the file, to be saved under another name.
 void LoadForSave(Fixture& f)
 {
@@ -116,6 +127,14 @@ void BM_PlainWrite(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWrite);
 
+void BM_PlainWriteSynced(benchmark::State& state)
+{
+    Fixture& f = Data();
+    for (auto _ : state) PlainWriteSynced(f);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_PlainWriteSynced);
+
 void BM_SaveDocument(benchmark::State& state)
 {
     Fixture& f = Data();
@@ -167,5 +186,17 @@ void BM_SaveAgainstWrite(benchmark::State& state)
     f.program->docs.release(1);
 }
 BENCHMARK(BM_SaveAgainstWrite)->UseManualTime();
+
+// Against the flushed write, which leaves the cost of the save's own work.
+void BM_SaveAgainstSyncedWrite(benchmark::State& state)
+{
+    Fixture& f = Data();
+    LoadForSave(f);
+    Alternate(
+        state, [&] { PlainWriteSynced(f); },
+        [&] { SaveDocument(f.program->docs, 1, f.program->networks, f.program->settings); }, [] {});
+    f.program->docs.release(1);
+}
+BENCHMARK(BM_SaveAgainstSyncedWrite)->UseManualTime();
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <vector>
 
+#include "cli/terminal_text.h"
 #include "core/app/settings.h"
 #include "core/data/data_file.h"
 #include "core/platform/file_io.h"
@@ -18,7 +20,7 @@ BatchHost::~BatchHost() { SetHost(nullptr); }
 Answer BatchHost::message(const std::string& text, Buttons buttons, Icon icon, int defaultButton,
                           const std::string& title)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
     if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel)
         return answer ? answer(text, buttons) : Answer::Yes;
     // A plain box with OK carries an error text of the system.
@@ -43,18 +45,28 @@ bool OpenDataFolder(ProgramState& state, const std::string& dir)
     std::vector<std::string> names;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fec;
-        if (it->is_regular_file(fec)) names.push_back(it->path().filename().string());
+        if (!it->is_regular_file(fec)) continue;
+        std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name)) names.push_back(std::move(name));
     }
     if (ec) {
         std::fprintf(stderr, "%s\n", SystemErrorText(ec.value(), dir).c_str());
         return false;
     }
     std::sort(names.begin(), names.end());
-    int slot = 1;
+    std::vector<std::string> dataFiles;
     for (const std::string& name : names) {
         const std::string path = (fs::path(dir) / name).string();
         const auto first = ReadFirstLine(path);
-        if (!first || !sj::StartsWithNoCase(*first, "NETNAME=")) continue;
+        if (first && sj::StartsWithNoCase(*first, "NETNAME=")) dataFiles.push_back(path);
+    }
+    // A data file that is the backup a save makes of another data file of the folder holds
+    // an older state of that file: only the file itself is opened.
+    std::set<std::string> backups;
+    for (const std::string& path : dataFiles) backups.insert(BackupName(path));
+    int slot = 1;
+    for (const std::string& path : dataFiles) {
+        if (backups.count(path) > 0) continue;
         if (slot > kMaxDataSlot) {
             std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", path.c_str());
             break;

@@ -37,9 +37,10 @@ Paths BatchPaths(const std::string& home);
 void LoadBatchSettings(ProgramState& state);
 
 // Opens every regular file of `dir` whose first line, upper-cased, begins with "NETNAME=", in
-// byte order of the names, into data slots 1, 2, ... as the open command would. A file whose
-// network is unknown is skipped with a notice on stderr. Returns false when the folder cannot
-// be read (the error is on stderr).
+// byte order of the names, into data slots 1, 2, ... as the open command would. Temporary files
+// of a save are passed over, and so are the backups that saving makes (LIB3.bak of LIB3.DAT,
+// when both are data files). A file whose network is unknown is skipped with a notice on
+// stderr. Returns false when the folder cannot be read (the error is on stderr).
 bool OpenDataFolder(ProgramState& state, const std::string& dir);
 
 }  // namespace trovel::cli

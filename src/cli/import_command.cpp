@@ -7,6 +7,8 @@
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
+#include "core/platform/file_io.h"
+#include "core/platform/folder_lock.h"
 #include "core/platform/paths.h"
 
 namespace trovel::cli {
@@ -48,22 +50,49 @@ int RunImport(const std::vector<std::string>& args)
     batch.declineInput = declineNew;  // the PC-VAN form of the same question
     ProgramState state(BatchPaths(home));
     LoadBatchSettings(state);
+
+    // The folder stays locked from reading its files to saving them, so that another run, or
+    // the program saving there, neither writes in between nor is overwritten.
+    const FolderLock lock(dataDir, [&dataDir] {
+        std::fprintf(stderr, "%s: このディレクトリは使用中です。他のデータ追加＆更新か保存が終わるまで待ちます。\n",
+                     dataDir.c_str());
+    });
+    if (!lock.held() && std::filesystem::is_directory(dataDir))
+        std::fprintf(stderr, "%s\n%s: ロックできないため、ロックせずに続けます。\n", lock.error().c_str(),
+                     dataDir.c_str());
+    if (lock.held()) RemoveStaleTemporaries(dataDir);
     if (!OpenDataFolder(state, dataDir)) return 2;
 
     const ImportResult result = ::trovel::RunImport(state, logs, false);
 
     // Every changed document is saved: an opened one to its file, a new one into DATADIR.
+    bool unsaved = false;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
         DocSlot& d = state.docs[s];
         if (!d.occupied() || !d.changed) continue;
+        if (d.cutAtLimit) {
+            // Saving it would lose the records that were never read.
+            std::fprintf(stderr, "%s: %d行を超えていて先頭の%d行しか読めなかったため保存しません。\n", d.path.c_str(),
+                         kMaxRecords, kMaxRecords);
+            unsaved = true;
+            continue;
+        }
         if (d.neverSaved()) {
             const std::string wanted = d.proposedName.empty() ? "_" : d.proposedName;
             d.path = (std::filesystem::path(dataDir) / UniqueOutputName(dataDir, wanted)).string();
         }
-        SaveDocument(state.docs, s, state.networks, state.settings);
+        switch (TrySaveDocument(state.docs, s, state.networks, state.settings, {.folderLock = &lock})) {
+        case SaveResult::Saved: break;
+        case SaveResult::Failed: unsaved = true; break;  // its error is on stderr
+        case SaveResult::ChangedOnDisk:
+            // Someone else's data: it stays as it is.
+            std::fprintf(stderr, "%s: 読み込んだ後に他のプログラムで変更されたため保存しません。\n", d.path.c_str());
+            unsaved = true;
+            break;
+        }
     }
     std::printf("%s\n", result.report.c_str());
-    return batch.errorShown ? 2 : 0;
+    return batch.errorShown || unsaved ? 2 : 0;
 }
 
 }  // namespace trovel::cli

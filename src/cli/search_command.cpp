@@ -4,18 +4,13 @@
 // Opens the data files of DATADIR as the import does, runs the search of the criteria dialog to
 // its end and writes every completed result set to stdout, in result-slot order, as a
 // search-result file holds it (converted to UTF-8, or as Shift-JIS bytes with --raw).
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <stdlib.h>
-#include <system_error>
 
 #include "cli/batch_host.h"
 #include "cli/commands.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/net/network_table.h"
-#include "core/platform/file_io.h"
 #include "core/search/search_criteria.h"
 #include "core/search/search_run.h"
 #include "core/text/codec.h"
@@ -54,32 +49,6 @@ int KindNamed(const std::string& name)
     for (int k = 0; k < 6; ++k)
         if (name == names[k]) return k + 1;
     return 0;
-}
-
-// The bytes that saving the result slot writes, through the writer itself, into a scratch
-// folder that is removed again. False when they could not be written.
-bool ResultFileBytes(ProgramState& state, int slot, std::string& bytes)
-{
-    namespace fs = std::filesystem;
-    std::string folder = (fs::temp_directory_path() / "trovel-search-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        std::fprintf(stderr, "%s\n", SystemErrorText(errno, folder).c_str());
-        return false;
-    }
-    DocSlot& d = state.docs[slot];
-    d.path = (fs::path(folder) / "RESULT.DAT").string();
-    const bool saved = SaveDocument(state.docs, slot, state.networks, state.settings);
-    std::string error;
-    auto read = saved ? ReadWholeFile(d.path, &error) : std::nullopt;
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    d.path.clear();
-    if (!read) {
-        if (saved) std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    bytes = std::move(*read);
-    return true;
 }
 
 }  // namespace
@@ -150,14 +119,14 @@ int RunSearch(const std::vector<std::string>& args)
         sets = run.results();
     }
 
-    std::string out;
+    // Each set as saving it would write it, from memory.
+    bool written = true;
     for (const int s : sets) {
-        std::string bytes;
-        if (!ResultFileBytes(state, s, bytes)) return 2;
-        out += raw ? bytes : ToUtf8(bytes);
+        const std::string bytes =
+            raw ? DocumentBytes(state.docs, s, state.networks) : ToUtf8(DocumentBytes(state.docs, s, state.networks));
+        written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && written;
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return std::fflush(stdout) == 0 && written ? 0 : 2;
 }
 
 }  // namespace trovel::cli

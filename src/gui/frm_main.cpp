@@ -135,6 +135,10 @@ frmMain::frmMain(ProgramState& state)
     });
     state_.session.onInsertModeChanged = [this] { status_->refreshIndicator(); };
     connect(&handOver_, &QTimer::timeout, this, &frmMain::handOverTimer_Timer);
+    // A hand-over that had to wait is taken as soon as the program is idle again.
+    busy_.onIdle = [this] {
+        if (handOverDeferred_) QTimer::singleShot(0, this, &frmMain::handOverTimer_Timer);
+    };
 }
 
 frmMain::~frmMain() { state_.session.onInsertModeChanged = {}; }
@@ -157,10 +161,8 @@ void frmMain::buildMenus()
             recentSeparator_ = m->addSeparator();
             for (int n = 0; n < 5; ++n) {
                 recent_[n] = m->addAction(QString());
-                connect(recent_[n], &QAction::triggered, this, [this, n] {
-                    ClearHelpText();
-                    OpenRecentFile(state_, n + 1);
-                });
+                connect(recent_[n], &QAction::triggered, this,
+                        [this, n] { runCommand(static_cast<Cmd>(static_cast<int>(Cmd::FileOpen1) + n)); });
             }
             m->addSeparator();
         }
@@ -262,12 +264,18 @@ void frmMain::startTimer_Timer()
 {
     if (state_.settings.TitleLogo == 0) {
         auto* logo = new frmStart(
-            this, [this] { ReopenAtStart(state_, commandLine_); }, [this] { FinishStartup(); });
+            this, [this] { reopenAtStart(); }, [this] { FinishStartup(); });
         logo->start();
     } else {
-        ReopenAtStart(state_, commandLine_);
+        reopenAtStart();
         FinishStartup();
     }
+}
+
+void frmMain::reopenAtStart()
+{
+    BusyState::Scope reopening(&busy_);
+    ReopenAtStart(state_, commandLine_);
 }
 
 void frmMain::FinishStartup()
@@ -282,12 +290,23 @@ void frmMain::FinishStartup()
 
 void frmMain::handOverTimer_Timer()
 {
+    if (!handOver_.isActive()) return;  // polling stopped while a deferred poll was queued
+    // While the program is busy the key stays in QX.INI: opening its file now could take a slot
+    // that the running work has already chosen (an import's new library) and lose a document.
+    if (busy_.busy() || QApplication::activeModalWidget()) {
+        handOverDeferred_ = true;
+        return;
+    }
+    handOverDeferred_ = false;
     const std::string spec = TakeHandedOverCommand(state_.paths);
-    if (!spec.empty()) OpenFileSpec(state_, spec);
+    if (spec.empty()) return;
+    BusyState::Scope opening(&busy_);
+    OpenFileSpec(state_, spec);
 }
 
 void frmMain::runCommand(Cmd command)
 {
+    BusyState::Scope running(&busy_);
     ClearHelpText();
     switch (command) {
     case Cmd::FileOpen: OpenFilesCommand(state_); break;
@@ -341,11 +360,7 @@ void frmMain::runCommand(Cmd command)
                          : command == Cmd::SearchSize  ? 4
                          : command == Cmd::SearchAbout ? 5
                                                        : 6;
-        // No file is handed over in the middle of a search.
-        const bool polling = handOver_.isActive();
-        handOver_.stop();
         StartSearch(state_, this, kind);
-        if (polling) handOver_.start(1000);
         break;
     }
     case Cmd::OptLog: ImportLogsCommand(state_); break;
@@ -522,7 +537,12 @@ void frmMain::arrangeIcons()
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (!ExitSequence(state_)) {
+    bool closing = false;
+    {
+        BusyState::Scope exiting(&busy_);
+        closing = ExitSequence(state_);
+    }
+    if (!closing) {
         event->ignore();
         return;
     }

@@ -13,6 +13,7 @@
 #include "core/app/commands.h"
 #include "core/app/program_state.h"
 #include "core/platform/instance_lock.h"
+#include "gui/busy_state.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -65,6 +66,11 @@ public:
     QMenu* topMenu(int i) const { return menus_[static_cast<std::size_t>(i)]; }
     bool startupFinished() const { return startupFinished_; }
 
+    // Busy while a command, a modal question or dialog, or the reopening at start runs; a file
+    // handed over by a second start waits until it is idle. Long work that starts outside
+    // runCommand enters it with a BusyState::Scope.
+    BusyState& busy() { return busy_; }
+
     // Window arrangement.
     void tileOneAboveAnother();
     void tileSideBySide();
@@ -82,6 +88,7 @@ private:
     void buildMenus();
     void rebuildWindowMenu();
     void startTimer_Timer();
+    void reopenAtStart();
     void FinishStartup();
     void handOverTimer_Timer();
     void setTopMenusEnabled(bool enabled);
@@ -98,7 +105,9 @@ private:
     std::vector<QAction*> windowList_;
     std::map<int, QMdiSubWindow*> children_;
     std::unique_ptr<InstanceLock> lock_;
+    BusyState busy_;
     QTimer handOver_;
+    bool handOverDeferred_ = false;  // a poll found the program busy
     std::string commandLine_;
     bool startupFinished_ = false;
 };

@@ -48,6 +48,8 @@ QtHost::~QtHost() = default;
 
 QWidget* QtHost::parentWidget() const { return main_; }
 
+BusyState* QtHost::busy() const { return main_ ? &main_->busy() : nullptr; }
+
 QStringList FileDialogFilters()
 {
     // Each pattern matches without regard to the case of letters, as on the system the file
@@ -89,6 +91,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& r)
 
 Answer QtHost::message(const std::string& text, Buttons buttons, Icon icon, int defaultButton, const std::string& title)
 {
+    BusyState::Scope asking(busy());
     QMessageBox box(ToQt(icon), title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title), FromUtf8(text),
                     QMessageBox::NoButton, parentWidget());
     struct Choice {
@@ -129,6 +132,7 @@ Answer QtHost::message(const std::string& text, Buttons buttons, Icon icon, int 
 
 std::optional<std::string> QtHost::openFiles(const FileDialogRequest& request)
 {
+    BusyState::Scope asking(busy());
     std::unique_ptr<QFileDialog> dlg(MakeFileDialog(parentWidget(), request));
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -143,6 +147,7 @@ std::optional<std::string> QtHost::openFiles(const FileDialogRequest& request)
 
 std::optional<std::string> QtHost::saveFile(const FileDialogRequest& request)
 {
+    BusyState::Scope asking(busy());
     std::unique_ptr<QFileDialog> dlg(MakeFileDialog(parentWidget(), request));
     dlg->setAcceptMode(QFileDialog::AcceptSave);
     dlg->setFileMode(QFileDialog::AnyFile);
@@ -152,6 +157,7 @@ std::optional<std::string> QtHost::saveFile(const FileDialogRequest& request)
 
 std::optional<std::string> QtHost::pickDirectory(const std::string& initialDir)
 {
+    BusyState::Scope asking(busy());
     // The picker starts in the process's current directory.
     if (!initialDir.empty() && ::chdir(initialDir.c_str()) != 0) {
         // An unusable starting folder leaves the current directory as it is.
@@ -165,6 +171,7 @@ std::optional<std::string> QtHost::pickDirectory(const std::string& initialDir)
 std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std::string& title,
                                             const std::string& initial)
 {
+    BusyState::Scope asking(busy());
     bool ok = false;
     const QString answer =
         QInputDialog::getText(parentWidget(), title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title),
@@ -282,6 +289,10 @@ void QtHost::recentFilesChanged()
     if (main_) main_->refreshRecent();
 }
 
-bool QtHost::libraryInfo(int slot) { return main_ && frmNetSet::ShowModal(main_->state(), parentWidget(), slot); }
+bool QtHost::libraryInfo(int slot)
+{
+    BusyState::Scope asking(busy());
+    return main_ && frmNetSet::ShowModal(main_->state(), parentWidget(), slot);
+}
 
 }  // namespace trovel::gui

@@ -8,6 +8,7 @@
 
 #include "core/platform/host.h"
 #include "core/prefs/dir_picker.h"
+#include "gui/busy_state.h"
 
 class QWidget;
 class QSoundEffect;
@@ -54,6 +55,9 @@ public:
 
 private:
     QWidget* parentWidget() const;
+    // The main window's busy state, which every question and dialog of the Host enters while
+    // it is shown; null without a main window.
+    BusyState* busy() const;
     frmMain* main_ = nullptr;
     // The picker's memory of the drives while no main window holds the program's state.
     DriveDirectories lastDirectories_;

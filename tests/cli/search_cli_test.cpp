@@ -40,11 +40,12 @@ protected:
         tmp.write("data/NOTES.TXT", "not a data file\r\n");
     }
 
-    // Runs trovel-cli search with the arguments and collects both streams.
-    CliResult Search(const std::vector<std::string>& args)
+    // Runs trovel-cli search with the arguments (after the environment assignments `env`) and
+    // collects both streams.
+    CliResult Search(const std::vector<std::string>& args, const std::string& env = "")
     {
         return trovel::test::RunCli(
-            tmp, "search --home" + trovel::test::ShellWords({home}) + trovel::test::ShellWords(args), "");
+            tmp, "search --home" + trovel::test::ShellWords({home}) + trovel::test::ShellWords(args), env);
     }
 };
 
@@ -70,6 +71,15 @@ TEST_F(SearchCli, WritesEveryResultSetAsAResultFile)
     EXPECT_EQ(raw.out,
               Sj("[ZA200 Search DAT]\r\nNetName=NIFTY-Serve\r\nMsg1=検索方法:  データ名検索\r\nMsg2=検索条件:  通信\r\n"
                  "FSAMPLE/3         125 ABC01234 96/05/03   12345   12   SAMPLE3.LZH 通信ソフト\r\n"));
+
+    // The result sets go from memory to stdout: a temporary folder that does not exist, or is
+    // a file, changes nothing.
+    for (const std::string& tmpdir : {(tmp.path() / "missing").string(), tmp.write("plain", "x")}) {
+        const CliResult moved = Search({"--kind", "data", data, "soft", "viewer"}, "TMPDIR=" + tmpdir);
+        EXPECT_EQ(moved.status, 0) << tmpdir << moved.err;
+        EXPECT_EQ(moved.err, "");
+        EXPECT_EQ(moved.out, expected);
+    }
 }
 
 TEST_F(SearchCli, OptionsChooseTheKindAndTheCondition)

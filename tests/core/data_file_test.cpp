@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "core/app/program_state.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/data/limit_messages.h"
+#include "core/platform/folder_lock.h"
 #include "core/prefs/sound_events.h"
 #include "core/text/codec.h"
 #include "support/scripted_host.h"
@@ -323,4 +327,34 @@ TEST_F(DataFile, GarbageAndHugeLinesLoadWithoutHarm)
     open(write("h.dat", "NetName=NIFTY-Serve\r\n" + huge), 2);
     ASSERT_EQ(docs[2].lineCount(), 1);
     EXPECT_EQ(docs[2].lines()[0].size(), huge.size());
+}
+
+TEST_F(DataFile, ASaveWaitsForTheFolderLockAndChecksTheFileUnderIt)
+{
+    const std::string path = write("lock.dat", "NetName=NIFTY-Serve\r\nold\r\n");
+    open(path, 1);
+    docs.setRecordText(1, 0, "new");
+
+    // Another holder of the folder's lock: the save waits for it.
+    auto other = std::make_unique<FolderLock>(home.dir().path());
+    ASSERT_TRUE(other->held()) << other->error();
+    std::thread save([&] { EXPECT_TRUE(SaveDocument(docs, 1, state.networks, settings)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nold\r\n");
+    other.reset();
+    save.join();
+    EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nnew\r\n");
+
+    // A caller that holds the lock already (a batch run) saves under it; a file changed on
+    // disk is then left as it is, without a question.
+    const FolderLock run(home.dir().path());
+    write("lock.dat", "NetName=NIFTY-Serve\r\ntheirs\r\n");
+    docs.setRecordText(1, 0, "mine");
+    ui.messages.clear();
+    EXPECT_EQ(TrySaveDocument(docs, 1, state.networks, settings, {.folderLock = &run}), SaveResult::ChangedOnDisk);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\ntheirs\r\n");
+    EXPECT_EQ(TrySaveDocument(docs, 1, state.networks, settings, {.replaceChanged = true, .folderLock = &run}),
+              SaveResult::Saved);
+    EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nmine\r\n");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <unistd.h>
 
@@ -706,4 +708,101 @@ TEST_F(FileCommands, WithoutEndFileOpenTheOldRecordStaysUntouched)
     EXPECT_EQ(endFiles("File2"), "");
     EXPECT_TRUE(open().empty());
     EXPECT_TRUE(ui.sounds.empty());  // "ProgEnd" has no sound by default
+}
+
+TEST_F(FileCommands, SavingOverAFileChangedOnDiskAsksFirst)
+{
+    const std::string p = dir() + "/lib3.dat";
+    const std::string read = "netname=nifty-serve\r\n  101 x\r\n";
+    const std::string ours = "NetName=NIFTY-Serve\r\n  101 x\r\n";
+    const std::string theirs = "netname=nifty-serve\r\n  102 y\r\n  101 x\r\n";
+    const std::string question = "「" + p +
+                                 "」\n開いた後に他のプログラムで変更されています。上書きしますか？\n"
+                                 "「いいえ」を選ぶとこのファイルを残して別の名前で保存します。";
+    auto openRead = [&] {
+        write("lib3.dat", read);
+        return openChanged(p);
+    };
+    auto closeUnsaved = [&](int slot) {
+        ui.answers = {Answer::No};
+        ASSERT_TRUE(CloseDocument(state, slot));
+        ui.messages.clear();
+    };
+
+    // Each way another program can change the file is noticed; Cancel saves nothing.
+    struct Change {
+        const char* what;
+        std::function<std::string()> apply;  // returns the bytes it left
+    };
+    const Change changes[] = {
+        {"rewritten with other bytes", [&] { return ReadBytes(write("lib3.dat", theirs)); }},
+        {"replaced by a rename, same bytes",
+         [&] {
+             fs::rename(write("new.tmp", read), p);
+             return read;
+         }},
+        {"rewritten in place, same size, another time",
+         [&] {
+             std::string same = read;
+             same[same.size() - 3] = 'z';
+             write("lib3.dat", same);
+             fs::last_write_time(p, fs::last_write_time(p) - std::chrono::hours(1));
+             return same;
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const int slot = openRead();
+        const std::string left = c.apply();
+        ui.answers = {Answer::Cancel};
+        EXPECT_FALSE(SaveCurrentDocument(state));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, question);
+        EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(ui.messages[0].icon, Icon::Question);
+        EXPECT_EQ(ui.messages[0].defaultButton, 2);
+        EXPECT_EQ(ReadBytes(p), left);
+        EXPECT_TRUE(docs[slot].changed);
+        closeUnsaved(slot);
+    }
+
+    // Yes replaces it; the file saved is then the one known, and the next save asks nothing.
+    int slot = openRead();
+    write("lib3.dat", theirs);
+    ui.answers = {Answer::Yes};
+    EXPECT_TRUE(SaveCurrentDocument(state));
+    EXPECT_EQ(ReadBytes(p), ours);
+    EXPECT_FALSE(docs[slot].changed);
+    docs[slot].changed = true;
+    EXPECT_TRUE(SaveCurrentDocument(state));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    closeUnsaved(slot);
+
+    // No, here on closing the window, keeps their file and saves under the name chosen.
+    slot = openRead();
+    write("lib3.dat", theirs);
+    const std::string elsewhere = dir() + "/mine.dat";
+    ui.answers = {Answer::Yes, Answer::No};
+    ui.saveAnswers = {elsewhere};
+    EXPECT_TRUE(CloseDocument(state, slot));
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, question);
+    EXPECT_EQ(ui.saveRequests.back().fileName, "lib3.dat");
+    EXPECT_EQ(ReadBytes(p), theirs);
+    EXPECT_EQ(ReadBytes(elsewhere), ours);
+    EXPECT_FALSE(docs[slot].occupied());
+    ui.messages.clear();
+
+    // Two windows on one file: saving the one changes the file the other was read from.
+    write("lib3.dat", read);
+    const int first = openChanged(p);
+    ui.answers = {Answer::Yes};  // open it once more
+    const int second = openChanged(p);
+    ASSERT_NE(first, second);
+    docs.setCurrentSlot(first);
+    EXPECT_TRUE(SaveCurrentDocument(state));
+    docs.setCurrentSlot(second);
+    ui.answers = {Answer::Cancel};
+    EXPECT_FALSE(SaveCurrentDocument(state));
+    EXPECT_EQ(ui.messages.back().text, question);
 }

@@ -83,6 +83,10 @@ TEST(FileSpec, APatternExpandsToTheMatchingFilesInNameOrder)
     EXPECT_EQ(ExpandPattern(base + "/*.dat"), (std::vector<std::string>{base + "/a.dat", base + "/b.DAT"}));
     EXPECT_TRUE(ExpandPattern(base + "/*.lzh").empty());
     EXPECT_TRUE(ExpandPattern(base + "/missing/*.dat").empty());
+    // The temporary file of a save is never opened.
+    dir.write(".a.dat.Xy12Zw.trovel-tmp", "NetName=NIFTY-Serve\r\n");
+    EXPECT_EQ(ExpandPattern(base + "/*"),
+              (std::vector<std::string>{base + "/a.dat", base + "/b.DAT", base + "/c.txt"}));
 }
 
 TEST(Paths, DirectoryAndFileNameParts)

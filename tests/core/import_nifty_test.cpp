@@ -164,6 +164,28 @@ TEST_F(Import, TheLibraryNumberComesFromAnyOfItsScreens)
     }
 }
 
+TEST_F(Import, ALibraryAboveThirtyKeepsTheNameLineOfItsFile)
+{
+    // No list line is kept for library 31 and beyond: an open file keeps the name line it has,
+    // a new one gets none. The list shows the library's line all the same.
+    const std::vector<std::string> lines =
+        Enter(31) + std::vector<std::string>{kHeading, "  31  10  10  96/05/01  大きな番号", "＞31"} +
+        Entries({N(2), N(1)});
+    open(1, "FSAMPLE/31", {N(1)});
+    docs[1].msg2 = Sj("  31  10  10  96/05/01  前からの名前");
+    RunImport(state, {log("a.log", lines)});
+    EXPECT_EQ(texts(1), (std::vector<std::string>{N(2), N(1)}));
+    EXPECT_EQ(docs[1].msg1, Sj(kForum));
+    EXPECT_EQ(docs[1].msg2, Sj("  31  10  10  96/05/01  前からの名前"));
+
+    home.renew();
+    ui.answers = {Answer::Yes};
+    RunImport(state, {log("b.log", lines)});
+    EXPECT_EQ(docs[1].command, "FSAMPLE/31");
+    EXPECT_EQ(docs[1].msg2, "");
+    EXPECT_EQ(texts(1), (std::vector<std::string>{N(2), N(1)}));
+}
+
 TEST_F(Import, LinesThatAreNoEntriesOfAKnownLibraryAreNotMerged)
 {
     open(1, "FSAMPLE/3", {N(9)});
@@ -272,6 +294,20 @@ TEST_F(Import, BadLogsDoNoHarm)
     bool reported = false;
     for (const std::string& m : ui.messageTexts()) reported |= m.find("missing.log: ") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(Import, ALineBeyondTheBoundIsPassedOverAndTheRunGoesOn)
+{
+    // A line of more than a megabyte is read in pieces; its first piece and its last one look
+    // like entries but are none. The lines and the log after it are imported.
+    const std::size_t max = 1 << 20;
+    const std::string huge = N(8) + std::string(max - N(8).size(), 'x') + N(7);
+    open(1, "FSAMPLE/3", {N(9)});
+    const std::string a = home.dir().write("a.log", Log(Enter(3) + Entries({N(9)})) + huge + "\r\n" + N(6) + "\r\n");
+    const std::string b = log("b.log", std::vector<std::string>{"ようこそNIFTY-Serveへ"} + Enter(3) + Entries({N(5)}));
+    const ImportResult r = RunImport(state, {a, b});
+    EXPECT_EQ(texts(1), (std::vector<std::string>{N(9), N(6), N(5)}));
+    EXPECT_EQ(r.added, 2);
 }
 
 TEST(SafeNames, NamesFromLogsStayInTheirFolder)

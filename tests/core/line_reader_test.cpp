@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,30 @@ std::vector<std::string> Split(const std::string& data)
     return out;
 }
 
+// What a reader with the bound maxLine hands out, each line with whether it is a piece.
+using Handed = std::vector<std::pair<std::string, bool>>;
+Handed ReadPieces(const std::string& path, std::size_t block, std::size_t maxLine)
+{
+    LineReader reader(path, block, maxLine);
+    Handed out;
+    std::string_view l;
+    while (reader.next(l)) out.emplace_back(std::string(l), reader.piece());
+    return out;
+}
+
+// The same from the lines of the text: a line longer than maxLine goes out maxLine bytes at a
+// time as long as more than maxLine are left, then the rest; all of them pieces.
+Handed Pieces(const std::string& data, std::size_t maxLine)
+{
+    Handed out;
+    for (std::string_view l : SplitLines(data)) {
+        const bool piece = l.size() > maxLine;
+        for (; l.size() > maxLine; l.remove_prefix(maxLine)) out.emplace_back(std::string(l.substr(0, maxLine)), true);
+        out.emplace_back(std::string(l), piece);
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(LineReader, ReadsTheLinesSplittingWouldGiveWhateverTheBlockSize)
@@ -51,7 +76,37 @@ TEST(LineReader, ReadsTheLinesSplittingWouldGiveWhateverTheBlockSize)
         const std::string path = dir.write("log" + std::to_string(round), d);
         for (std::size_t block : {1u, 7u, 64u, 4097u, 1u << 20})
             EXPECT_EQ(ReadAll(path, block), Split(d)) << "round " << round << " block " << block;
+        // Lines longer than the bound come in pieces.
+        for (std::size_t maxLine : {1u, 6u, 100u})
+            for (std::size_t block : {7u, 64u})
+                EXPECT_EQ(ReadPieces(path, block, maxLine), Pieces(d, maxLine))
+                    << "round " << round << " max " << maxLine << " block " << block;
     }
+}
+
+TEST(LineReader, ALineOfSomeMegabytesComesInPiecesInBoundedMemory)
+{
+    TempDir dir;
+    const std::size_t max = LineReader::kMaxLine;
+    std::string d = "first\r\n";
+    for (std::size_t i = 0; i < 3 * max + 12345; ++i) d += static_cast<char>('a' + i % 26);
+    d += "\r\nnext\r\n" + std::string(2 * max + 7, '\x95');  // a last line of lead bytes without an end
+    const std::string path = dir.write("long.log", d);
+    const Handed handed = ReadPieces(path, 1 << 20, max);
+    EXPECT_EQ(handed, Pieces(d, max));
+    EXPECT_EQ(handed.size(), 9u);  // first, four pieces, next, three pieces
+
+    // A 40 MB file without any line end is read without holding more than a few blocks.
+    const std::string big = dir.write("big.log", std::string(40u << 20, 'x'));
+    LineReader reader(big);
+    std::string_view l;
+    std::size_t bytes = 0, most = 0;
+    while (reader.next(l)) {
+        bytes += l.size();
+        most = std::max(most, reader.bufferBytes());
+    }
+    EXPECT_EQ(bytes, 40u << 20);
+    EXPECT_LE(most, 3 * max);
 }
 
 TEST(LineReader, AMissingFileOrAFolderIsAnError)

@@ -82,6 +82,8 @@ TEST_F(Pcvan, TheMenuPathGivesTheKeyAndTheFileName)
          "SIGX.31"},
         {"a lower-case e goes back too", Enter() + Lines{"番号またはコマンド=5", "番号またはコマンド=e"}, "SIGX/3",
          "SIGX.3"},
+        {"going back past the library leaves a key without steps, and a name without them",
+         Enter() + Lines{"番号またはコマンド=E", "番号またはコマンド=E", "番号またはコマンド=E"}, "SI", "SI."},
         {"steps above 19 are not taken", Enter() + Lines{"番号またはコマンド=20"}, "SIGX/3", "SIGX.3"},
         {"the choice on the line before ＯＳＬ without an equals sign",
          {kBanner, kSig, "7", "ＯＳＬ", "番号またはコマンド=1"},
@@ -271,4 +273,39 @@ TEST_F(Pcvan, BadLogsDoNoHarm)
     EXPECT_LE(r.added, 2);
     EXPECT_EQ(texts(1).back(), Record(9, "I.LZH", 1));
     EXPECT_EQ(docs.totals().lineCount, docs[1].lineCount());
+}
+
+TEST_F(Pcvan, ALibraryListedAgainInTheNextLogIsComparedNotDoubled)
+{
+    // The first log makes the library's slot; the second lists it again with one entry more,
+    // after the cursor of the first had run past its last record.
+    const std::string a =
+        log("a.log", Enter() + U({Listed(5, "E.LZH", 1), Listed(4, "D.LZH", 1), Listed(3, "C.LZH", 1)}));
+    const std::string b =
+        log("b.log",
+            Enter() + U({Listed(6, "F.LZH", 1), Listed(5, "E.LZH", 1), Listed(4, "D.LZH", 1), Listed(3, "C.LZH", 1)}));
+    const ImportResult r = RunImport(state, {a, b});
+    EXPECT_EQ(texts(1),
+              (Lines{Record(6, "F.LZH", 1), Record(5, "E.LZH", 1), Record(4, "D.LZH", 1), Record(3, "C.LZH", 1)}));
+    EXPECT_EQ(r.report, "4個追加、0個更新、0個消去しました。");
+    EXPECT_EQ(ui.messages.size(), 2u);  // one question, one report
+    EXPECT_FALSE(docs[2].occupied());
+}
+
+TEST_F(Pcvan, ALineBeyondTheBoundIsPassedOverAndTheRunGoesOn)
+{
+    // Lines of more than a megabyte are read in pieces that look like entries but are none,
+    // neither in the main loop nor as the second line of a .DOC entry.
+    const std::size_t max = 1 << 20;
+    const auto huge = [&](const std::string& first, const std::string& last) {
+        return first + std::string(max - first.size(), 'x') + last + "\r\n";
+    };
+    const std::string a = home.dir().write(
+        "a.log", trovel::test::LogText(Enter()) + Listed(9, "I.LZH", 1) + "\r\n" +
+                     huge(Listed(8, "H.LZH", 1), Listed(7, "G.LZH", 1)) + Listed(6, "README.DOC", 1) + "\r\n" +
+                     huge(Listed(0, "F.LZH", 1), Listed(0, "E.LZH", 1)) + Listed(4, "D.LZH", 1) + "\r\n");
+    const std::string b = log("b.log", Enter() + U({Listed(3, "C.LZH", 1)}));
+    const ImportResult r = RunImport(state, {a, b});
+    EXPECT_EQ(texts(1), (Lines{Record(9, "I.LZH", 1), Record(4, "D.LZH", 1), Record(3, "C.LZH", 1)}));
+    EXPECT_EQ(r.added, 3);
 }

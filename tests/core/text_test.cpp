@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text/char_offsets.h"
 #include "core/text/codec.h"
+#include "core/text/columns.h"
 #include "core/text/sjis.h"
 
 using namespace trovel;
@@ -83,6 +85,52 @@ TEST(SjisText, CuttingWorksInCharacters)
     EXPECT_EQ(sj::Right(s, 100), s);
     EXPECT_EQ(sj::Left(s, 0), "");
     EXPECT_EQ(sj::Mid("ab\x95", 3, 1), "\x95");
+}
+
+TEST(SjisText, NegativeLengthsCutNothing)
+{
+    // A length below 0 is empty wherever a text is cut, as a length of 0 is; a length beyond
+    // the end stops at the end. Mid without a length runs to the end.
+    const std::string ascii = "abcdef";
+    const std::string mixed = Sj("番号  ID 表示");
+    struct Case {
+        const std::string& text;
+        int start, length;
+        std::string mid;
+    } mids[] = {
+        {ascii, 2, -1, ""},      {ascii, 2, -5, ""}, {ascii, 2, 0, ""},       {ascii, 2, 3, "bcd"},
+        {ascii, 4, 100, "def"},  {ascii, 7, 1, ""},  {ascii, 0, -1, ""},      {mixed, 2, -1, ""},
+        {mixed, 8, -2, ""},      {mixed, 8, 0, ""},  {mixed, 8, 1, Sj("表")}, {mixed, 8, 9, Sj("表示")},
+        {mixed, 1, 1000, mixed}, {mixed, 10, 1, ""},
+    };
+    for (const Case& c : mids) {
+        const std::string what = ToUtf8(c.text) + " " + std::to_string(c.start) + "," + std::to_string(c.length);
+        EXPECT_EQ(sj::Mid(c.text, c.start, c.length), c.mid) << what;
+        EXPECT_EQ(Columns(c.text).mid(c.start, c.length), c.mid) << what;
+    }
+    EXPECT_EQ(sj::Mid(mixed, 8), Sj("表示"));
+    EXPECT_EQ(Columns(ascii).from(3), "cdef");
+
+    struct Ends {
+        int length;
+        std::string left, right;
+    } ends[] = {
+        {-3, "", ""}, {-1, "", ""}, {0, "", ""}, {2, Sj("番号"), Sj("表示")}, {9, mixed, mixed}, {50, mixed, mixed},
+    };
+    for (const Ends& e : ends) {
+        EXPECT_EQ(sj::Left(mixed, e.length), e.left) << e.length;
+        EXPECT_EQ(sj::Right(mixed, e.length), e.right) << e.length;
+        EXPECT_EQ(Columns(mixed).left(e.length), e.left) << e.length;
+    }
+
+    // Fixed columns from..to: a range that ends before it starts is empty.
+    const std::string six = Sj("表a示bcd");
+    CharOffsets<6> c;
+    ASSERT_TRUE(c.read(six));
+    EXPECT_EQ(c.mid(2, 3), Sj("a示"));
+    EXPECT_EQ(c.mid(3, 3), Sj("示"));
+    EXPECT_EQ(c.mid(3, 2), "");
+    EXPECT_EQ(c.mid(6, 1), "");
 }
 
 TEST(SjisText, SearchFindsOnlyWholeCharacters)

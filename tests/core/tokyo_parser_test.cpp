@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/app/program_state.h"
+#include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/text/codec.h"
@@ -84,8 +85,8 @@ TEST_F(Tokyo, TheTitleBlockAboveTheAddressNamesTheBoard)
 
 TEST_F(Tokyo, ANewBoardIsProposedUnderItsIdentifier)
 {
-    open(1, "board01", {R(3)});     // the identifier is compared with case
-    open(2, "BOARD01", {R(3)}, 4);  // and only with slots of 東京BBS
+    open(1, "OTHER", {R(3)});
+    open(2, "BOARD01", {R(3)}, 4);  // the identifier is compared only with slots of 東京BBS
     import(Board({kRule, "題", kRule}) + Lines{E(5), E(4)}, "tokyo.log");
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "「TOKYO.LOG」に「BOARD01」のデータが見つかりました。\n追加しますか？");
@@ -96,7 +97,7 @@ TEST_F(Tokyo, ANewBoardIsProposedUnderItsIdentifier)
     EXPECT_EQ(d.msg1, Sj("題"));
     EXPECT_EQ(d.netIndex, 5);
     EXPECT_EQ(texts(3), (Lines{R(5), R(4)}));
-    EXPECT_EQ(texts(1), Lines{R(3)});
+    EXPECT_EQ(texts(2), Lines{R(3)});
 
     // A command with blanks around it is the board's; an identifier that would leave the
     // folder makes a safe file name.
@@ -114,6 +115,27 @@ TEST_F(Tokyo, ANewBoardIsProposedUnderItsIdentifier)
     const ImportResult r = import(Board({kRule, "題", kRule}) + Lines{E(5), E(4)});
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(r.added, 0);
+}
+
+TEST_F(Tokyo, ABoardWithLowerCaseLettersFindsItsSavedFileAgain)
+{
+    // The board's file is saved with its identifier as the log spells it and read back
+    // upper-cased; the next run must merge into it instead of proposing a new file.
+    const Lines log = Board({kRule, "題", kRule}, "prog") + Lines{E(5), E(4)};
+    import(log);
+    ASSERT_EQ(docs[1].command, "prog");
+    const std::string path = home.dir().file("prog.DAT");
+    docs[1].path = path;
+    ASSERT_TRUE(SaveDocument(docs, 1, state.networks, settings));
+
+    reset();
+    ASSERT_TRUE(LoadDocument(docs, 1, path, state.networks, state.sounds));
+    trovel::test::OpenSlot(docs, 1, Sj("東京BBS [PROG.DAT]"), docs[1].netIndex);
+    const ImportResult r = import(log + Lines{E(6)});
+    EXPECT_EQ(r.report, "1個追加、0個更新、0個消去しました。");
+    EXPECT_EQ(ui.messages.size(), 1u);  // the report alone, no question
+    EXPECT_EQ(texts(1), (Lines{R(6), R(5), R(4)}));
+    EXPECT_FALSE(docs[2].occupied());
 }
 
 TEST_F(Tokyo, EntriesAreLookedUpByTheirDotFilledNumbers)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     // Answers of the file dialogs; without one a dialog counts as cancelled.
     std::deque<std::optional<std::string>> openAnswers, saveAnswers;
     std::vector<FileDialogRequest> openRequests;
+    // Messages for which this holds are shown in the real, modal message box, for the test to
+    // answer through QApplication::activeModalWidget().
+    std::function<bool(const std::string&)> realBox;
 
     std::optional<std::string> openFiles(const FileDialogRequest& request) override
     {
@@ -43,6 +47,7 @@ public:
                    const std::string& title) override
     {
         messages.push_back(text);
+        if (realBox && realBox(text)) return QtHost::message(text, buttons, icon, defaultButton, title);
         if (!answers.empty()) {
             const Answer a = answers.front();
             answers.pop_front();

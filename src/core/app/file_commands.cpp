@@ -47,12 +47,51 @@ bool AskSaveName(ProgramState& state, int slot, const std::string& proposal)
 
 std::string ProposalOf(const DocSlot& d) { return d.neverSaved() ? d.proposedName : d.path; }
 
+// The proposal of the save-as dialog: the path (or the proposed name of a document never
+// saved), shortened to the bare file name when the file lies in DatDir.
+std::string SaveAsProposal(const ProgramState& state, const DocSlot& d)
+{
+    std::string proposal = ProposalOf(d);
+    if (!proposal.empty() && DirectoryPart(proposal) == state.settings.DatDir)
+        proposal = std::string(FileNamePart(proposal));
+    return proposal;
+}
+
+enum class Saving { Saved, Failed, Cancelled };
+
+// Saves a slot under its path. When the file there was changed by someone else since it was
+// read or saved, asks first: Yes replaces it, No keeps it and saves under another name chosen
+// in the save dialog, Cancel saves nothing.
+Saving SaveOverFile(ProgramState& state, int slot)
+{
+    SaveOptions options;
+    for (;;) {
+        switch (TrySaveDocument(state.docs, slot, state.networks, state.settings, options)) {
+        case SaveResult::Saved: return Saving::Saved;
+        case SaveResult::Failed: return Saving::Failed;
+        case SaveResult::ChangedOnDisk: break;
+        }
+        const Answer a = host().message("「" + state.docs[slot].path +
+                                            "」\n開いた後に他のプログラムで変更されています。上書きしますか？\n"
+                                            "「いいえ」を選ぶとこのファイルを残して別の名前で保存します。",
+                                        Buttons::YesNoCancel, Icon::Question, 2);
+        if (a == Answer::Yes) {
+            options.replaceChanged = true;
+        } else if (a == Answer::No) {
+            if (!AskSaveName(state, slot, SaveAsProposal(state, state.docs[slot]))) return Saving::Cancelled;
+            options.replaceChanged = false;
+        } else {
+            return Saving::Cancelled;
+        }
+    }
+}
+
 // Saves a slot, asking for a name when it was never saved. False when not saved.
 bool SaveSlot(ProgramState& state, int slot)
 {
     DocSlot& d = state.docs[slot];
     if (d.neverSaved() && !AskSaveName(state, slot, ProposalOf(d))) return false;
-    return SaveDocument(state.docs, slot, state.networks, state.settings);
+    return SaveOverFile(state, slot) == Saving::Saved;
 }
 
 // Frees a slot whose window goes away, with the record of open files at exit.
@@ -261,8 +300,8 @@ bool CloseDocument(ProgramState& state, int slot)
             return false;
         }
         if (d.neverSaved() && !AskSaveName(state, slot, ProposalOf(d))) continue;  // asked again
-        if (SaveDocument(state.docs, slot, state.networks, state.settings)) break;
-        // A failed save keeps the window and its changes.
+        if (SaveOverFile(state, slot) == Saving::Saved) break;
+        // A failed or cancelled save keeps the window and its changes.
         state.session.OpenAbort = 1;
         return false;
     }
@@ -311,11 +350,9 @@ bool SaveCurrentDocument(ProgramState& state)
 bool SaveCurrentDocumentAs(ProgramState& state)
 {
     if (state.docs.currentSlot() == 0 || !state.docs[state.docs.currentSlot()].occupied()) return false;
-    std::string proposal = ProposalOf(state.docs[state.docs.currentSlot()]);
-    if (!proposal.empty() && DirectoryPart(proposal) == state.settings.DatDir)
-        proposal = std::string(FileNamePart(proposal));
-    if (!AskSaveName(state, state.docs.currentSlot(), proposal)) return false;
-    return SaveDocument(state.docs, state.docs.currentSlot(), state.networks, state.settings);
+    const int slot = state.docs.currentSlot();
+    if (!AskSaveName(state, slot, SaveAsProposal(state, state.docs[slot]))) return false;
+    return SaveOverFile(state, slot) == Saving::Saved;
 }
 
 void SaveAllDocuments(ProgramState& state)
@@ -325,7 +362,7 @@ void SaveAllDocuments(ProgramState& state)
         if (s == 0 || !state.docs[s].occupied() || !state.docs[s].changed) continue;
         state.docs.setCurrentSlot(s);
         if (state.docs[s].neverSaved() && !AskSaveName(state, s, ProposalOf(state.docs[s]))) break;
-        SaveDocument(state.docs, s, state.networks, state.settings);
+        if (SaveOverFile(state, s) == Saving::Cancelled) break;  // as a cancelled dialog, it ends the command
     }
     state.docs.setCurrentSlot(remembered);
 }

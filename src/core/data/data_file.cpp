@@ -9,6 +9,7 @@
 #include "core/data/limit_messages.h"
 #include "core/net/network_table.h"
 #include "core/platform/file_io.h"
+#include "core/platform/folder_lock.h"
 #include "core/platform/host.h"
 #include "core/platform/paths.h"
 #include "core/text/codec.h"
@@ -82,7 +83,8 @@ bool LoadDocument(DocTable& docs, int slot, const std::string& path, const Netwo
     if (dataSlot) d.command.clear();
 
     std::string error;
-    auto file = ReadWholeFileBytes(path, &error);
+    FileStamp stamp;
+    auto file = ReadWholeFileBytes(path, &error, &stamp);
     if (!file) {
         docs.release(slot);
         host().message(error);
@@ -103,8 +105,10 @@ bool LoadDocument(DocTable& docs, int slot, const std::string& path, const Netwo
     Progress progress;
     long long done = 0;
     std::vector<int> withTabs;
+    d.cutAtLimit = false;
     auto take = [&](std::string_view line, bool hasTab) {
         if (lines.size() >= kMaxRecords) {
+            d.cutAtLimit = true;
             ShowLimitMessage(sounds, 6);
             return false;
         }
@@ -141,6 +145,7 @@ bool LoadDocument(DocTable& docs, int slot, const std::string& path, const Netwo
     docs.setRecords(slot, std::move(lines), std::move(marks));
     progress.finish();
     d.path = path;
+    d.onDisk = DiskCopy{path, stamp};
     return true;
 }
 
@@ -238,20 +243,10 @@ void SetDataCaption(DocSlot& d, const NetworkTable& nets, const std::string& pat
     d.captionLabel = FileCaptionLabel(path);
 }
 
-bool SaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings)
+std::string DocumentBytes(const DocTable& docs, int slot, const NetworkTable& nets, Progress* progress)
 {
-    WaitCursor wait;
-    ErrorTrap errors;
-    DocSlot& d = docs[slot];
+    const DocSlot& d = docs[slot];
     const bool dataSlot = IsDataSlot(slot);
-
-    if (settings.BackFile == 1 && IsRegularFile(d.path)) {
-        const std::string backup = BackupName(d.path);
-        std::string error;
-        if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
-    }
-
-    Progress progress;
     std::size_t size = 256 + d.command.size() + d.msg1.size() + d.msg2.size();
     for (int i = 0; i < d.lineCount(); ++i) size += d.lines()[i].size() + 3;
     std::string out;
@@ -270,18 +265,65 @@ bool SaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Sett
     for (int i = 0; i < n; ++i) {
         if (dataSlot && d.marks()[static_cast<std::size_t>(i)] != kUnmarked) out.push_back('*');
         line(d.lines()[i]);
-        progress.set(sj::Percent(i + 1, n));
+        if (progress) progress->set(sj::Percent(i + 1, n));
     }
+    return out;
+}
 
-    std::string error;
-    const bool ok = WriteFileAtomic(d.path, out, &error);
-    progress.finish();
+namespace {
+
+// True when the file at the slot's path is no longer the one the slot was read from or last
+// written to. A file that is gone holds nothing to lose.
+bool ChangedOnDisk(const DocSlot& d)
+{
+    if (!d.onDisk || d.onDisk->path != d.path) return false;
+    const auto now = StampOf(d.path);
+    return now && !(*now == d.onDisk->stamp);
+}
+
+}  // namespace
+
+SaveResult TrySaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings,
+                           const SaveOptions& options)
+{
+    WaitCursor wait;
+    ErrorTrap errors;
+    DocSlot& d = docs[slot];
+    const bool dataSlot = IsDataSlot(slot);
+    FileStamp written;
+    bool ok;
+    {
+        // Nothing else of ours writes into the folder while the file is checked and replaced.
+        std::optional<FolderLock> ownLock;
+        const bool lockHeld = options.folderLock && options.folderLock->covers(d.path);
+        if (!lockHeld) ownLock.emplace(FolderOf(d.path));
+        if (!options.replaceChanged && ChangedOnDisk(d)) return SaveResult::ChangedOnDisk;
+        if (lockHeld || ownLock->held()) RemoveStaleTemporaries(FolderOf(d.path));
+
+        if (settings.BackFile == 1 && IsRegularFile(d.path)) {
+            const std::string backup = BackupName(d.path);
+            std::string error;
+            if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
+        }
+
+        Progress progress;
+        const std::string out = DocumentBytes(docs, slot, nets, &progress);
+
+        std::string error;
+        ok = WriteFileAtomic(d.path, out, &error, &written);
+        progress.finish();
+        if (!ok) errors.note(error);
+    }
+    // Messages come only once the lock is given up: nobody waits on a person.
     if (!ok) {
-        errors.note(error);
+        // Failing once the new file was in place (flushing the folder), the file is ours.
+        if (StampOf(d.path) == written) d.onDisk = DiskCopy{d.path, written};
         errors.report();
-        return false;
+        return SaveResult::Failed;
     }
+    d.onDisk = DiskCopy{d.path, written};
 
+    const int n = d.lineCount();
     const bool turnMarks = dataSlot && settings.SaveChange == 1;
     if (turnMarks) {
         for (int i = 1; i <= n; ++i)
@@ -295,7 +337,15 @@ bool SaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Sett
         host().countersChanged();
     }
     errors.report();
-    return true;
+    return SaveResult::Saved;
+}
+
+bool SaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings)
+{
+    const SaveResult r = TrySaveDocument(docs, slot, nets, settings);
+    if (r == SaveResult::ChangedOnDisk)
+        host().message("「" + docs[slot].path + "」\n開いた後に他のプログラムで変更されているため保存しませんでした。");
+    return r == SaveResult::Saved;
 }
 
 }  // namespace trovel

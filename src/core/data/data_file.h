@@ -19,6 +19,8 @@
 
 namespace trovel {
 
+class FolderLock;
+
 // The search tag, first line of a search-result file.
 inline constexpr std::string_view kSearchTag = "[ZA200 Search DAT]";
 
@@ -53,9 +55,37 @@ void NormaliseOrder(DocTable& docs, int slot);
 // Links every line of a result slot to the first equal record of the open data slots.
 void ResolveLinks(DocTable& docs, int slot);
 
-// Writes the slot to its path, with a backup copy when BackFile is 1 and new marks turned into
-// saved ones when SaveChange is 1. False when the file could not be written: the error has been
-// reported, the old file is untouched and the document stays changed.
+class Progress;
+
+// The bytes that saving the slot writes: the search tag first for a result slot, the header
+// lines, then the records ("*" in front of a marked record of a data slot), each line ended by
+// CR LF. `progress`, when given, follows the records.
+std::string DocumentBytes(const DocTable& docs, int slot, const NetworkTable& nets, Progress* progress = nullptr);
+
+enum class SaveResult {
+    Saved,
+    Failed,         // the error has been reported; the old file is untouched, the document changed
+    ChangedOnDisk,  // nothing written: the file is no longer the one the document was read from
+};
+
+struct SaveOptions {
+    // Replaces the file even when it changed on disk since it was read or last saved.
+    bool replaceChanged = false;
+    // The lock of the file's folder when the caller holds it already (a batch run holds it for
+    // the whole run); without it the save takes the lock while it writes.
+    const FolderLock* folderLock = nullptr;
+};
+
+// Writes the slot to its path, under the lock of the file's folder, with a backup copy when
+// BackFile is 1 and new marks turned into saved ones when SaveChange is 1. Unless told to
+// replace it, a file that is no longer the one the slot was read from or last written to
+// (another program changed or replaced it since) is left as it is: ChangedOnDisk, nothing
+// reported.
+SaveResult TrySaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings,
+                           const SaveOptions& options = {});
+
+// TrySaveDocument with its defaults; true when the file was written. A file changed on disk is
+// reported as an error and left as it is.
 bool SaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings);
 
 // The name a backup copy of `path` gets, or "" when none is made (the name equals the path).

@@ -9,11 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/data/line_store.h"
+#include "core/platform/file_io.h"
 
 namespace trovel {
 
@@ -25,6 +27,12 @@ enum Mark : std::uint8_t { kUnmarked = 0, kSavedMark = 1, kNewMark = 2 };
 
 inline bool IsDataSlot(int slot) { return slot >= 1 && slot <= kMaxDataSlot; }
 inline bool IsResultSlot(int slot) { return slot >= kMinResultSlot && slot <= -1; }
+
+// The file a document was read from or last written to, as it was then.
+struct DiskCopy {
+    std::string path;
+    FileStamp stamp;
+};
 
 enum class SlotState : std::uint8_t {
     Free,       // no document
@@ -55,6 +63,10 @@ public:
     int topLine = 1;                      // record in the first row of the window
     int selRow = 0;                       // selected row 0..54
     std::vector<int> linkSlot, linkLine;  // result slots: source of each line, 0 = none
+    // A save over this file first checks that the file there is still the one it was.
+    std::optional<DiskCopy> onDisk;
+    // The file held more than kMaxRecords records and only the first were read.
+    bool cutAtLimit = false;
 
     // Kept by the DocTable.
     SlotState state() const { return state_; }

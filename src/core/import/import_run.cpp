@@ -106,6 +106,10 @@ void RunOneLog(ImportRun& run)
         run.errors.note(error);
         return;
     }
+    // In sequence mode each log starts a listing block of its own: where the cursor of the
+    // previous log stopped says nothing about this one, and a library listed again here is
+    // compared with its records instead of being inserted below them.
+    if (run.importNet == 1 || run.importNet == 2) RestartMerge(run);
     switch (run.importNet) {
     case 1: ParseNiftyLog(run); break;
     case 2: ParsePcvanLog(run); break;
@@ -177,6 +181,7 @@ int DetectNetwork(const std::string& path, std::string* error)
     const auto& banners = Banners();
     std::string_view line;
     while (reader.next(line)) {
+        if (reader.piece()) continue;  // a piece of an overlong line is no banner
         const std::string_view t = sj::Trim(line);
         if (t.size() < 19 || t.size() > 80) continue;  // no banner is shorter or longer
         for (const auto& [net, text] : banners)

@@ -89,13 +89,15 @@ struct State {
         libraryNo = 0;
         for (std::string& l : libraryLines) l.clear();
     }
+    // Name lines are kept for libraries 0..30 only.
+    static bool HasLibraryLine(int n) { return n >= 0 && n <= 30; }
     void setLibraryLine(int n, std::string_view l)
     {
-        if (n >= 0 && n <= 30) libraryLines[static_cast<std::size_t>(n)] = std::string(l);
+        if (HasLibraryLine(n)) libraryLines[static_cast<std::size_t>(n)] = std::string(l);
     }
     std::string libraryLine() const
     {
-        return libraryNo >= 0 && libraryNo <= 30 ? libraryLines[static_cast<std::size_t>(libraryNo)] : std::string();
+        return HasLibraryLine(libraryNo) ? libraryLines[static_cast<std::size_t>(libraryNo)] : std::string();
     }
 };
 
@@ -136,7 +138,8 @@ void MergeNiftyEntry(ImportRun& run, State& s, std::string_view l)
     if (run.docs.currentSlot() > 0) {
         if (run.inRun == 0) {
             run.docs[run.docs.currentSlot()].msg1 = s.forumLine;
-            run.docs[run.docs.currentSlot()].msg2 = s.libraryLine();
+            // A library without a kept name line leaves the name line of its file as it is.
+            if (State::HasLibraryLine(s.libraryNo)) run.docs[run.docs.currentSlot()].msg2 = s.libraryLine();
         }
         MergeEntry(run, l, MergeParamsOf(1));
     }
@@ -153,15 +156,20 @@ void ParseNiftyLog(ImportRun& run)
     }
     const Texts& t = T();
     State s;
-    // Each log starts a block of its own: the cursor of the previous log says nothing here.
-    RestartMerge(run);
     Progress progress;
     long long bytes = 0;
     std::string_view l;
     while (reader.next(l)) {
+        bytes += static_cast<long long>(l.size());
+        // A piece of an overlong line means nothing to the screen rules; as a long line that
+        // is no entry, it ends a listing block.
+        if (reader.piece()) {
+            if (!s.forumLine.empty() && s.menuChoice == 4 && s.libraryNo > 0) RestartMerge(run);
+            progress.count(bytes, reader.size());
+            continue;
+        }
         const Columns c(l);
         const bool entry = IsEntryLine(c);
-        bytes += static_cast<long long>(l.size());
         // Most lines of a listing are entry lines, to which none of the screen rules below
         // apply (they begin with a digit or a blank, and the line before them says nothing):
         // they go straight to the merge.

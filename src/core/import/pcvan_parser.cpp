@@ -234,7 +234,6 @@ void ParsePcvanLog(ImportRun& run)
     const Texts& t = T();
     const MergeParams& params = MergeParamsOf(2);
     State s;
-    run.inRun = 0;
     Progress progress;
     long long bytes = 0;
     std::string_view l;
@@ -242,6 +241,14 @@ void ParsePcvanLog(ImportRun& run)
     while (givenBack || reader.next(l)) {
         givenBack = false;
         const std::size_t lineBytes = l.size();
+        // A piece of an overlong line means nothing to the screen rules; as a long line that
+        // is no entry, it ends a listing block.
+        if (reader.piece()) {
+            if (!s.sigLine.empty() && !s.menuPath.empty()) RestartMerge(run);
+            bytes += static_cast<long long>(lineBytes);
+            progress.count(bytes, reader.size());
+            continue;
+        }
         // 1. A SIG's title line empties the path.
         if (IsSigTitle(l)) {
             s.sigLine.assign(l);
@@ -283,7 +290,7 @@ void ParsePcvanLog(ImportRun& run)
                     EntryColumns nc;
                     if (!reader.next(n)) {
                         complete = false;
-                    } else if (n.size() < 51 || !nc.read(n) || !HasEntryFields(nc)) {
+                    } else if (reader.piece() || n.size() < 51 || !nc.read(n) || !HasEntryFields(nc)) {
                         // Not the entry's second line: the document line is passed over and
                         // the line goes through the main loop.
                         complete = false;
@@ -297,6 +304,11 @@ void ParsePcvanLog(ImportRun& run)
                 std::string_view next;
                 while (complete && reader.next(next)) {
                     if (next.empty()) continue;
+                    if (reader.piece()) {  // no comment: the main loop passes it over
+                        l = next;
+                        givenBack = true;
+                        break;
+                    }
                     const std::string_view trimmed = sj::Trim(next);
                     if (!trimmed.empty() && trimmed.front() == '(') {
                         record += ' ';

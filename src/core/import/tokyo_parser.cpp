@@ -95,6 +95,12 @@ void ParseTokyoLog(ImportRun& run)
     std::string_view l;
     std::string address;
     while (reader.next(l)) {
+        bytes += static_cast<long long>(l.size());
+        // A piece of an overlong line means nothing to the parser.
+        if (reader.piece()) {
+            progress.count(bytes, reader.size());
+            continue;
+        }
         // 1. The board's direct-jump address, with its title block above it.
         if (BoardAddress(l, address)) {
             boardId = address;
@@ -115,11 +121,13 @@ void ParseTokyoLog(ImportRun& run)
         recent.push(l);
         // 4. Entries of the board.
         if (!boardId.empty() && sj::Trim(l).size() > 35 && IsEntryLine(l)) {
-            const DocSlot& current = run.docs[run.docs.currentSlot()];
-            if (run.docs.currentSlot() == 0 || current.netIndex != 5 || sj::Trim(current.command) != boardId) {
+            // A slot holds the board when its trimmed command names it without regard to ASCII
+            // case: the reader upper-cases the command of a file saved as the log spells it.
+            const auto isBoard = [&](int slot) { return sj::EqualsNoCase(sj::Trim(run.docs[slot].command), boardId); };
+            if (run.docs.currentSlot() == 0 || run.docs[run.docs.currentSlot()].netIndex != 5 ||
+                !isBoard(run.docs.currentSlot())) {
                 const SlotProposal proposal{boardId, title1, title2, boardId + ".DAT"};
-                FindTargetSlot(
-                    run, 5, boardId, [&](int slot) { return sj::Trim(run.docs[slot].command) == boardId; }, proposal);
+                FindTargetSlot(run, 5, boardId, isBoard, proposal);
                 if (run.docs.currentSlot() == 0) boardId.clear();
             }
             if (run.docs.currentSlot() > 0) {
@@ -130,7 +138,6 @@ void ParseTokyoLog(ImportRun& run)
             }
         }
         // 5. Progress.
-        bytes += static_cast<long long>(l.size());
         progress.count(bytes, reader.size());
     }
     if (!reader.error().empty()) run.errors.note(reader.error());

@@ -59,6 +59,12 @@ void ParseYuiLog(ImportRun& run)
     long long bytes = 0;
     std::string_view l;
     while (reader.next(l)) {
+        bytes += static_cast<long long>(l.size());
+        // A piece of an overlong line means nothing to the parser.
+        if (reader.piece()) {
+            progress.count(bytes, reader.size());
+            continue;
+        }
         // 1. A numbered line: a library header starts a library, any other ends it.
         bool header = false;
         double number = 0;
@@ -88,7 +94,6 @@ void ParseYuiLog(ImportRun& run)
             }
         }
         // 4. Progress.
-        bytes += static_cast<long long>(l.size());
         progress.count(bytes, reader.size());
     }
     if (!reader.error().empty()) run.errors.note(reader.error());

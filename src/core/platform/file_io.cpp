@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,8 @@ std::string SystemErrorText(int errnum, const fs::path& file)
 }
 
 namespace {
+
+FileStamp StampFrom(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
 
 void SetError(std::string* error, int errnum, const fs::path& file)
 {
@@ -66,7 +70,7 @@ private:
 namespace {
 
 // Reads the whole file into `data` (std::string or ByteBuffer); false with the error text.
-template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::string* error)
+template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::string* error, FileStamp* stamp)
 {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -82,6 +86,7 @@ template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::s
         SetError(error, EISDIR, file);
         return false;
     }
+    if (stamp) *stamp = StampFrom(st);
     if (S_ISREG(st.st_mode) && st.st_size > 0) data.resize(static_cast<std::size_t>(st.st_size));
     std::size_t have = 0;
     char more[65536];
@@ -112,14 +117,14 @@ template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::s
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error)
 {
     std::string data;
-    if (!ReadInto(file, data, error)) return std::nullopt;
+    if (!ReadInto(file, data, error, nullptr)) return std::nullopt;
     return data;
 }
 
-std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error)
+std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error, FileStamp* stamp)
 {
     ByteBuffer data;
-    if (!ReadInto(file, data, error)) return std::nullopt;
+    if (!ReadInto(file, data, error, stamp)) return std::nullopt;
     return data;
 }
 
@@ -145,7 +150,70 @@ std::optional<std::string> ReadFirstLine(const fs::path& file)
     }
 }
 
-bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string* error)
+namespace {
+
+constexpr std::string_view kTemporarySuffix = ".trovel-tmp";
+constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemps
+
+bool IsRandomCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// "." + the file's name + ".XXXXXX" + the suffix; a very long name is cut (at a character
+// boundary of UTF-8) so that the temporary name still fits the file system's limit.
+std::string TemporaryTemplate(const fs::path& file)
+{
+    std::string name = file.filename().string();
+    constexpr std::size_t kMaxName = 200;
+    if (name.size() > kMaxName) {
+        std::size_t cut = kMaxName;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return "." + name + "." + std::string(kRandomPart, 'X') + std::string(kTemporarySuffix);
+}
+
+// Flushes a folder's entries to disk. A file system that cannot flush a folder is no error.
+int SyncFolder(const fs::path& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int rc = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return rc;
+}
+
+}  // namespace
+
+bool IsTemporaryName(std::string_view name)
+{
+    const std::size_t fixed = 1 + kRandomPart + kTemporarySuffix.size();  // ".XXXXXX" + suffix
+    if (name.size() < 1 + 1 + fixed || name.front() != '.' || !name.ends_with(kTemporarySuffix)) return false;
+    const std::string_view random = name.substr(name.size() - kTemporarySuffix.size() - kRandomPart, kRandomPart);
+    for (char c : random)
+        if (!IsRandomCharacter(c)) return false;
+    return name[name.size() - fixed] == '.';
+}
+
+void RemoveStaleTemporaries(const fs::path& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTemporaryName(e->d_name)) continue;
+        const fs::path path = folder / e->d_name;
+        // A writer holds its temporary file locked until it has renamed it: one that can be
+        // locked was left behind.
+        Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat held { };
+        struct stat named { };
+        if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string* error, FileStamp* written)
 {
     std::error_code ec;
     fs::path file = fileIn;
@@ -154,8 +222,8 @@ bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string*
         if (!ec) file = target;
     }
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string tmpl = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int raw = ::mkstemp(tmpl.data());
+    std::string tmpl = (dir / TemporaryTemplate(file)).string();
+    const int raw = ::mkstemps(tmpl.data(), static_cast<int>(kTemporarySuffix.size()));
     if (raw < 0) {
         SetError(error, errno, file);
         return false;
@@ -167,8 +235,10 @@ bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string*
         ::unlink(tmp.c_str());
         return false;
     };
+    // Held until the file has its real name, so that nobody takes it for a leftover.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
 
-    // mkstemp creates the file for its owner only; give it the old file's mode, or the mode
+    // mkstemps creates the file for its owner only; give it the old file's mode, or the mode
     // a newly created file would get.
     struct stat st { };
     mode_t mode;
@@ -184,8 +254,20 @@ bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string*
     }
     if (::fchmod(fd.get(), mode) != 0) return fail(errno);
     if (!WriteAll(fd.get(), data)) return fail(errno);
-    if (!fd.close()) return fail(errno);
+    if (::fsync(fd.get()) != 0) return fail(errno);
+    if (written) {
+        struct stat now { };
+        if (::fstat(fd.get(), &now) != 0) return fail(errno);
+        *written = StampFrom(now);
+    }
     if (::rename(tmp.c_str(), file.c_str()) != 0) return fail(errno);
+    // The file has its name now: what fails from here on leaves the new file in place.
+    int late = fd.close() ? 0 : errno;
+    if (const int synced = SyncFolder(dir); late == 0) late = synced;
+    if (late != 0) {
+        SetError(error, late, file);
+        return false;
+    }
     return true;
 }
 
@@ -198,6 +280,13 @@ bool CopyWholeFile(const fs::path& from, const fs::path& to, std::string* error)
         return false;
     }
     return WriteFileAtomic(to, *data, error);
+}
+
+std::optional<FileStamp> StampOf(const fs::path& file)
+{
+    struct stat st { };
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return StampFrom(st);
 }
 
 bool IsRegularFile(const fs::path& file)

@@ -1,10 +1,12 @@
 // Whole-file reading and writing with the system's error texts.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 #include "core/platform/byte_buffer.h"
 
@@ -12,23 +14,53 @@ namespace trovel {
 
 namespace fs = std::filesystem;
 
+// What tells one state of a file from another: the file itself (device and inode), its size
+// and its modification time.
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    friend bool operator==(const FileStamp& a, const FileStamp& b)
+    {
+        return a.dev == b.dev && a.ino == b.ino && a.size == b.size && a.mtime.tv_sec == b.mtime.tv_sec &&
+               a.mtime.tv_nsec == b.mtime.tv_nsec;
+    }
+};
+
+// The stamp of the file at `file` (a symbolic link followed), or nothing when there is none.
+std::optional<FileStamp> StampOf(const fs::path& file);
+
 // "<file>: <system error text>", the form every file error is reported in.
 std::string SystemErrorText(int errnum, const fs::path& file);
 
 // The whole file, or nothing with the error text in *error.
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error = nullptr);
-// The same, into a buffer that is not cleared before the read.
-std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error = nullptr);
+// The same, into a buffer that is not cleared before the read; *stamp gets the stamp of the
+// file read.
+std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error = nullptr,
+                                             FileStamp* stamp = nullptr);
 
 // The first line of a file (without its end), or nothing when it cannot be read. Reads only as
 // much of the file as the line needs.
 std::optional<std::string> ReadFirstLine(const fs::path& file);
 
 // Replaces `file` by `data` atomically: the bytes go to a temporary file in the same folder,
-// which is renamed over the old file only when everything was written. A failure leaves the
-// old file untouched. The permissions of an existing file are kept; a symbolic link is
-// followed, so the file it points to is replaced.
-bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error = nullptr);
+// which is flushed to disk and renamed over the old file only when everything was written;
+// then the folder is flushed, so that after a power loss either the old or the new file is
+// there. A failure leaves the old file untouched. The permissions of an existing file are
+// kept; a symbolic link is followed, so the file it points to is replaced. *written gets the
+// stamp of the new file.
+bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error = nullptr,
+                     FileStamp* written = nullptr);
+
+// True for the name of a temporary file of WriteFileAtomic: "." + the file's name + "." + six
+// letters or digits + ".trovel-tmp". No reader of data files opens such a file.
+bool IsTemporaryName(std::string_view fileName);
+
+// Removes the temporary files of `folder` that no writer holds any more (left behind by a
+// save that was cut short). Only for a caller that holds the folder's lock.
+void RemoveStaleTemporaries(const fs::path& folder);
 
 // Copies a file, replacing an older copy.
 bool CopyWholeFile(const fs::path& from, const fs::path& to, std::string* error = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 
 namespace trovel {
@@ -129,7 +130,8 @@ std::vector<std::string> ExpandPattern(const std::string& pattern)
         std::error_code fec;
         if (!it->is_regular_file(fec)) continue;
         const std::string name = it->path().filename().string();
-        if (MatchWildcard(mask, name)) out.push_back(dir.empty() ? name : WithSlash(dir) + name);
+        if (MatchWildcard(mask, name) && !IsTemporaryName(name))
+            out.push_back(dir.empty() ? name : WithSlash(dir) + name);
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -42,7 +42,7 @@ std::string QuoteSpecElement(std::string_view element);
 bool MatchWildcard(std::string_view pattern, std::string_view name);
 
 // The regular files of the pattern's directory whose names match its last element, sorted by
-// name (byte order), as full paths.
+// name (byte order), as full paths. Temporary files of a save are passed over.
 std::vector<std::string> ExpandPattern(const std::string& pattern);
 
 }  // namespace trovel

@@ -41,9 +41,10 @@ template <int N> struct CharOffsets {
             if (single(c) != ' ') return false;
         return true;
     }
-    // Characters from..to (both at most N).
+    // Characters from..to (both at most N); empty when to is before from.
     std::string_view mid(int from, int to) const
     {
+        if (to < from) return {};
         const std::size_t b = at[static_cast<std::size_t>(from)];
         return line.substr(b, at[static_cast<std::size_t>(to) + 1] - b);
     }

@@ -17,10 +17,11 @@ public:
 
     std::string_view line() const { return line_; }
 
-    // Characters start..start+length-1 (from 1), as sj::Mid.
+    // Characters start..start+length-1 (from 1), as sj::Mid: empty for a length of 0 or below.
     std::string_view mid(int start, int length) const
     {
-        if (start >= 1 && length >= 0 && static_cast<std::size_t>(start - 1 + length) <= ascii_)
+        if (length <= 0) return {};
+        if (start >= 1 && static_cast<std::size_t>(start - 1 + length) <= ascii_)
             return line_.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
         return sj::Mid(line_, start, length);
     }

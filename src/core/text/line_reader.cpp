@@ -11,7 +11,8 @@
 
 namespace trovel {
 
-LineReader::LineReader(const std::string& path, std::size_t blockSize) : path_(path), block_(blockSize)
+LineReader::LineReader(const std::string& path, std::size_t blockSize, std::size_t maxLine)
+    : path_(path), block_(std::max<std::size_t>(blockSize, 1)), maxLine_(std::max<std::size_t>(maxLine, 1))
 {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
@@ -64,14 +65,28 @@ bool LineReader::fill()
     }
 }
 
+// The next maxLine_ bytes of a line longer than that, which hold no line end.
+bool LineReader::handPiece(std::string_view& line)
+{
+    line = std::string_view(buffer_.get() + pos_, maxLine_);
+    pos_ += maxLine_;
+    piece_ = inLong_ = true;
+    return true;
+}
+
 bool LineReader::next(std::string_view& line)
 {
     for (;;) {
         const char* base = buffer_.get();
         if (nextEnd_ < endCount_) {
-            const std::size_t e = stretch_ + ends_[nextEnd_++];
-            line = std::string_view(base + pos_, detail::LineStop(base, pos_, e) - pos_);
+            const std::size_t e = stretch_ + ends_[nextEnd_];
+            const std::size_t stop = detail::LineStop(base, pos_, e);
+            if (stop - pos_ > maxLine_) return handPiece(line);
+            ++nextEnd_;
+            line = std::string_view(base + pos_, stop - pos_);
             pos_ = e + 1;
+            piece_ = inLong_;
+            inLong_ = false;
             return true;
         }
         // Until the end of the file the last byte read waits: whether an LF follows a CR there is
@@ -86,8 +101,14 @@ bool LineReader::next(std::string_view& line)
             nextEnd_ = 0;
             continue;
         }
+        // No line end in [pos_, scanned_) (the last byte there may be the CR of a CR LF whose LF
+        // lies beyond): a line that is already too long goes out in pieces, so that the buffer
+        // never holds more than a piece and a block.
+        if (scanned_ > pos_ && scanned_ - pos_ - (base[scanned_ - 1] == '\r') > maxLine_) return handPiece(line);
         if (eof_ || !ok()) {
             // The last line has no end.
+            piece_ = inLong_;
+            inLong_ = false;
             if (pos_ >= filled_) return false;
             line = std::string_view(base + pos_, filled_ - pos_);
             pos_ = filled_;

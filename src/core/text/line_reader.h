@@ -1,6 +1,8 @@
 // Reading a text file line by line in blocks, so that a log of any size is read with little
 // memory. Lines end as everywhere in the program: CR LF, a lone CR or a lone LF, and a last
-// line without an end is a line.
+// line without an end is a line. A line longer than a fixed bound (far beyond any line a
+// listing shows) is handed out in pieces of at most that bound, each marked as a piece, so
+// that a file without line ends never fills the memory.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +17,10 @@ namespace trovel {
 
 class LineReader {
 public:
+    static constexpr std::size_t kMaxLine = 1 << 20;
+
     // Opens the file; ok() is false with error() set when it cannot be read.
-    explicit LineReader(const std::string& path, std::size_t blockSize = 1 << 20);
+    explicit LineReader(const std::string& path, std::size_t blockSize = 1 << 20, std::size_t maxLine = kMaxLine);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -28,14 +32,22 @@ public:
 
     // The next line, valid until the next call; false at the end (or after a read error).
     bool next(std::string_view& line);
+    // True when the line next() handed out last is a piece of a line longer than maxLine.
+    bool piece() const { return piece_; }
+    // The bytes the reader holds in memory.
+    std::size_t bufferBytes() const { return capacity_; }
 
 private:
     bool fill();
+    bool handPiece(std::string_view& line);
     int fd_ = -1;
     std::string path_;
     std::string error_;
     long long size_ = 0;
     std::size_t block_;
+    std::size_t maxLine_;
+    bool piece_ = false;   // the line handed out last is a piece
+    bool inLong_ = false;  // pieces of a long line have been handed out, its end not yet
     // The bytes read and not yet handed out are buffer_[pos_, filled_); the buffer is not
     // cleared between blocks.
     std::unique_ptr<char[]> buffer_;

@@ -133,12 +133,16 @@ bool LongerThan(std::string_view s, int chars)
 
 std::string_view Mid(std::string_view s, int start, int length)
 {
+    if (length <= 0) return {};
+    const std::string_view rest = Mid(s, start);
+    return rest.substr(0, ByteOffset(rest, length));
+}
+
+std::string_view Mid(std::string_view s, int start)
+{
     if (start < 1) start = 1;
     const std::size_t from = ByteOffset(s, start - 1);
-    if (from >= s.size() || length == 0) return {};
-    if (length < 0) return s.substr(from);
-    std::string_view rest = s.substr(from);
-    return rest.substr(0, ByteOffset(rest, length));
+    return from >= s.size() ? std::string_view{} : s.substr(from);
 }
 
 std::string_view Left(std::string_view s, int length)
@@ -232,7 +236,10 @@ std::string Lower(std::string_view s)
     return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && (a == b || Upper(a) == Upper(b));
+}
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix)
 {

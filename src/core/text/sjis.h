@@ -33,9 +33,12 @@ std::size_t AsciiPrefix(std::string_view s, std::size_t limit);
 // True when the text has more than `chars` characters; counts only as far as it must.
 bool LongerThan(std::string_view s, int chars);
 
-// Characters start..start+length-1 (start counted from 1; length < 0 means to the end).
-// Out-of-range parts are cut off, as the platform's Mid does.
-std::string_view Mid(std::string_view s, int start, int length = -1);
+// Characters start..start+length-1 (start counted from 1, a start below 1 read as 1).
+// Out-of-range parts are cut off; a length of 0 or below gives an empty text.
+std::string_view Mid(std::string_view s, int start, int length);
+// Characters from start to the end.
+std::string_view Mid(std::string_view s, int start);
+// The first or last `length` characters (empty for a length of 0 or below).
 std::string_view Left(std::string_view s, int length);
 std::string_view Right(std::string_view s, int length);
 

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "core/platform/file_io.h"
+#include "support/temp_dir.h"
+
+using namespace trovel;
+using trovel::test::TempDir;
+
+TEST(FileIo, TemporaryFilesOfASaveHaveANameOfTheirOwn)
+{
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {".LIB3.DAT.Ab12Cd.trovel-tmp", true},
+        {".x.000000.trovel-tmp", true},
+        {"LIB3.DAT", false},
+        {".LIB3.DAT.Ab12Cd", false},             // a hidden file of someone else
+        {"LIB3.DAT.Ab12Cd.trovel-tmp", false},   // not hidden
+        {".LIB3.DAT.Ab12C.trovel-tmp", false},   // five characters
+        {".LIB3.DAT.Ab-2Cd.trovel-tmp", false},  // not of the random set
+        {"..Ab12Cd.trovel-tmp", false},          // no file name in it
+        {".trovel-tmp", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsTemporaryName(c.name), c.temporary) << c.name;
+
+    // Writing leaves nothing but the file.
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir.file("LIB3.DAT"), "a\r\n"));
+    ASSERT_TRUE(WriteFileAtomic(dir.file("LIB3.DAT"), "b\r\n"));
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(FileIo, OnlyTemporaryFilesThatNoWriterHoldsAreRemoved)
+{
+    TempDir dir;
+    dir.write(".LIB3.DAT.Ab12Cd.trovel-tmp", "NetName=NIFTY-Serve\r\n");  // left by a save cut short
+    dir.write(".LIB4.DAT.Ef34Gh.trovel-tmp", "NetName=NIFTY-Serve\r\n");  // a save under way
+    dir.write(".LIB3.DAT.Ab12Cd", "someone else's");
+    dir.write("notes.tmp", "someone else's");
+    const int writer = ::open(dir.file(".LIB4.DAT.Ef34Gh.trovel-tmp").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    RemoveStaleTemporaries(dir.path());
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".LIB4.DAT.Ef34Gh.trovel-tmp", ".LIB3.DAT.Ab12Cd", "notes.tmp"}));
+    ::close(writer);
+}
