@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text/line_reader.h"
+#include "core/platform/line_reader.h"
 #include "core/text/lines.h"
 #include "support/temp_dir.h"
 

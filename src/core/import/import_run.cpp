@@ -12,7 +12,7 @@
 #include "core/platform/filespec.h"
 #include "core/platform/paths.h"
 #include "core/text/codec.h"
-#include "core/text/line_reader.h"
+#include "core/platform/line_reader.h"
 #include "core/text/sjis.h"
 
 namespace trovel {

@@ -6,7 +6,7 @@
 #include "core/import/merge.h"
 #include "core/text/codec.h"
 #include "core/text/columns.h"
-#include "core/text/line_reader.h"
+#include "core/platform/line_reader.h"
 #include "core/text/sjis.h"
 
 namespace trovel {

@@ -11,7 +11,7 @@
 #include "core/prefs/sound_events.h"
 #include "core/text/char_offsets.h"
 #include "core/text/codec.h"
-#include "core/text/line_reader.h"
+#include "core/platform/line_reader.h"
 #include "core/text/sjis.h"
 
 namespace trovel {

@@ -7,7 +7,7 @@
 #include "core/import/log_parsers.h"
 #include "core/import/merge.h"
 #include "core/text/codec.h"
-#include "core/text/line_reader.h"
+#include "core/platform/line_reader.h"
 #include "core/text/sjis.h"
 
 namespace trovel {

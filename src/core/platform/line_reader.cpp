@@ -1,4 +1,4 @@
-#include "core/text/line_reader.h"
+#include "core/platform/line_reader.h"
 
 #include <algorithm>
 #include <cerrno>
