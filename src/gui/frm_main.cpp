@@ -17,6 +17,7 @@
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/platform/profile.h"
+#include "core/search/search_criteria.h"
 #include "gui/frm_about.h"
 #include "gui/frm_child.h"
 #include "gui/frm_net_add.h"
@@ -135,6 +136,46 @@ frmMain::frmMain(ProgramState& state)
     });
     state_.session.onInsertModeChanged = [this] { status_->refreshIndicator(); };
     connect(&handOver_, &QTimer::timeout, this, &frmMain::handOverTimer_Timer);
+
+    ProgramState& st = state_;
+    commands_ = {
+        {Cmd::FileOpen, [&st] { OpenFilesCommand(st); }},
+        {Cmd::FileClose, [&st] { CloseCurrentDocument(st); }},
+        {Cmd::FileCloseAll, [&st] { CloseAllDocuments(st); }},
+        {Cmd::FileSave, [&st] { SaveCurrentDocument(st); }},
+        {Cmd::FileSaveAs, [&st] { SaveCurrentDocumentAs(st); }},
+        {Cmd::FileSaveAll, [&st] { SaveAllDocuments(st); }},
+        {Cmd::FileOpen1, [&st] { OpenRecentFile(st, 1); }},
+        {Cmd::FileOpen2, [&st] { OpenRecentFile(st, 2); }},
+        {Cmd::FileOpen3, [&st] { OpenRecentFile(st, 3); }},
+        {Cmd::FileOpen4, [&st] { OpenRecentFile(st, 4); }},
+        {Cmd::FileOpen5, [&st] { OpenRecentFile(st, 5); }},
+        {Cmd::Exit, [this] { close(); }},
+        {Cmd::EditCopy, [this] { mnuEditCopy_Click(); }},
+        {Cmd::SearchData, [this] { mnuSearch_Click(kSearchData); }},
+        {Cmd::SearchID, [this] { mnuSearch_Click(kSearchId); }},
+        {Cmd::SearchDate, [this] { mnuSearch_Click(kSearchDate); }},
+        {Cmd::SearchSize, [this] { mnuSearch_Click(kSearchSize); }},
+        {Cmd::SearchAbout, [this] { mnuSearch_Click(kSearchRefs); }},
+        {Cmd::SearchFile, [this] { mnuSearch_Click(kSearchFile); }},
+        {Cmd::SetToolC, [this] { mnuSetToolC_Click(); }},
+        {Cmd::SetStatasC, [this] { mnuSetStatasC_Click(); }},
+        {Cmd::SetWavC, [this] { mnuSetWavC_Click(); }},
+        {Cmd::SetNet, [this] { frmNetAdd::ShowModal(state_, this); }},
+        {Cmd::SetLib, [this] { mnuSetLib_Click(); }},
+        {Cmd::OptLog, [&st] { ImportLogsCommand(st); }},
+        {Cmd::OptMacro, [this] { ShowDownloadList(state_, this); }},
+        {Cmd::OptMark, [this] { ShowMarkChange(state_, this); }},
+        {Cmd::WinCas, [this] { mdi_->cascadeSubWindows(); }},
+        {Cmd::WinHor, [this] { tile(Qt::Vertical); }},
+        {Cmd::WinVer, [this] { tile(Qt::Horizontal); }},
+        {Cmd::WinArr, [this] { arrangeIcons(); }},
+        {Cmd::WinIcon, [this] { mnuWinIcon_Click(); }},
+        {Cmd::HelpTop, [] { HelpWindow::instance()->showContents(); }},
+        {Cmd::HelpKey, [] { HelpWindow::instance()->showKeywordSearch(); }},
+        {Cmd::HelpBeginer, [] { HelpWindow::instance()->showHelpOnHelp(); }},
+        {Cmd::HelpAbout, [this] { frmAbout::ShowModal(this); }},
+    };
     // A hand-over that had to wait is taken as soon as the program is idle again.
     busy_.onIdle = [this] {
         if (handOverDeferred_) QTimer::singleShot(0, this, &frmMain::handOverTimer_Timer);
@@ -308,76 +349,48 @@ void frmMain::runCommand(Cmd command)
 {
     BusyState::Scope running(&busy_);
     ClearHelpText();
-    switch (command) {
-    case Cmd::FileOpen: OpenFilesCommand(state_); break;
-    case Cmd::FileClose: CloseCurrentDocument(state_); break;
-    case Cmd::FileCloseAll: CloseAllDocuments(state_); break;
-    case Cmd::FileSave: SaveCurrentDocument(state_); break;
-    case Cmd::FileSaveAs: SaveCurrentDocumentAs(state_); break;
-    case Cmd::FileSaveAll: SaveAllDocuments(state_); break;
-    case Cmd::FileOpen1:
-    case Cmd::FileOpen2:
-    case Cmd::FileOpen3:
-    case Cmd::FileOpen4:
-    case Cmd::FileOpen5:
-        OpenRecentFile(state_, static_cast<int>(command) - static_cast<int>(Cmd::FileOpen1) + 1);
-        break;
-    case Cmd::Exit: close(); break;
-    case Cmd::EditCopy: {
-        if (state_.docs.currentSlot() == 0 || !state_.docs[state_.docs.currentSlot()].occupied()) break;
-        const DocSlot& d = state_.docs[state_.docs.currentSlot()];
-        const int r = d.topLine + d.selRow;
-        if (r >= 1 && r <= d.lineCount() && !d.lines()[r - 1].empty())
-            QApplication::clipboard()->setText(FromSjis(d.lines()[r - 1]));
-        break;
-    }
-    case Cmd::SetToolC:
-        state_.settings.ToolVis = action(command)->isChecked();
-        toolbar_->setVisible(state_.settings.ToolVis);
-        break;
-    case Cmd::SetStatasC:
-        state_.settings.StatasVis = action(command)->isChecked();
-        status_->setVisible(state_.settings.StatasVis);
-        break;
-    case Cmd::SetWavC: state_.settings.SoundVis = action(command)->isChecked(); break;
-    case Cmd::WinCas: mdi_->cascadeSubWindows(); break;
-    case Cmd::WinHor: tileOneAboveAnother(); break;
-    case Cmd::WinVer: tileSideBySide(); break;
-    case Cmd::WinArr: arrangeIcons(); break;
-    case Cmd::WinIcon:
-        for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMinimized();
-        arrangeIcons();
-        break;
-    case Cmd::SearchData:
-    case Cmd::SearchID:
-    case Cmd::SearchDate:
-    case Cmd::SearchSize:
-    case Cmd::SearchAbout:
-    case Cmd::SearchFile: {
-        const int kind = command == Cmd::SearchData    ? 1
-                         : command == Cmd::SearchID    ? 2
-                         : command == Cmd::SearchDate  ? 3
-                         : command == Cmd::SearchSize  ? 4
-                         : command == Cmd::SearchAbout ? 5
-                                                       : 6;
-        StartSearch(state_, this, kind);
-        break;
-    }
-    case Cmd::OptLog: ImportLogsCommand(state_); break;
-    case Cmd::OptMark: ShowMarkChange(state_, this); break;
-    case Cmd::OptMacro: ShowDownloadList(state_, this); break;
-    case Cmd::SetNet: frmNetAdd::ShowModal(state_, this); break;
-    case Cmd::SetLib:
-        if (state_.docs.currentSlot() != 0 && state_.docs[state_.docs.currentSlot()].occupied())
-            frmNetSet::ShowModal(state_, this, state_.docs.currentSlot());
-        break;
-    case Cmd::HelpTop: HelpWindow::instance()->showContents(); break;
-    case Cmd::HelpKey: HelpWindow::instance()->showKeywordSearch(); break;
-    case Cmd::HelpBeginer: HelpWindow::instance()->showHelpOnHelp(); break;
-    case Cmd::HelpAbout: frmAbout::ShowModal(this); break;
-    default: break;  // commands of the later parts of the program
-    }
+    // Commands of the later parts of the program do nothing yet.
+    if (const auto it = commands_.find(command); it != commands_.end()) it->second();
 }
+
+void frmMain::mnuEditCopy_Click()
+{
+    const DocTable& docs = state_.docs;
+    if (docs.currentSlot() == 0 || !docs[docs.currentSlot()].occupied()) return;
+    const DocSlot& d = docs[docs.currentSlot()];
+    const int r = d.topLine + d.selRow;
+    if (r >= 1 && r <= d.lineCount() && !d.lines()[r - 1].empty())
+        QApplication::clipboard()->setText(FromSjis(d.lines()[r - 1]));
+}
+
+void frmMain::mnuSetToolC_Click()
+{
+    state_.settings.ToolVis = action(Cmd::SetToolC)->isChecked();
+    toolbar_->setVisible(state_.settings.ToolVis);
+}
+
+void frmMain::mnuSetStatasC_Click()
+{
+    state_.settings.StatasVis = action(Cmd::SetStatasC)->isChecked();
+    status_->setVisible(state_.settings.StatasVis);
+}
+
+void frmMain::mnuSetWavC_Click() { state_.settings.SoundVis = action(Cmd::SetWavC)->isChecked(); }
+
+void frmMain::mnuWinIcon_Click()
+{
+    for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMinimized();
+    arrangeIcons();
+}
+
+void frmMain::mnuSetLib_Click()
+{
+    const DocTable& docs = state_.docs;
+    if (docs.currentSlot() != 0 && docs[docs.currentSlot()].occupied())
+        frmNetSet::ShowModal(state_, this, docs.currentSlot());
+}
+
+void frmMain::mnuSearch_Click(int kind) { StartSearch(state_, this, kind); }
 
 void frmMain::applyCommandStates()
 {
@@ -485,35 +498,21 @@ void frmMain::setChildState(int slot, int state)
     else w->showNormal();
 }
 
-void frmMain::tileOneAboveAnother()
+void frmMain::tile(Qt::Orientation stacking)
 {
     std::vector<QMdiSubWindow*> shown;
     for (QMdiSubWindow* w : mdi_->subWindowList())
         if (!w->isMinimized()) shown.push_back(w);
     if (shown.empty()) return;
     const QRect area = mdi_->viewport()->rect();
-    const int h = area.height() / static_cast<int>(shown.size());
-    int y = 0;
+    const bool aboveAnother = stacking == Qt::Vertical;
+    const int share = (aboveAnother ? area.height() : area.width()) / static_cast<int>(shown.size());
+    int at = 0;
     for (QMdiSubWindow* w : shown) {
         if (w->isMaximized()) w->showNormal();
-        w->setGeometry(0, y, area.width(), std::max(h, w->minimumSizeHint().height()));
-        y += h;
-    }
-}
-
-void frmMain::tileSideBySide()
-{
-    std::vector<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (!w->isMinimized()) shown.push_back(w);
-    if (shown.empty()) return;
-    const QRect area = mdi_->viewport()->rect();
-    const int wdt = area.width() / static_cast<int>(shown.size());
-    int x = 0;
-    for (QMdiSubWindow* w : shown) {
-        if (w->isMaximized()) w->showNormal();
-        w->setGeometry(x, 0, std::max(wdt, w->minimumSizeHint().width()), area.height());
-        x += wdt;
+        if (aboveAnother) w->setGeometry(0, at, area.width(), std::max(share, w->minimumSizeHint().height()));
+        else w->setGeometry(at, 0, std::max(share, w->minimumSizeHint().width()), area.height());
+        at += share;
     }
 }
 

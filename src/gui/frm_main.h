@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,9 +72,10 @@ public:
     // runCommand enters it with a BusyState::Scope.
     BusyState& busy() { return busy_; }
 
-    // Window arrangement.
-    void tileOneAboveAnother();
-    void tileSideBySide();
+    // Window arrangement: the windows that are not minimised one above another (Qt::Vertical)
+    // or side by side (Qt::Horizontal), sharing the client area; minimised ones in rows along
+    // its bottom.
+    void tile(Qt::Orientation stacking);
     void arrangeIcons();
 
     // For measuring: called once FinishStartup has run.
@@ -92,6 +94,17 @@ private:
     void FinishStartup();
     void handOverTimer_Timer();
     void setTopMenusEnabled(bool enabled);
+
+    // The menu handlers whose work lies in the window itself.
+    void mnuEditCopy_Click();
+    void mnuSetToolC_Click();
+    void mnuSetStatasC_Click();
+    void mnuSetWavC_Click();
+    void mnuWinIcon_Click();
+    void mnuSetLib_Click();
+    void mnuSearch_Click(int kind);
+    // What each command of the menus and the toolbar does.
+    std::map<Cmd, std::function<void()>> commands_;
 
     ProgramState& state_;
     QMdiArea* mdi_;

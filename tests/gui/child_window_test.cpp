@@ -154,3 +154,33 @@ TEST(CellText, ColumnsLineUpWhateverTheGlyphWidths)
     EXPECT_EQ(firstInk(Sj("ｱｲ") + "|", start), firstInk("  |", start));
     EXPECT_GT(firstInk("  |", start), 0);
 }
+
+TEST_F(ChildWindow, TilingSharesTheAreaOneAboveAnotherOrSideBySide)
+{
+    const int a = open("A.DAT", NiftyFile(3))->slot();
+    const int b = open("B.DAT", NiftyFile(3))->slot();
+    const int c = open("C.DAT", NiftyFile(3))->slot();
+    w->subWindow(c)->showMinimized();  // minimised windows keep out of the tiling
+    w->subWindow(b)->showMaximized();
+    QApplication::processEvents();
+    QRect area = w->mdiArea()->viewport()->rect();
+
+    w->runCommand(Cmd::WinHor);
+    QApplication::processEvents();
+    const QRect ha = w->subWindow(a)->geometry(), hb = w->subWindow(b)->geometry();
+    EXPECT_FALSE(w->subWindow(b)->isMaximized());
+    EXPECT_TRUE(w->subWindow(c)->isMinimized());
+    EXPECT_EQ(ha.width(), area.width());
+    EXPECT_EQ(hb.width(), area.width());
+    EXPECT_EQ(std::abs(ha.y() - hb.y()), area.height() / 2);
+    EXPECT_EQ(std::min(ha.y(), hb.y()), 0);
+
+    area = w->mdiArea()->viewport()->rect();
+    w->runCommand(Cmd::WinVer);
+    QApplication::processEvents();
+    const QRect va = w->subWindow(a)->geometry(), vb = w->subWindow(b)->geometry();
+    EXPECT_EQ(va.height(), area.height());
+    EXPECT_EQ(vb.height(), area.height());
+    EXPECT_EQ(std::abs(va.x() - vb.x()), area.width() / 2);
+    EXPECT_EQ(std::min(va.x(), vb.x()), 0);
+}
