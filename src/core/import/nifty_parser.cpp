@@ -122,8 +122,8 @@ void MergeNiftyEntry(ImportRun& run, State& s, std::string_view l)
 {
     const std::string& key = s.libraryKey();
     // The current slot must be this library's: of this network and with this key.
-    if (CurrentSlot == 0 || (CurrentSlot != s.keySlot && (DocTable[CurrentSlot].netIndex != 1 ||
-                                                          sj::Upper(DocTable[CurrentSlot].command) != key))) {
+    if (run.targetSlot == 0 || (run.targetSlot != s.keySlot && (DocTable[run.targetSlot].netIndex != 1 ||
+                                                                sj::Upper(DocTable[run.targetSlot].command) != key))) {
         SlotProposal proposal;
         proposal.command = key;
         proposal.msg1 = s.forumLine;
@@ -131,14 +131,14 @@ void MergeNiftyEntry(ImportRun& run, State& s, std::string_view l)
         proposal.fileName = s.command + "." + (s.libraryNo < 10 ? "0" : "") + std::to_string(s.libraryNo);
         FindTargetSlot(
             run, 1, key, [&](int slot) { return sj::Upper(DocTable[slot].command) == key; }, proposal);
-        if (CurrentSlot == 0) s.libraryNo = 0;
+        if (run.targetSlot == 0) s.libraryNo = 0;
     }
-    s.keySlot = CurrentSlot;
-    if (CurrentSlot > 0) {
+    s.keySlot = run.targetSlot;
+    if (run.targetSlot > 0) {
         if (run.inRun == 0) {
-            DocTable[CurrentSlot].msg1 = s.forumLine;
+            DocTable[run.targetSlot].msg1 = s.forumLine;
             // A library without a kept name line leaves the name line of its file as it is.
-            if (State::HasLibraryLine(s.libraryNo)) DocTable[CurrentSlot].msg2 = s.libraryLine();
+            if (State::HasLibraryLine(s.libraryNo)) DocTable[run.targetSlot].msg2 = s.libraryLine();
         }
         MergeEntry(run, l, MergeParamsOf(1));
     }

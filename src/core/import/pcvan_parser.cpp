@@ -183,13 +183,13 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
 {
     RestartMerge(run);
     if (const int found = SlotOf(key)) {
-        CurrentSlot = found;
+        run.targetSlot = found;
         return;
     }
     const int free = FirstFreeDataSlot();
     PlayEventSound(kSoundDatAddMsg);
     const std::string logName = ToUtf8(sj::Upper(ToSjis(run.logFileName)));
-    CurrentSlot = 0;
+    run.targetSlot = 0;
     if (free == 0) {
         host().message("「" + logName + "」に「" + ToUtf8(key) +
                            "」のデータが見つかりましたが、\nこれ以上フォームを表示できないため追加しません。",
@@ -207,10 +207,11 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
     }
     s.menuPath = corrected + "/2";
     if (const int found = SlotOf(corrected)) {
-        CurrentSlot = found;
+        run.targetSlot = found;
         return;
     }
     PrepareNewSlot(free, 2, SlotProposal{corrected, s.sigLine, corrected, NewFileName(s.menuPath)});
+    run.targetSlot = free;
 }
 
 // Lines that the comment look-ahead gives back to the main loop instead of consuming them:
@@ -321,14 +322,14 @@ void ParsePcvanLog(ImportRun& run)
                 }
                 if (complete) {
                     std::string key = s.key();
-                    if (CurrentSlot == 0 || !IsSlotOf(CurrentSlot, key)) {
+                    if (run.targetSlot == 0 || !IsSlotOf(run.targetSlot, key)) {
                         FindPcvanSlot(run, s, key);
                         key = s.key();
                     }
-                    if (CurrentSlot > 0) {
+                    if (run.targetSlot > 0) {
                         if (run.inRun == 0) {
-                            DocTable[CurrentSlot].msg1 = s.sigLine;
-                            DocTable[CurrentSlot].msg2 = key;
+                            DocTable[run.targetSlot].msg1 = s.sigLine;
+                            DocTable[run.targetSlot].msg2 = key;
                         }
                         MergeEntry(run, record, params);
                     }

@@ -124,13 +124,13 @@ void ParseTokyoLog(ImportRun& run)
             // A slot holds the board when its trimmed command names it without regard to ASCII
             // case: the reader upper-cases the command of a file saved as the log spells it.
             const auto isBoard = [&](int slot) { return sj::EqualsNoCase(sj::Trim(DocTable[slot].command), boardId); };
-            if (CurrentSlot == 0 || DocTable[CurrentSlot].netIndex != 5 || !isBoard(CurrentSlot)) {
+            if (run.targetSlot == 0 || DocTable[run.targetSlot].netIndex != 5 || !isBoard(run.targetSlot)) {
                 const SlotProposal proposal{boardId, title1, title2, boardId + ".DAT"};
                 FindTargetSlot(run, 5, boardId, isBoard, proposal);
-                if (CurrentSlot == 0) boardId.clear();
+                if (run.targetSlot == 0) boardId.clear();
             }
-            if (CurrentSlot > 0) {
-                DocSlot& d = DocTable[CurrentSlot];
+            if (run.targetSlot > 0) {
+                DocSlot& d = DocTable[run.targetSlot];
                 d.msg1 = title1;
                 d.msg2 = title2;
                 MergeEntry(run, l, params);

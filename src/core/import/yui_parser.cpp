@@ -80,16 +80,16 @@ void ParseYuiLog(ImportRun& run)
         if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) libHeader.clear();
         // 3. Entries of the library.
         if (!libHeader.empty() && LongerThan43(l) && IsEntryLine(l)) {
-            const DocSlot& current = DocTable[CurrentSlot];
-            if (CurrentSlot == 0 || current.netIndex != 4 || sj::NumberOf(current.command) != libNumber) {
+            const DocSlot& current = DocTable[run.targetSlot];
+            if (run.targetSlot == 0 || current.netIndex != 4 || sj::NumberOf(current.command) != libNumber) {
                 const std::string key = sj::NumberText(libNumber);
                 const SlotProposal proposal{key, libHeader, "", "F" + key + ".DAT"};
                 FindTargetSlot(
                     run, 4, key, [&](int slot) { return sj::NumberOf(DocTable[slot].command) == libNumber; }, proposal);
-                if (CurrentSlot == 0) libHeader.clear();
+                if (run.targetSlot == 0) libHeader.clear();
             }
-            if (CurrentSlot > 0) {
-                DocTable[CurrentSlot].msg1 = libHeader;
+            if (run.targetSlot > 0) {
+                DocTable[run.targetSlot].msg1 = libHeader;
                 MergeEntry(run, l, params);
             }
         }
