@@ -34,7 +34,7 @@ protected:
         d.command = "CMD";
         for (const Rec& r : records) AppendRecord(s, r.text, r.mark);
         ++dataWindowCount;
-        CurrentSlot = s;
+        run.targetSlot = s;
     }
     void merge(int net, const std::vector<std::string>& block)
     {

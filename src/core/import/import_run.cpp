@@ -202,7 +202,7 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
     for (int s = 1; s <= kMaxDataSlot; ++s) {
         const DocSlot& d = DocTable[s];
         if (d.occupied() && d.netIndex == net && matches(s)) {
-            CurrentSlot = s;
+            run.targetSlot = s;
             return;
         }
     }
@@ -213,14 +213,15 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
     if (free == 0) {
         host().message(head + "ましたが、\nこれ以上フォームを表示できないため追加しません。", Buttons::Ok,
                        Icon::Information);
-        CurrentSlot = 0;
+        run.targetSlot = 0;
         return;
     }
     if (host().message(head + "ました。\n追加しますか？", Buttons::YesNo, Icon::Question) != Answer::Yes) {
-        CurrentSlot = 0;
+        run.targetSlot = 0;
         return;
     }
     PrepareNewSlot(free, net, proposal);
+    run.targetSlot = free;
 }
 
 int FirstFreeDataSlot()
@@ -240,7 +241,6 @@ void PrepareNewSlot(int slot, int net, const SlotProposal& proposal)
     d.msg2 = proposal.msg2;
     d.caption = "**" + NetworkTable[static_cast<std::size_t>(net)].name + " [New File]";
     d.path = "*" + SafeFileName(ToUtf8(proposal.fileName));
-    CurrentSlot = slot;
 }
 
 void LogDeletion(ImportRun& run, int slot, int pos)
@@ -267,7 +267,6 @@ ImportResult RunImport(const std::vector<std::string>& logs, bool showReport)
     {
         WaitCursor wait;
         run.savedSlot = CurrentSlot;
-        CurrentSlot = 0;
         const std::string date = host().today();
         const std::string listPath = DeletionListPath(date);
         run.deletionList = OpenDeletionList(listPath, date, run.errors);

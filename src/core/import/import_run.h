@@ -23,7 +23,11 @@ struct ImportRun {
     std::string logFileName;  // its name without the folder
     int importNet = 0;
     long long addedCount = 0, updatedCount = 0, deletedCount = 0;
-    int savedSlot = 0;
+    int savedSlot = 0;  // the user's current window when the run began
+    // The data slot that receives the entries of the library being read: 0 while no library
+    // has been met or the user declined it. The run keeps it apart from the user's current
+    // window, which only the finishing step changes.
+    int targetSlot = 0;
     long long mergePos = 1;
     int inRun = 0;
     double lastNumber = 0;  // number of the entry merged just before, in sequence mode
@@ -54,7 +58,8 @@ ImportResult RunImport(const std::vector<std::string>& logs, bool showReport = t
 // 5 東京BBS), or 0; the first line that equals a banner after trimming decides.
 int DetectNetwork(const std::string& path, std::string* error = nullptr);
 
-// Finds or creates the data slot of a library and makes it CurrentSlot (0 when declined).
+// Finds or creates the data slot of a library and makes it the run's target slot (0 when
+// declined).
 // matches(slot) decides whether an open slot is the library's; keyShown is the library as the
 // messages name it.
 void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const std::function<bool(int)>& matches,
@@ -63,7 +68,7 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
 // The first free data slot, 0 when all 50 are taken.
 int FirstFreeDataSlot();
 // Makes a free slot the new document of a library the run found ("**" caption marker, path
-// "*" + the proposed name) and the current slot.
+// "*" + the proposed name).
 void PrepareNewSlot(int slot, int net, const SlotProposal& proposal);
 
 // Before a record is removed or replaced: a marked record goes to the deletion list, and its

@@ -37,9 +37,9 @@ bool Flagged(const Columns& line, const MergeParams& p) { return p.flagColumn > 
 // that looking a number up does not read the records again.
 void EnsureNumbers(ImportRun& run, const MergeParams& p)
 {
-    const DocSlot& d = DocTable[CurrentSlot];
-    if (run.cachedSlot == CurrentSlot && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
-    run.cachedSlot = CurrentSlot;
+    const DocSlot& d = DocTable[run.targetSlot];
+    if (run.cachedSlot == run.targetSlot && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
+    run.cachedSlot = run.targetSlot;
     run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
     for (int i = 0; i < d.lineCount(); ++i)
         run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines[i], p.number);
@@ -54,15 +54,14 @@ double NumberAt(const ImportRun& run, long long pos)
                : 0.0;
 }
 
-void MarkSlotChanged()
+void MarkSlotChanged(DocSlot& d)
 {
-    DocSlot& d = DocTable[CurrentSlot];
     if (d.caption.empty() || d.caption.front() != '*') d.caption.insert(0, 1, '*');
 }
 
 void RemoveRecord(ImportRun& run, long long pos)
 {
-    const int slot = CurrentSlot;
+    const int slot = run.targetSlot;
     DocSlot& d = DocTable[slot];
     LogDeletion(run, slot, static_cast<int>(pos));
     d.lines.erase(static_cast<int>(pos - 1));
@@ -70,13 +69,13 @@ void RemoveRecord(ImportRun& run, long long pos)
     run.numbers.erase(run.numbers.begin() + (pos - 1));
     --DocTable.totals.lineCount;
     ++run.deletedCount;
-    MarkSlotChanged();
+    MarkSlotChanged(d);
 }
 
 // False when the slot is full: the entry is refused, with the limit message once per slot.
 bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double number)
 {
-    const int slot = CurrentSlot;
+    const int slot = run.targetSlot;
     DocSlot& d = DocTable[slot];
     if (d.lineCount() >= kMaxRecords) {
         if (!run.limitShown[static_cast<std::size_t>(slot)]) {
@@ -90,13 +89,13 @@ bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double 
     run.numbers.insert(run.numbers.begin() + (pos - 1), number);
     ++DocTable.totals.lineCount;
     ++run.addedCount;
-    MarkSlotChanged();
+    MarkSlotChanged(d);
     return true;
 }
 
 void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
 {
-    const int slot = CurrentSlot;
+    const int slot = run.targetSlot;
     DocSlot& d = DocTable[slot];
     const Columns record(d.lines[static_cast<int>(pos - 1)]);
     const Columns line(entry);
@@ -104,7 +103,7 @@ void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, con
         if (References(record, p) < References(line, p)) {
             d.lines.set(static_cast<int>(pos - 1), entry);
             ++run.updatedCount;
-            MarkSlotChanged();
+            MarkSlotChanged(d);
         }
         return;
     }
@@ -113,7 +112,7 @@ void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, con
     SetMark(slot, static_cast<int>(pos), kUnmarked);
     ++run.updatedCount;
     ++run.deletedCount;
-    MarkSlotChanged();
+    MarkSlotChanged(d);
 }
 
 }  // namespace
@@ -140,7 +139,7 @@ double EntryNumber(std::string_view line, NumberRule rule)
 
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 {
-    if (!IsDataSlot(CurrentSlot)) return;
+    if (!IsDataSlot(run.targetSlot)) return;
     EnsureNumbers(run, p);
     const double number = EntryNumber(entry, p.number);
 
