@@ -306,7 +306,8 @@ TEST_F(DataFile, AFileThatCannotBeReadLeavesTheSlotFree)
 {
     EXPECT_FALSE(LoadDocument(home.dir().file("missing.dat"), 1));
     EXPECT_FALSE(LoadDocument(home.dir().path().string(), 2));  // a folder
-    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_FALSE(LoadDocument("/dev/zero", 3));                 // a device that never ends
+    ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_NE(ui.messages[0].text.find("missing.dat: "), std::string::npos);
     EXPECT_FALSE(DocTable[1].occupied());
     EXPECT_EQ(DocTable[1].lineCount(), 0);
