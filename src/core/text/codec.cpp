@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 #include "core/text/sjis.h"
@@ -154,6 +155,9 @@ std::string_view Utf8Right(std::string_view utf8, int chars)
 
 #include <array>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace trovel {
 
@@ -170,13 +174,32 @@ char16_t FirstCodePoint(const std::string& utf8)
     return u'\uFFFD';
 }
 
-// Every one- and two-byte character, converted once.
+// The UTF-8 bytes of one character, padded to four bytes so that they are copied at once.
+struct Utf8Char {
+    char bytes[3];
+    unsigned char info;  // the number of bytes (1..3), | kReplaced for U+FFFD, 0 for a lead byte
+};
+constexpr unsigned char kReplaced = 0x80;
+
+constexpr Utf8Char EncodeUtf8(char16_t c)
+{
+    if (c < 0x80) return {{static_cast<char>(c), 0, 0}, 1};
+    if (c < 0x800) return {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+    return {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (c & 0x3F))},
+            static_cast<unsigned char>(c == u'\uFFFD' ? 3 | kReplaced : 3)};
+}
+constexpr Utf8Char kReplacement = EncodeUtf8(u'\uFFFD');
+
+// Every one- and two-byte character, converted once, as Unicode and as UTF-8.
 struct CharTable {
     std::array<char16_t, 256> single{};
-    std::unique_ptr<std::array<char16_t, 65536>> pair = std::make_unique<std::array<char16_t, 65536>>();
+    std::array<char16_t, 65536> pair{};
+    std::array<Utf8Char, 256> singleUtf8{};  // info 0 for a lead byte
+    std::array<Utf8Char, 65536> pairUtf8{};
     CharTable()
     {
-        pair->fill(u'\uFFFD');
+        pair.fill(u'\uFFFD');
         for (int b = 0; b < 256; ++b) {
             const char s[1] = {static_cast<char>(b)};
             single[static_cast<std::size_t>(b)] =
@@ -188,19 +211,172 @@ struct CharTable {
                 const char s[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 const std::string u = ToUtf8(std::string_view(s, 2));
                 // A pair that is no character decodes into more than one character.
-                if (Utf8Len(u) == 1) (*pair)[static_cast<std::size_t>(lead << 8 | trail)] = FirstCodePoint(u);
+                if (Utf8Len(u) == 1) pair[static_cast<std::size_t>(lead << 8 | trail)] = FirstCodePoint(u);
+            }
+        }
+        for (std::size_t b = 0; b < 256; ++b)
+            singleUtf8[b] = sj::IsLead(static_cast<unsigned char>(b)) ? Utf8Char{{0, 0, 0}, 0} : EncodeUtf8(single[b]);
+        for (std::size_t k = 0; k < pair.size(); ++k) pairUtf8[k] = EncodeUtf8(pair[k]);
+    }
+};
+
+const CharTable& Chars()
+{
+    static const std::unique_ptr<const CharTable> table = std::make_unique<const CharTable>();
+    return *table;
+}
+
+// Whether a byte is an ASCII character that needs no escape in the given form.
+template <Utf8Escape kEscape> constexpr bool Plain(unsigned char c)
+{
+    if constexpr (kEscape == Utf8Escape::Json) return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+    else if constexpr (kEscape == Utf8Escape::Csv) return c < 0x80 && c != '"';
+    else return c < 0x80;
+}
+
+// The most bytes one input byte can become: a single byte becomes at most 3 bytes of UTF-8
+// (a pair 3 for its 2), a control character in JSON 6 (\u00XX).
+template <Utf8Escape kEscape> constexpr std::size_t kMostPerByte = kEscape == Utf8Escape::Json ? 6 : 3;
+// Room for the 16 bytes that the vector scan stores at once.
+constexpr std::size_t kSlack = 16;
+
+#if defined(__SSE2__)
+// Bit i is set for every byte b[i] of the 16 that is not Plain.
+template <Utf8Escape kEscape> inline unsigned SpecialMask(__m128i v)
+{
+    // Bytes 0x80..0xFF are negative as signed bytes.
+    if constexpr (kEscape == Utf8Escape::Json) {
+        const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));  // negative or a control character
+        const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+        const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quote, slash))));
+    } else if constexpr (kEscape == Utf8Escape::Csv) {
+        const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, quote)));
+    } else {
+        return static_cast<unsigned>(_mm_movemask_epi8(v));
+    }
+}
+#endif
+
+// Converts sjis[i, end) to p, where end is a character boundary of the whole text of n bytes;
+// i and p move on, the U+FFFD written are added to `replaced`.
+template <Utf8Escape kEscape>
+inline void ConvertStretch(const CharTable& t, const unsigned char* b, std::size_t n, std::size_t& iRef,
+                           std::size_t end, char*& pRef, int& replacedRef)
+{
+    // Kept in locals, so that the stores through p need not be taken for changes of them.
+    std::size_t i = iRef;
+    char* p = pRef;
+    int replaced = 0;
+    while (i < end) {
+        // A run of bytes written as they are: ASCII maps to itself in code page 932. Every byte
+        // read so far has taken at least one byte of the room, so the 16 bytes stored at p fit.
+#if defined(__SSE2__)
+        while (i + 16 <= end) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+            const unsigned special = SpecialMask<kEscape>(v);
+            if (special != 0) {
+                const auto k = static_cast<std::size_t>(__builtin_ctz(special));
+                i += k;
+                p += k;
+                break;
+            }
+            i += 16;
+            p += 16;
+        }
+#endif
+        while (i < end && Plain<kEscape>(b[i])) *p++ = static_cast<char>(b[i++]);
+        // Then the characters up to the next plain byte: Japanese text comes in runs.
+        while (i < end) {
+            const unsigned char c = b[i];
+            if (c >= 0x80) {
+                Utf8Char u = t.singleUtf8[c];
+                if (u.info == 0) {  // a lead byte, with the byte after it, or alone at the end
+                    u = i + 1 < n ? t.pairUtf8[static_cast<std::size_t>(c << 8 | b[i + 1])] : kReplacement;
+                    i += i + 1 < n ? 2 : 1;
+                } else {
+                    ++i;
+                }
+                std::memcpy(p, u.bytes, 4);  // the fourth byte is overwritten next
+                p += u.info & 3;
+                replaced += u.info >> 7;
+            } else if (!Plain<kEscape>(c)) {
+                // An ASCII character that the form escapes.
+                ++i;
+                if constexpr (kEscape == Utf8Escape::Json) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    *p++ = '\\';
+                    if (c == '"' || c == '\\') {
+                        *p++ = static_cast<char>(c);
+                    } else {
+                        *p++ = 'u';
+                        *p++ = '0';
+                        *p++ = '0';
+                        *p++ = kHex[c >> 4];
+                        *p++ = kHex[c & 15];
+                    }
+                } else if constexpr (kEscape == Utf8Escape::Csv) {
+                    *p++ = '"';
+                    *p++ = '"';
+                }
+            } else {
+                break;
             }
         }
     }
-};
+    iRef = i;
+    pRef = p;
+    replacedRef += replaced;
+}
+
+template <Utf8Escape kEscape>
+int AppendAs(std::string_view sjis, std::string& out, const std::size_t* cuts, std::size_t* outCuts,
+             std::size_t cutCount)
+{
+    const CharTable& t = Chars();
+    const auto* b = reinterpret_cast<const unsigned char*>(sjis.data());
+    const std::size_t n = sjis.size();
+    const std::size_t old = out.size();
+    // Room for the worst case first, cut to what was written at the end.
+    out.resize(old + n * kMostPerByte<kEscape> + kSlack);
+    char* const start = out.data();
+    char* p = start + old;
+    int replaced = 0;
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < cutCount; ++k) {
+        ConvertStretch<kEscape>(t, b, n, i, std::min(std::max(cuts[k], i), n), p, replaced);
+        outCuts[k] = static_cast<std::size_t>(p - start);
+    }
+    ConvertStretch<kEscape>(t, b, n, i, n, p, replaced);
+    out.resize(static_cast<std::size_t>(p - start));
+    return replaced;
+}
 
 }  // namespace
 
 char16_t SjisCharToUnicode(unsigned char lead, unsigned char trail)
 {
-    static const CharTable table;
+    const CharTable& table = Chars();
     if (!sj::IsLead(lead)) return table.single[lead];
-    return (*table.pair)[static_cast<std::size_t>(lead << 8 | trail)];
+    return table.pair[static_cast<std::size_t>(lead << 8 | trail)];
+}
+
+int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape, const std::size_t* cuts,
+               std::size_t* outCuts, std::size_t cutCount)
+{
+    switch (escape) {
+    case Utf8Escape::Json: return AppendAs<Utf8Escape::Json>(sjis, out, cuts, outCuts, cutCount);
+    case Utf8Escape::Csv: return AppendAs<Utf8Escape::Csv>(sjis, out, cuts, outCuts, cutCount);
+    case Utf8Escape::None: break;
+    }
+    return AppendAs<Utf8Escape::None>(sjis, out, cuts, outCuts, cutCount);
+}
+
+int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape)
+{
+    return AppendUtf8(sjis, out, escape, nullptr, nullptr, 0);
 }
 
 }  // namespace trovel

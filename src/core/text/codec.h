@@ -36,4 +36,24 @@ namespace trovel {
 // character by character; U+FFFD when the bytes are no character of code page 932.
 char16_t SjisCharToUnicode(unsigned char lead, unsigned char trail = 0);
 
+// How AppendUtf8 writes the characters that the text formats it serves give a meaning.
+enum class Utf8Escape {
+    None,  // every character as it is
+    Json,  // inside a JSON string: '"' and '\' with a backslash, control characters as \u00XX
+    Csv,   // inside a quoted CSV field: '"' doubled
+};
+
+// Appends the UTF-8 form of a Shift-JIS text character by character, a character as every
+// column rule counts it (a lead byte with the byte after it, else one byte): a character that
+// code page 932 maps becomes the character that ToUtf8 gives it; a pair with no mapping, a
+// lead byte at the end and a single byte with no mapping each become one U+FFFD. Returns the
+// number of U+FFFD written.
+int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape = Utf8Escape::None);
+
+// The same, telling where characters of the input went: for each of the cutCount byte offsets
+// cuts[k] (ascending, each where a character of sjis begins or at its end), outCuts[k] becomes
+// the offset in `out` at which that character's UTF-8 form begins.
+int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape, const std::size_t* cuts,
+               std::size_t* outCuts, std::size_t cutCount);
+
 }  // namespace trovel

@@ -1,0 +1,321 @@
+#include "core/data/export_records.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "core/data/data_file.h"
+#include "core/data/data_lines.h"
+#include "core/data/doc_table.h"
+#include "core/platform/file_io.h"
+#include "core/text/codec.h"
+#include "core/text/lines.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+namespace {
+
+constexpr const char* kFieldNames[kFieldCount + 1] = {"", "data_name", "id", "date", "size", "references", "file_name"};
+
+// A result line: 16 characters of library command, then the record it came from.
+constexpr int kCommandChars = 16;
+
+// One line of the file that is a record: where it stands in the bytes, and how it was found.
+struct RecordLine {
+    std::size_t offset, size;
+    bool marked;  // a data file's record that was written with "*" (which is not part of it)
+    bool tabs;
+};
+
+struct Column {
+    enum class Kind { Command, Number, Field, Record, Mark } kind = Kind::Field;
+    std::size_t from = 0, to = 0;  // a field: the indexes of its first and its end boundary
+    std::string prefix;            // what goes in front of the value: a separator, or the JSON key
+};
+
+// The character positions where the fields of a layout begin and end, and their byte offsets
+// in one record, found in one walk along it: the same cuts as sj::Mid makes.
+class Boundaries {
+public:
+    // Notes a field of the characters start..start+length-1 (start from 1). Once every field
+    // is noted, finish() sorts the boundaries and index() finds each of them.
+    void add(int start, int length)
+    {
+        chars_.push_back(static_cast<std::size_t>(start - 1));
+        chars_.push_back(static_cast<std::size_t>(start - 1 + length));
+    }
+    void finish()
+    {
+        std::sort(chars_.begin(), chars_.end());
+        chars_.erase(std::unique(chars_.begin(), chars_.end()), chars_.end());
+        bytes_.assign(chars_.size(), 0);
+        converted_.assign(chars_.size(), 0);
+    }
+    std::size_t index(int charPos) const
+    {
+        const auto it = std::lower_bound(chars_.begin(), chars_.end(), static_cast<std::size_t>(charPos));
+        return static_cast<std::size_t>(it - chars_.begin());
+    }
+    std::size_t size() const { return chars_.size(); }
+
+    // The byte offsets of the boundaries in `record` (its length for those beyond its end).
+    const std::size_t* measure(std::string_view record)
+    {
+        if (chars_.empty()) return bytes_.data();
+        // Up to the first byte of 0x80 or above, characters and bytes agree.
+        std::size_t at = sj::AsciiPrefix(record, chars_.back());
+        std::size_t chars = at;
+        for (std::size_t k = 0; k < chars_.size(); ++k) {
+            const std::size_t want = chars_[k];
+            if (want <= chars) {  // within the single-byte start of the record
+                bytes_[k] = want;
+                continue;
+            }
+            // The walk of sj::ByteOffset, which takes runs of characters at once; past the end
+            // of the record every boundary is its end.
+            at += sj::ByteOffset(record.substr(at), static_cast<int>(want - chars));
+            chars = want;
+            bytes_[k] = at;
+        }
+        return bytes_.data();
+    }
+    // Where the boundaries went in the record's converted form.
+    std::size_t* converted() { return converted_.data(); }
+    std::string_view cut(std::string_view converted, std::size_t from, std::size_t to) const
+    {
+        return converted.substr(converted_[from], converted_[to] - converted_[from]);
+    }
+
+private:
+    std::vector<std::size_t> chars_, bytes_, converted_;
+};
+
+// Whether a CSV field must stand in double quotes. Line ends cannot occur: records are lines.
+bool NeedsCsvQuotes(std::string_view utf8)
+{
+    for (const char c : utf8)
+        if (c == ',' || c == '"') return true;
+    return false;
+}
+
+// Room for an entry number, and for the name of a mark.
+constexpr std::size_t kNumberRoom = 32;
+constexpr std::size_t kMarkRoom = 8;
+
+// Writes a number as sj::NumberText does, whole numbers straight away.
+char* PutNumber(char* w, double v)
+{
+    if (v > -1e15 && v < 1e15 && v == static_cast<double>(static_cast<long long>(v)))
+        return std::to_chars(w, w + kNumberRoom, static_cast<long long>(v)).ptr;
+    const std::string t = sj::NumberText(v);
+    std::memcpy(w, t.data(), std::min(t.size(), kNumberRoom));
+    return w + std::min(t.size(), kNumberRoom);
+}
+
+// Blanks at both ends removed. Converting keeps every blank, and no other character becomes a
+// byte 0x20, so this is the trimmed text converted.
+std::string_view TrimBlanks(std::string_view utf8) { return sj::Trim(utf8); }
+
+}  // namespace
+
+std::string_view MarkName(int mark)
+{
+    switch (mark) {
+    case kSavedMark: return "saved";
+    case kNewMark: return "new";
+    default: return "";
+    }
+}
+
+std::vector<std::string> ExportColumns(const NetworkTableT& networks, int net, bool resultFile)
+{
+    std::vector<std::string> names;
+    if (resultFile) names.emplace_back("command");
+    names.emplace_back("number");
+    if (ValidNetIndex(net)) {
+        const Network& n = networks[static_cast<std::size_t>(net)];
+        for (int f = 1; f <= kFieldCount; ++f)
+            if (n.start[static_cast<std::size_t>(f)] > 0) names.emplace_back(kFieldNames[f]);
+    }
+    names.emplace_back("record");
+    if (!resultFile) names.emplace_back("mark");
+    return names;
+}
+
+RecordExporter::RecordExporter(const NetworkTableT& networks, ExportOptions options)
+    : networks_(networks), options_(options)
+{ }
+
+ExportedFile RecordExporter::exportFile(const std::string& path, std::string& out)
+{
+    std::string error;
+    const auto bytes = ReadWholeFileBytes(path, &error);
+    if (!bytes) {
+        ExportedFile r;
+        r.status = ExportedFile::Status::Unreadable;
+        r.error = error;
+        return r;
+    }
+    ExportedFile r = exportBytes(*bytes, out);
+    if (r.status == ExportedFile::Status::UnknownNetwork)
+        r.error = path + ": ネット名が登録されていないため書き出しません。";
+    return r;
+}
+
+ExportedFile RecordExporter::exportBytes(std::string_view bytes, std::string& out)
+{
+    ExportedFile result;
+
+    // The lines as the reader takes them: the first line tells a result file, header lines
+    // count wherever they stand (a later one overrides an earlier one), tag lines are skipped.
+    std::vector<RecordLine> records;
+    records.reserve(bytes.size() / 64 + 1);
+    bool first = true, resultFile = false;
+    int net = 0;
+    ForEachLine<true>(bytes, [&](std::string_view line, bool hasTab) {
+        if (first) {
+            first = false;
+            resultFile = IsSearchTagLine(line);
+        }
+        switch (ClassifyDataLine(line)) {
+        case DataLineKind::NetName: net = FindNetwork(networks_, sj::Trim(HeaderValue(line))); break;
+        case DataLineKind::Tag:
+        case DataLineKind::Command:
+        case DataLineKind::Msg1:
+        case DataLineKind::Msg2: break;
+        case DataLineKind::Record: {
+            if (resultFile && IsSearchTagLine(line)) break;
+            const bool marked = !resultFile && !line.empty() && line.front() == '*';
+            const std::size_t skip = marked ? 1 : 0;
+            records.push_back(
+                {static_cast<std::size_t>(line.data() - bytes.data()) + skip, line.size() - skip, marked, hasTab});
+            break;
+        }
+        }
+    });
+    if (!ValidNetIndex(net)) {
+        result.status = ExportedFile::Status::UnknownNetwork;
+        return result;
+    }
+
+    // The columns of this file, and what stands in front of each value.
+    const ExportFormat format = options_.format;
+    const std::vector<std::string> names = ExportColumns(networks_, net, resultFile);
+    const Network& network = networks_[static_cast<std::size_t>(net)];
+    auto fieldNumber = [](const std::string& name) {
+        for (int f = 1; f <= kFieldCount; ++f)
+            if (name == kFieldNames[f]) return f;
+        return 0;
+    };
+    auto layout = [&network](int f) {
+        return std::pair(network.start[static_cast<std::size_t>(f)],
+                         std::max(0, network.length[static_cast<std::size_t>(f)]));
+    };
+    Boundaries bounds;
+    for (const std::string& name : names)
+        if (const int f = fieldNumber(name)) bounds.add(layout(f).first, layout(f).second);
+    bounds.finish();
+    std::vector<Column> columns;
+    const char separator = format == ExportFormat::Csv ? ',' : '\t';
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        Column c;
+        const std::string& name = names[k];
+        if (name == "command") c.kind = Column::Kind::Command;
+        else if (name == "number") c.kind = Column::Kind::Number;
+        else if (name == "record") c.kind = Column::Kind::Record;
+        else if (name == "mark") c.kind = Column::Kind::Mark;
+        if (const int f = fieldNumber(name)) {
+            const auto [start, length] = layout(f);
+            c.from = bounds.index(start - 1);
+            c.to = bounds.index(start - 1 + length);
+        }
+        if (format == ExportFormat::Json) c.prefix = (k == 0 ? "{\"" : ",\"") + name + "\":";
+        else if (k > 0) c.prefix = std::string(1, separator);
+        columns.push_back(std::move(c));
+    }
+
+    if (options_.header && format != ExportFormat::Json && names != headerColumns_) {
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (k > 0) out.push_back(separator);
+            out += names[k];
+        }
+        out += format == ExportFormat::Csv ? "\r\n" : "\n";
+        headerColumns_ = names;
+    }
+
+    const std::string_view lineEnd = format == ExportFormat::Csv ? "\r\n" : format == ExportFormat::Json ? "}\n" : "\n";
+    const Utf8Escape escape = format == ExportFormat::Json  ? Utf8Escape::Json
+                              : format == ExportFormat::Csv ? Utf8Escape::Csv
+                                                            : Utf8Escape::None;
+    // The values are written through a pointer into room made for the whole line first.
+    std::size_t prefixBytes = lineEnd.size();
+    for (const Column& c : columns) prefixBytes += c.prefix.size() + 2;  // and two quotes
+    char* w = nullptr;
+    auto put = [&w](std::string_view bytes) {
+        std::memcpy(w, bytes.data(), bytes.size());
+        w += bytes.size();
+    };
+    // A converted text as a value: in quotes for JSON, and for CSV when it holds a comma or a
+    // double quote (whose doubling the conversion has done). recordQuotes tells whether the
+    // record holds any, so that its fields need to be looked at.
+    bool recordQuotes = false;
+    auto value = [&](std::string_view utf8) {
+        const bool quoted =
+            format == ExportFormat::Json || (format == ExportFormat::Csv && recordQuotes && NeedsCsvQuotes(utf8));
+        if (quoted) *w++ = '"';
+        put(utf8);
+        if (quoted) *w++ = '"';
+    };
+
+    out.reserve(out.size() + bytes.size() * 3 + records.size() * 64);
+    std::string expanded, converted, command;
+    for (const RecordLine& r : records) {
+        std::string_view line = bytes.substr(r.offset, r.size);
+        if (r.tabs) {
+            expanded.assign(line);
+            ExpandTabs(expanded);
+            line = expanded;
+        }
+        std::string_view record = line;
+        if (resultFile) {
+            const std::string_view head = sj::Left(line, kCommandChars);
+            record = line.substr(head.size());
+            command.clear();
+            result.replacements += AppendUtf8(head, command, escape);
+        }
+        // The record is converted once; its fields are cut from the converted form.
+        converted.clear();
+        result.replacements +=
+            AppendUtf8(record, converted, escape, bounds.measure(record), bounds.converted(), bounds.size());
+        recordQuotes = format == ExportFormat::Csv && (NeedsCsvQuotes(converted) || NeedsCsvQuotes(command));
+
+        std::size_t room = prefixBytes + command.size() + converted.size() + kNumberRoom + kMarkRoom;
+        for (const Column& c : columns)
+            if (c.kind == Column::Kind::Field) room += bounds.cut(converted, c.from, c.to).size();
+        const std::size_t start = out.size();
+        out.resize(start + room);
+        w = out.data() + start;
+        for (const Column& c : columns) {
+            put(c.prefix);
+            switch (c.kind) {
+            case Column::Kind::Command: value(TrimBlanks(command)); break;
+            case Column::Kind::Number: w = PutNumber(w, RecordNumber(record)); break;
+            case Column::Kind::Field: value(TrimBlanks(bounds.cut(converted, c.from, c.to))); break;
+            case Column::Kind::Record: value(converted); break;
+            case Column::Kind::Mark: {
+                const std::string_view mark = MarkName(r.marked ? kSavedMark : kUnmarked);
+                if (format == ExportFormat::Json) value(mark);
+                else put(mark);
+                break;
+            }
+            }
+        }
+        put(lineEnd);
+        out.resize(static_cast<std::size_t>(w - out.data()));
+    }
+    result.records = static_cast<long long>(records.size());
+    return result;
+}
+
+}  // namespace trovel
