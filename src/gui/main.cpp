@@ -18,8 +18,9 @@
 
 namespace {
 
-const char* const kUsage = "使い方: trovel [ファイル指定]\n"
+const char* const kUsage = "使い方: trovel [--help] [--version] [ファイル指定]\n"
                            "  ファイル指定  開くデータファイル(ワイルドカード可、複数可)\n"
+                           "  --version     版数を表示します\n"
                            "  --startup-timing  起動が終わったところで所要時間とメモリ使用量を表示して終了します\n";
 
 long ResidentKilobytes()
@@ -56,6 +57,10 @@ int main(int argc, char** argv)
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("trovel %s\n", TROVEL_VERSION);
             return 0;
         }
         if (a == "--startup-timing") {
