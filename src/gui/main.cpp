@@ -74,6 +74,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trovel"));
+    // The launcher the desktop shows this program's windows under.
+    QGuiApplication::setDesktopFileName(QStringLiteral("trovel"));
     trovel::gui::ApplyJapaneseUiFont();
     trovel::gui::QtHost qtHost;
     trovel::SetHost(&qtHost);
