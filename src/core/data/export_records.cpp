@@ -253,6 +253,7 @@ ExportedFile RecordExporter::exportBytes(std::string_view bytes, std::string& ou
     for (const Column& c : columns) prefixBytes += c.prefix.size() + 2;  // and two quotes
     char* w = nullptr;
     auto put = [&w](std::string_view bytes) {
+        if (bytes.empty()) return;  // an empty view may have no data at all
         std::memcpy(w, bytes.data(), bytes.size());
         w += bytes.size();
     };
