@@ -271,12 +271,28 @@ TEST(Codec, ExportConversionGoesCharacterByCharacter)
 
 TEST(Codec, ExportConversionTellsWhereCharactersWent)
 {
-    // "ab", "表", "c", "ｱ": byte offsets 0, 2, 4, 5 and the end 6.
+    // "ab", "表", "c", "ｱ": characters 0..4, then positions at and beyond the end.
     const std::string s = "ab" + Sj("表") + "c" + Sj("ｱ");
-    const std::size_t cuts[] = {0, 2, 4, 5, 6, 6};
+    const std::size_t cuts[] = {0, 2, 3, 4, 5, 9};
     std::size_t at[6] = {};
     std::string out = "xy";
     AppendUtf8(s, out, Utf8Escape::None, cuts, at, 6);
     EXPECT_EQ(out, "xyab表cｱ");
     EXPECT_EQ(std::vector<std::size_t>(at, at + 6), (std::vector<std::size_t>{2, 4, 7, 8, 11, 11}));
+
+    // Fields cut from the converted text are the converted fields, over every column of a text
+    // long enough for the vector scan, with a lone lead byte at its end.
+    const std::string line = "  12 ABC" + Sj("通信ソフト") + std::string(20, 'x') + "\"" + Sj("ﾃｷｽﾄ") + "\x88";
+    const int len = sj::Len(line);
+    for (int from = 0; from <= len + 1; ++from) {
+        for (int to = from; to <= len + 1; ++to) {
+            const std::size_t c[] = {static_cast<std::size_t>(from), static_cast<std::size_t>(to)};
+            std::size_t o[2];
+            std::string whole;
+            AppendUtf8(line, whole, Utf8Escape::Json, c, o, 2);
+            std::string field;
+            AppendUtf8(sj::Mid(line, from + 1, to - from), field, Utf8Escape::Json);
+            ASSERT_EQ(whole.substr(o[0], o[1] - o[0]), field) << from << " " << to;
+        }
+    }
 }

@@ -34,8 +34,8 @@ struct Column {
     std::string prefix;            // what goes in front of the value: a separator, or the JSON key
 };
 
-// The character positions where the fields of a layout begin and end, and their byte offsets
-// in one record, found in one walk along it: the same cuts as sj::Mid makes.
+// The character positions where the fields of a layout begin and end, and where they went in
+// the converted form of a record.
 class Boundaries {
 public:
     // Notes a field of the characters start..start+length-1 (start from 1). Once every field
@@ -49,7 +49,6 @@ public:
     {
         std::sort(chars_.begin(), chars_.end());
         chars_.erase(std::unique(chars_.begin(), chars_.end()), chars_.end());
-        bytes_.assign(chars_.size(), 0);
         converted_.assign(chars_.size(), 0);
     }
     std::size_t index(int charPos) const
@@ -58,29 +57,8 @@ public:
         return static_cast<std::size_t>(it - chars_.begin());
     }
     std::size_t size() const { return chars_.size(); }
-
-    // The byte offsets of the boundaries in `record` (its length for those beyond its end).
-    const std::size_t* measure(std::string_view record)
-    {
-        if (chars_.empty()) return bytes_.data();
-        // Up to the first byte of 0x80 or above, characters and bytes agree.
-        std::size_t at = sj::AsciiPrefix(record, chars_.back());
-        std::size_t chars = at;
-        for (std::size_t k = 0; k < chars_.size(); ++k) {
-            const std::size_t want = chars_[k];
-            if (want <= chars) {  // within the single-byte start of the record
-                bytes_[k] = want;
-                continue;
-            }
-            // The walk of sj::ByteOffset, which takes runs of characters at once; past the end
-            // of the record every boundary is its end.
-            at += sj::ByteOffset(record.substr(at), static_cast<int>(want - chars));
-            chars = want;
-            bytes_[k] = at;
-        }
-        return bytes_.data();
-    }
-    // Where the boundaries went in the record's converted form.
+    const std::size_t* chars() const { return chars_.data(); }
+    // Where the boundaries went in the record's converted form; cut() is a field of it.
     std::size_t* converted() { return converted_.data(); }
     std::string_view cut(std::string_view converted, std::size_t from, std::size_t to) const
     {
@@ -88,7 +66,7 @@ public:
     }
 
 private:
-    std::vector<std::size_t> chars_, bytes_, converted_;
+    std::vector<std::size_t> chars_, converted_;
 };
 
 // Whether a CSV field must stand in double quotes. Line ends cannot occur: records are lines.
@@ -285,10 +263,10 @@ ExportedFile RecordExporter::exportBytes(std::string_view bytes, std::string& ou
             command.clear();
             result.replacements += AppendUtf8(head, command, escape);
         }
-        // The record is converted once; its fields are cut from the converted form.
+        // The record is converted once; its fields are cut from the converted form, at the
+        // character columns of the layout, as sj::Mid cuts them.
         converted.clear();
-        result.replacements +=
-            AppendUtf8(record, converted, escape, bounds.measure(record), bounds.converted(), bounds.size());
+        result.replacements += AppendUtf8(record, converted, escape, bounds.chars(), bounds.converted(), bounds.size());
         recordQuotes = format == ExportFormat::Csv && (NeedsCsvQuotes(converted) || NeedsCsvQuotes(command));
 
         std::size_t room = prefixBytes + command.size() + converted.size() + kNumberRoom + kMarkRoom;

@@ -259,49 +259,59 @@ template <Utf8Escape kEscape> inline unsigned SpecialMask(__m128i v)
 }
 #endif
 
-// Converts sjis[i, end) to p, where end is a character boundary of the whole text of n bytes;
-// i and p move on, the U+FFFD written are added to `replaced`.
+// Converts up to `chars` characters of the text b[0, n) from byte i on to p; i and p move on,
+// the U+FFFD written are added to `replaced`. Returns the characters that were left to convert
+// when the text ended (0 when all were converted).
 template <Utf8Escape kEscape>
-inline void ConvertStretch(const CharTable& t, const unsigned char* b, std::size_t n, std::size_t& iRef,
-                           std::size_t end, char*& pRef, int& replacedRef)
+[[gnu::always_inline]] inline std::size_t ConvertChars(const CharTable& t, const unsigned char* b, std::size_t n,
+                                                       std::size_t& iRef, std::size_t chars, char*& pRef,
+                                                       int& replacedRef)
 {
     // Kept in locals, so that the stores through p need not be taken for changes of them.
     std::size_t i = iRef;
     char* p = pRef;
+    std::size_t left = chars;
     int replaced = 0;
-    while (i < end) {
-        // A run of bytes written as they are: ASCII maps to itself in code page 932. Every byte
-        // read so far has taken at least one byte of the room, so the 16 bytes stored at p fit.
+    while (i < n && left > 0) {
+        // A run of bytes written as they are: ASCII maps to itself in code page 932, one byte
+        // a character. Every byte read so far has taken at least one byte of the room, so the
+        // 16 bytes stored at p fit.
 #if defined(__SSE2__)
-        while (i + 16 <= end) {
+        while (left > 0 && i + 16 <= n) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-            const unsigned special = SpecialMask<kEscape>(v);
+            // Bytes past the characters left count as special too: the run stops before them.
+            const unsigned special = SpecialMask<kEscape>(v) | (left < 16 ? ~0u << left : 0u);
             if (special != 0) {
                 const auto k = static_cast<std::size_t>(__builtin_ctz(special));
                 i += k;
                 p += k;
+                left -= k;
                 break;
             }
             i += 16;
             p += 16;
+            left -= 16;
         }
 #endif
-        while (i < end && Plain<kEscape>(b[i])) *p++ = static_cast<char>(b[i++]);
+        while (i < n && left > 0 && Plain<kEscape>(b[i])) {
+            *p++ = static_cast<char>(b[i++]);
+            --left;
+        }
         // Then the characters up to the next plain byte: Japanese text comes in runs.
-        while (i < end) {
+        while (i < n && left > 0) {
             const unsigned char c = b[i];
             if (c >= 0x80) {
-                Utf8Char u = t.singleUtf8[c];
-                if (u.info == 0) {  // a lead byte, with the byte after it, or alone at the end
-                    u = i + 1 < n ? t.pairUtf8[static_cast<std::size_t>(c << 8 | b[i + 1])] : kReplacement;
+                const Utf8Char* u = &t.singleUtf8[c];
+                if (u->info == 0) {  // a lead byte, with the byte after it, or alone at the end
+                    u = i + 1 < n ? &t.pairUtf8[static_cast<std::size_t>(c << 8 | b[i + 1])] : &kReplacement;
                     i += i + 1 < n ? 2 : 1;
                 } else {
                     ++i;
                 }
-                std::memcpy(p, u.bytes, 4);  // the fourth byte is overwritten next
-                p += u.info & 3;
-                replaced += u.info >> 7;
+                std::memcpy(p, u->bytes, 4);  // the fourth byte is overwritten next
+                p += u->info & 3;
+                replaced += u->info >> 7;
             } else if (!Plain<kEscape>(c)) {
                 // An ASCII character that the form escapes.
                 ++i;
@@ -324,15 +334,17 @@ inline void ConvertStretch(const CharTable& t, const unsigned char* b, std::size
             } else {
                 break;
             }
+            --left;
         }
     }
     iRef = i;
     pRef = p;
     replacedRef += replaced;
+    return left;
 }
 
 template <Utf8Escape kEscape>
-int AppendAs(std::string_view sjis, std::string& out, const std::size_t* cuts, std::size_t* outCuts,
+int AppendAs(std::string_view sjis, std::string& out, const std::size_t* charCuts, std::size_t* outCuts,
              std::size_t cutCount)
 {
     const CharTable& t = Chars();
@@ -344,12 +356,15 @@ int AppendAs(std::string_view sjis, std::string& out, const std::size_t* cuts, s
     char* const start = out.data();
     char* p = start + old;
     int replaced = 0;
-    std::size_t i = 0;
+    std::size_t i = 0, at = 0;  // at: the characters converted so far
     for (std::size_t k = 0; k < cutCount; ++k) {
-        ConvertStretch<kEscape>(t, b, n, i, std::min(std::max(cuts[k], i), n), p, replaced);
+        if (charCuts[k] > at) {
+            const std::size_t want = charCuts[k] - at;
+            at += want - ConvertChars<kEscape>(t, b, n, i, want, p, replaced);
+        }
         outCuts[k] = static_cast<std::size_t>(p - start);
     }
-    ConvertStretch<kEscape>(t, b, n, i, n, p, replaced);
+    ConvertChars<kEscape>(t, b, n, i, static_cast<std::size_t>(-1), p, replaced);
     out.resize(static_cast<std::size_t>(p - start));
     return replaced;
 }
@@ -363,15 +378,15 @@ char16_t SjisCharToUnicode(unsigned char lead, unsigned char trail)
     return table.pair[static_cast<std::size_t>(lead << 8 | trail)];
 }
 
-int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape, const std::size_t* cuts,
+int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape, const std::size_t* charCuts,
                std::size_t* outCuts, std::size_t cutCount)
 {
     switch (escape) {
-    case Utf8Escape::Json: return AppendAs<Utf8Escape::Json>(sjis, out, cuts, outCuts, cutCount);
-    case Utf8Escape::Csv: return AppendAs<Utf8Escape::Csv>(sjis, out, cuts, outCuts, cutCount);
+    case Utf8Escape::Json: return AppendAs<Utf8Escape::Json>(sjis, out, charCuts, outCuts, cutCount);
+    case Utf8Escape::Csv: return AppendAs<Utf8Escape::Csv>(sjis, out, charCuts, outCuts, cutCount);
     case Utf8Escape::None: break;
     }
-    return AppendAs<Utf8Escape::None>(sjis, out, cuts, outCuts, cutCount);
+    return AppendAs<Utf8Escape::None>(sjis, out, charCuts, outCuts, cutCount);
 }
 
 int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape)

@@ -50,10 +50,11 @@ enum class Utf8Escape {
 // number of U+FFFD written.
 int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape = Utf8Escape::None);
 
-// The same, telling where characters of the input went: for each of the cutCount byte offsets
-// cuts[k] (ascending, each where a character of sjis begins or at its end), outCuts[k] becomes
-// the offset in `out` at which that character's UTF-8 form begins.
-int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape, const std::size_t* cuts,
+// The same, telling where characters of the input went: for each of the cutCount character
+// positions charCuts[k] (counted from 0, ascending), outCuts[k] becomes the offset in `out` at
+// which the UTF-8 form of the character at that position begins, or the end of `out` for a
+// position beyond the text.
+int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape, const std::size_t* charCuts,
                std::size_t* outCuts, std::size_t cutCount);
 
 }  // namespace trovel
