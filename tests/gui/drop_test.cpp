@@ -11,18 +11,11 @@
 
 using namespace trovel;
 using trovel::test::NiftyEntry;
+using trovel::test::NiftyLibraryLog;
 
 namespace {
 
 std::string N(int n, int refs = 10) { return NiftyEntry(n, "ABC01234", 1000 + n, refs); }
-
-std::string Log(int library, const std::vector<std::string>& entries)
-{
-    std::string s = Sj("ようこそNIFTY-Serveへ\r\n＜サンプルフォーラム＞                FSAMPLE\r\n");
-    s += Sj("－ LIB " + std::to_string(library) + " ツール －\r\n");
-    for (const std::string& e : entries) s += e + "\r\n";
-    return s;
-}
 
 std::string Library(int library, const std::vector<std::string>& entries)
 {
@@ -68,7 +61,7 @@ TEST_F(DropTest, ADataFileOpensALogImportsAndAMixedDropDoesBoth)
 
     // A log is imported into the open file, and its folder becomes the folder for logs.
     ui.messages.clear();
-    ASSERT_TRUE(drop({home.write("a.log", Log(3, {N(6), N(5, 20)}))}));
+    ASSERT_TRUE(drop({home.write("a.log", NiftyLibraryLog(3, {N(6), N(5, 20)}))}));
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"1個追加、1個更新、0個消去しました。"}));
     EXPECT_EQ(title(1), "*NIFTY-Serve [LIB3.DAT]");
     EXPECT_EQ(DocTable[1].lineCount(), 2);
@@ -78,7 +71,7 @@ TEST_F(DropTest, ADataFileOpensALogImportsAndAMixedDropDoesBoth)
     // goes into it without a question.
     ui.messages.clear();
     const std::string lib7 = home.write("LIB7.DAT", Library(7, {N(1)}));
-    const std::string log7 = home.write("b.log", Log(7, {N(2), N(1)}));
+    const std::string log7 = home.write("b.log", NiftyLibraryLog(7, {N(2), N(1)}));
     ASSERT_TRUE(drop({log7, lib7}));
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"1個追加、0個更新、0個消去しました。"}));
     ASSERT_NE(w->child(2), nullptr);
