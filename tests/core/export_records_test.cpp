@@ -163,6 +163,21 @@ TEST(Export, FilesThatCannotBeExported)
     EXPECT_EQ(out, "kept");
 }
 
+TEST(Export, ALayoutOfTheUsersMayHoldAnyNumbers)
+{
+    NetworkTableT networks = BuiltinNetworks();
+    Network& odd = networks[7];
+    odd.name = "Odd";
+    odd.start = {0, 2147483647, 3, 1, -5, 2, 0};
+    odd.length = {0, 2147483647, -1, 2147483647, 4, 0, 9};
+    RecordExporter exporter(networks, {ExportFormat::Tsv, true});
+    std::string out;
+    ASSERT_EQ(exporter.exportBytes("NetName=Odd\r\nabcdef\r\n", out).status, ExportedFile::Status::Written);
+    // Data name beyond the record, ID of no characters, the date to the end, a size starting
+    // before the record is left out, the count of no characters; no file name.
+    EXPECT_EQ(out, "number\tdata_name\tid\tdate\treferences\trecord\tmark\n0\t\t\tabcdef\t\tabcdef\t\n");
+}
+
 TEST(Export, TheHeaderComesAgainOnlyWhenTheColumnsChange)
 {
     const NetworkTableT networks = BuiltinNetworks();

@@ -42,18 +42,22 @@ public:
     // is noted, finish() sorts the boundaries and index() finds each of them.
     void add(int start, int length)
     {
-        chars_.push_back(static_cast<std::size_t>(start - 1));
-        chars_.push_back(static_cast<std::size_t>(start - 1 + length));
+        chars_.push_back(First(start));
+        chars_.push_back(End(start, length));
     }
+    // The boundaries of a field, as character positions from 0 (start >= 1, length >= 0; the
+    // layout of a network of the user's may hold any number).
+    static std::size_t First(int start) { return static_cast<std::size_t>(start) - 1; }
+    static std::size_t End(int start, int length) { return First(start) + static_cast<std::size_t>(length); }
     void finish()
     {
         std::sort(chars_.begin(), chars_.end());
         chars_.erase(std::unique(chars_.begin(), chars_.end()), chars_.end());
         converted_.assign(chars_.size(), 0);
     }
-    std::size_t index(int charPos) const
+    std::size_t index(std::size_t charPos) const
     {
-        const auto it = std::lower_bound(chars_.begin(), chars_.end(), static_cast<std::size_t>(charPos));
+        const auto it = std::lower_bound(chars_.begin(), chars_.end(), charPos);
         return static_cast<std::size_t>(it - chars_.begin());
     }
     std::size_t size() const { return chars_.size(); }
@@ -205,8 +209,8 @@ ExportedFile RecordExporter::exportBytes(std::string_view bytes, std::string& ou
         else if (name == "mark") c.kind = Column::Kind::Mark;
         if (const int f = fieldNumber(name)) {
             const auto [start, length] = layout(f);
-            c.from = bounds.index(start - 1);
-            c.to = bounds.index(start - 1 + length);
+            c.from = bounds.index(Boundaries::First(start));
+            c.to = bounds.index(Boundaries::End(start, length));
         }
         if (format == ExportFormat::Json) c.prefix = (k == 0 ? "{\"" : ",\"") + name + "\":";
         else if (k > 0) c.prefix = std::string(1, separator);
