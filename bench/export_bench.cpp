@@ -49,12 +49,12 @@ void BM_Export50Files(benchmark::State& state)
     const NetworkTableT networks = BuiltinNetworks();
     ExportOptions options;
     options.format = static_cast<ExportFormat>(state.range(0));
-    std::string out;
+    ByteBuffer out;
     long long written = 0;
     for (auto _ : state) {
         RecordExporter exporter(networks, options);
         for (const std::string& p : f.paths) {
-            out.clear();
+            out.resize(0);
             const ExportedFile r = exporter.exportFile(p, out);
             benchmark::DoNotOptimize(r.records);
             written += static_cast<long long>(out.size());

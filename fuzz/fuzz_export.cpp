@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.format = static_cast<ExportFormat>((data[0] & 3) % 3);
     options.header = (data[0] & 4) != 0 && options.format != ExportFormat::Json;
     RecordExporter exporter(networks, options);
-    std::string out;
+    ByteBuffer buffer;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 13), size - 13);
-    const ExportedFile r = exporter.exportBytes(bytes, out);
+    const ExportedFile r = exporter.exportBytes(bytes, buffer);
+    const std::string out(buffer);
     if (!IsUtf8(out)) {
         std::fprintf(stderr, "the export is not UTF-8\n");
         std::abort();

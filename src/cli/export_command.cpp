@@ -24,9 +24,9 @@ int Usage(const std::string& complaint)
     return 2;
 }
 
-bool Write(const std::string& bytes)
+bool Write(const ByteBuffer& bytes)
 {
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    return bytes.size() == 0 || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
 }  // namespace
@@ -71,9 +71,9 @@ int RunExport(const std::vector<std::string>& args)
     RecordExporter exporter(NetworkTable, options);
 
     int status = 0;
-    std::string out;
+    ByteBuffer out;
     for (const std::string& path : files) {
-        out.clear();
+        out.resize(0);
         const ExportedFile r = exporter.exportFile(path, out);
         if (r.status != ExportedFile::Status::Written) {
             std::fprintf(stderr, "%s\n", r.error.c_str());

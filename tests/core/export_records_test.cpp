@@ -119,7 +119,7 @@ TEST(Export, OneFileOfEachNetworkInEachFormat)
          {Run{{ExportFormat::Tsv, true}, "expected.tsv"}, Run{{ExportFormat::Csv, true}, "expected.csv"},
           Run{{ExportFormat::Json, false}, "expected.jsonl"}}) {
         RecordExporter exporter(networks, run.options);
-        std::string out;
+        ByteBuffer out;
         std::vector<long long> replaced;
         long long records = 0;
         for (const auto& [name, bytes] : inputs) {
@@ -131,9 +131,9 @@ TEST(Export, OneFileOfEachNetworkInEachFormat)
         EXPECT_EQ(replaced, (std::vector<long long>{1, 1, 0, 0, 0, 0, 0})) << run.expected;
         EXPECT_EQ(records, 5 + 1 + 1 + 1 + 1 + 2 + 1);
         const std::string expected = Expected(run.expected);
-        if (out != expected) {
+        if (std::string_view(out) != expected) {
             const auto actual = std::filesystem::temp_directory_path() / (std::string(run.expected) + ".actual");
-            std::ofstream(actual, std::ios::binary) << out;
+            std::ofstream(actual, std::ios::binary) << std::string_view(out);
             ADD_FAILURE() << run.expected << " differs; the output is in " << actual;
         }
     }
@@ -143,12 +143,13 @@ TEST(Export, FilesThatCannotBeExported)
 {
     const NetworkTableT networks = BuiltinNetworks();
     RecordExporter exporter(networks, {ExportFormat::Json, false});
-    std::string out = "kept";
+    ByteBuffer out;
+    out.append("kept", 4);
     // A network the table does not hold, and no network line at all.
     for (const std::string bytes : {"NetName=NIFTY\r\n  1 x\r\n", "  1 x\r\n", ""}) {
         const ExportedFile r = exporter.exportBytes(bytes, out);
         EXPECT_EQ(r.status, ExportedFile::Status::UnknownNetwork) << bytes;
-        EXPECT_EQ(out, "kept");
+        EXPECT_EQ(std::string_view(out), "kept");
     }
     // A later network line overrides an earlier one, as when the file is opened.
     EXPECT_EQ(exporter.exportBytes("NetName=NIFTY-Serve\r\n  1 x\r\nNetName=NIFTY\r\n", out).status,
@@ -160,7 +161,7 @@ TEST(Export, FilesThatCannotBeExported)
     EXPECT_NE(missing.error.find(dir.file("NONE.DAT")), std::string::npos) << missing.error;
     const ExportedFile unknown = exporter.exportFile(dir.write("X.DAT", "NetName=Nowhere\r\n"), out);
     EXPECT_EQ(unknown.error, dir.file("X.DAT") + ": ネット名が登録されていないため書き出しません。");
-    EXPECT_EQ(out, "kept");
+    EXPECT_EQ(std::string_view(out), "kept");
 }
 
 TEST(Export, ALayoutOfTheUsersMayHoldAnyNumbers)
@@ -171,18 +172,19 @@ TEST(Export, ALayoutOfTheUsersMayHoldAnyNumbers)
     odd.start = {0, 2147483647, 3, 1, -5, 2, 0};
     odd.length = {0, 2147483647, -1, 2147483647, 4, 0, 9};
     RecordExporter exporter(networks, {ExportFormat::Tsv, true});
-    std::string out;
+    ByteBuffer out;
     ASSERT_EQ(exporter.exportBytes("NetName=Odd\r\nabcdef\r\n", out).status, ExportedFile::Status::Written);
     // Data name beyond the record, ID of no characters, the date to the end, a size starting
     // before the record is left out, the count of no characters; no file name.
-    EXPECT_EQ(out, "number\tdata_name\tid\tdate\treferences\trecord\tmark\n0\t\t\tabcdef\t\tabcdef\t\n");
+    EXPECT_EQ(std::string_view(out),
+              "number\tdata_name\tid\tdate\treferences\trecord\tmark\n0\t\t\tabcdef\t\tabcdef\t\n");
 }
 
 TEST(Export, TheHeaderComesAgainOnlyWhenTheColumnsChange)
 {
     const NetworkTableT networks = BuiltinNetworks();
     RecordExporter exporter(networks, {ExportFormat::Tsv, true});
-    std::string out;
+    ByteBuffer out;
     const std::string nifty = "NetName=NIFTY-Serve\r\n  1 A\r\n";
     exporter.exportBytes(nifty, out);
     exporter.exportBytes(nifty, out);
@@ -190,6 +192,6 @@ TEST(Export, TheHeaderComesAgainOnlyWhenTheColumnsChange)
     exporter.exportBytes(nifty, out);
     const std::string all = "number\tdata_name\tid\tdate\tsize\treferences\tfile_name\trecord\tmark\n";
     const std::string people = "number\tdata_name\tdate\treferences\tfile_name\trecord\tmark\n";
-    EXPECT_EQ(out, all + "1\t\t\t\t\t\t\t  1 A\t\n1\t\t\t\t\t\t\t  1 A\t\n" + people + "2\t\t\t\t\t  2 B\t\n" + all +
-                       "1\t\t\t\t\t\t\t  1 A\t\n");
+    EXPECT_EQ(std::string_view(out), all + "1\t\t\t\t\t\t\t  1 A\t\n1\t\t\t\t\t\t\t  1 A\t\n" + people +
+                                         "2\t\t\t\t\t  2 B\t\n" + all + "1\t\t\t\t\t\t\t  1 A\t\n");
 }

@@ -81,6 +81,26 @@ bool NeedsCsvQuotes(std::string_view utf8)
     return false;
 }
 
+// Copies bytes to w and returns the end. Most values are short: those are copied inline, in
+// two fixed-size moves that may overlap.
+inline char* Copy(char* w, std::string_view bytes)
+{
+    const std::size_t n = bytes.size();
+    const char* s = bytes.data();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(w, s, 8);
+        std::memcpy(w + n - 8, s + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(w, s, 4);
+        std::memcpy(w + n - 4, s + n - 4, 4);
+    } else if (n > 16) {
+        std::memcpy(w, s, n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) w[i] = s[i];  // 0 to 3 bytes; an empty view may have no data
+    }
+    return w + n;
+}
+
 // Room for an entry number, and for the name of a mark.
 constexpr std::size_t kNumberRoom = 32;
 constexpr std::size_t kMarkRoom = 8;
@@ -97,7 +117,13 @@ char* PutNumber(char* w, double v)
 
 // Blanks at both ends removed. Converting keeps every blank, and no other character becomes a
 // byte 0x20, so this is the trimmed text converted.
-std::string_view TrimBlanks(std::string_view utf8) { return sj::Trim(utf8); }
+inline std::string_view TrimBlanks(std::string_view utf8)
+{
+    std::size_t from = 0, to = utf8.size();
+    while (from < to && utf8[from] == ' ') ++from;
+    while (to > from && utf8[to - 1] == ' ') --to;
+    return utf8.substr(from, to - from);
+}
 
 }  // namespace
 
@@ -129,7 +155,7 @@ RecordExporter::RecordExporter(const NetworkTableT& networks, ExportOptions opti
     : networks_(networks), options_(options)
 { }
 
-ExportedFile RecordExporter::exportFile(const std::string& path, std::string& out)
+ExportedFile RecordExporter::exportFile(const std::string& path, ByteBuffer& out)
 {
     std::string error;
     const auto bytes = ReadWholeFileBytes(path, &error);
@@ -145,7 +171,7 @@ ExportedFile RecordExporter::exportFile(const std::string& path, std::string& ou
     return r;
 }
 
-ExportedFile RecordExporter::exportBytes(std::string_view bytes, std::string& out)
+ExportedFile RecordExporter::exportBytes(std::string_view bytes, ByteBuffer& out)
 {
     ExportedFile result;
 
@@ -217,12 +243,22 @@ ExportedFile RecordExporter::exportBytes(std::string_view bytes, std::string& ou
         columns.push_back(std::move(c));
     }
 
+    // Room for `more` bytes at the end of the output, grown by doubling; the bytes are written
+    // through a pointer and then taken in by setting the size.
+    auto room = [&out](std::size_t more) {
+        if (out.size() + more > out.capacity()) out.reserve(std::max(out.size() + more, out.capacity() * 2));
+    };
+    char* w = nullptr;
+    auto put = [&w](std::string_view bytes) { w = Copy(w, bytes); };
+
     if (options_.header && format != ExportFormat::Json && names != headerColumns_) {
+        std::string header;
         for (std::size_t k = 0; k < names.size(); ++k) {
-            if (k > 0) out.push_back(separator);
-            out += names[k];
+            if (k > 0) header += separator;
+            header += names[k];
         }
-        out += format == ExportFormat::Csv ? "\r\n" : "\n";
+        header += format == ExportFormat::Csv ? "\r\n" : "\n";
+        out.append(header.data(), header.size());
         headerColumns_ = names;
     }
 
@@ -230,15 +266,8 @@ ExportedFile RecordExporter::exportBytes(std::string_view bytes, std::string& ou
     const Utf8Escape escape = format == ExportFormat::Json  ? Utf8Escape::Json
                               : format == ExportFormat::Csv ? Utf8Escape::Csv
                                                             : Utf8Escape::None;
-    // The values are written through a pointer into room made for the whole line first.
     std::size_t prefixBytes = lineEnd.size();
     for (const Column& c : columns) prefixBytes += c.prefix.size() + 2;  // and two quotes
-    char* w = nullptr;
-    auto put = [&w](std::string_view bytes) {
-        if (bytes.empty()) return;  // an empty view may have no data at all
-        std::memcpy(w, bytes.data(), bytes.size());
-        w += bytes.size();
-    };
     // A converted text as a value: in quotes for JSON, and for CSV when it holds a comma or a
     // double quote (whose doubling the conversion has done). recordQuotes tells whether the
     // record holds any, so that its fields need to be looked at.
@@ -251,8 +280,9 @@ ExportedFile RecordExporter::exportBytes(std::string_view bytes, std::string& ou
         if (quoted) *w++ = '"';
     };
 
-    out.reserve(out.size() + bytes.size() * 3 + records.size() * 64);
-    std::string expanded, converted, command;
+    room(bytes.size() * 3 + records.size() * 64);
+    std::string expanded;
+    ByteBuffer convertedBuffer, commandBuffer;
     for (const RecordLine& r : records) {
         std::string_view line = bytes.substr(r.offset, r.size);
         if (r.tabs) {
@@ -260,25 +290,30 @@ ExportedFile RecordExporter::exportBytes(std::string_view bytes, std::string& ou
             ExpandTabs(expanded);
             line = expanded;
         }
-        std::string_view record = line;
+        std::string_view record = line, command;
+        int replaced = 0;
         if (resultFile) {
             const std::string_view head = sj::Left(line, kCommandChars);
             record = line.substr(head.size());
-            command.clear();
-            result.replacements += AppendUtf8(head, command, escape);
+            commandBuffer.resize(Utf8Room(head.size(), escape));
+            const char* end = WriteUtf8(head, commandBuffer.data(), escape, nullptr, nullptr, 0, replaced);
+            command = std::string_view(commandBuffer.data(), static_cast<std::size_t>(end - commandBuffer.data()));
         }
         // The record is converted once; its fields are cut from the converted form, at the
         // character columns of the layout, as sj::Mid cuts them.
-        converted.clear();
-        result.replacements += AppendUtf8(record, converted, escape, bounds.chars(), bounds.converted(), bounds.size());
+        convertedBuffer.resize(Utf8Room(record.size(), escape));
+        const char* end = WriteUtf8(record, convertedBuffer.data(), escape, bounds.chars(), bounds.converted(),
+                                    bounds.size(), replaced);
+        const std::string_view converted(convertedBuffer.data(),
+                                         static_cast<std::size_t>(end - convertedBuffer.data()));
+        result.replacements += replaced;
         recordQuotes = format == ExportFormat::Csv && (NeedsCsvQuotes(converted) || NeedsCsvQuotes(command));
 
-        std::size_t room = prefixBytes + command.size() + converted.size() + kNumberRoom + kMarkRoom;
+        std::size_t most = prefixBytes + command.size() + converted.size() + kNumberRoom + kMarkRoom;
         for (const Column& c : columns)
-            if (c.kind == Column::Kind::Field) room += bounds.cut(converted, c.from, c.to).size();
-        const std::size_t start = out.size();
-        out.resize(start + room);
-        w = out.data() + start;
+            if (c.kind == Column::Kind::Field) most += bounds.cut(converted, c.from, c.to).size();
+        room(most);
+        w = out.data() + out.size();
         for (const Column& c : columns) {
             put(c.prefix);
             switch (c.kind) {

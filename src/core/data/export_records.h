@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/net/network_table.h"
+#include "core/platform/byte_buffer.h"
 
 namespace trovel {
 
@@ -49,9 +50,9 @@ public:
 
     // Appends the export of a data or search-result file, given by its bytes, to `out`. Nothing
     // is appended when the file's network is not in the table.
-    ExportedFile exportBytes(std::string_view bytes, std::string& out);
+    ExportedFile exportBytes(std::string_view bytes, ByteBuffer& out);
     // The same for the file at `path`, read whole.
-    ExportedFile exportFile(const std::string& path, std::string& out);
+    ExportedFile exportFile(const std::string& path, ByteBuffer& out);
 
 private:
     const NetworkTableT& networks_;

@@ -234,12 +234,6 @@ template <Utf8Escape kEscape> constexpr bool Plain(unsigned char c)
     else return c < 0x80;
 }
 
-// The most bytes one input byte can become: a single byte becomes at most 3 bytes of UTF-8
-// (a pair 3 for its 2), a control character in JSON 6 (\u00XX).
-template <Utf8Escape kEscape> constexpr std::size_t kMostPerByte = kEscape == Utf8Escape::Json ? 6 : 3;
-// Room for the 16 bytes that the vector scan stores at once.
-constexpr std::size_t kSlack = 16;
-
 #if defined(__SSE2__)
 // Bit i is set for every byte b[i] of the 16 that is not Plain.
 template <Utf8Escape kEscape> inline unsigned SpecialMask(__m128i v)
@@ -344,29 +338,23 @@ template <Utf8Escape kEscape>
 }
 
 template <Utf8Escape kEscape>
-int AppendAs(std::string_view sjis, std::string& out, const std::size_t* charCuts, std::size_t* outCuts,
-             std::size_t cutCount)
+char* WriteAs(std::string_view sjis, char* out, const std::size_t* charCuts, std::size_t* outCuts, std::size_t cutCount,
+              int& replaced)
 {
     const CharTable& t = Chars();
     const auto* b = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
-    const std::size_t old = out.size();
-    // Room for the worst case first, cut to what was written at the end.
-    out.resize(old + n * kMostPerByte<kEscape> + kSlack);
-    char* const start = out.data();
-    char* p = start + old;
-    int replaced = 0;
+    char* p = out;
     std::size_t i = 0, at = 0;  // at: the characters converted so far
     for (std::size_t k = 0; k < cutCount; ++k) {
         if (charCuts[k] > at) {
             const std::size_t want = charCuts[k] - at;
             at += want - ConvertChars<kEscape>(t, b, n, i, want, p, replaced);
         }
-        outCuts[k] = static_cast<std::size_t>(p - start);
+        outCuts[k] = static_cast<std::size_t>(p - out);
     }
     ConvertChars<kEscape>(t, b, n, i, static_cast<std::size_t>(-1), p, replaced);
-    out.resize(static_cast<std::size_t>(p - start));
-    return replaced;
+    return p;
 }
 
 }  // namespace
@@ -378,15 +366,28 @@ char16_t SjisCharToUnicode(unsigned char lead, unsigned char trail)
     return table.pair[static_cast<std::size_t>(lead << 8 | trail)];
 }
 
+char* WriteUtf8(std::string_view sjis, char* out, Utf8Escape escape, const std::size_t* charCuts, std::size_t* outCuts,
+                std::size_t cutCount, int& replaced)
+{
+    switch (escape) {
+    case Utf8Escape::Json: return WriteAs<Utf8Escape::Json>(sjis, out, charCuts, outCuts, cutCount, replaced);
+    case Utf8Escape::Csv: return WriteAs<Utf8Escape::Csv>(sjis, out, charCuts, outCuts, cutCount, replaced);
+    case Utf8Escape::None: break;
+    }
+    return WriteAs<Utf8Escape::None>(sjis, out, charCuts, outCuts, cutCount, replaced);
+}
+
 int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape, const std::size_t* charCuts,
                std::size_t* outCuts, std::size_t cutCount)
 {
-    switch (escape) {
-    case Utf8Escape::Json: return AppendAs<Utf8Escape::Json>(sjis, out, charCuts, outCuts, cutCount);
-    case Utf8Escape::Csv: return AppendAs<Utf8Escape::Csv>(sjis, out, charCuts, outCuts, cutCount);
-    case Utf8Escape::None: break;
-    }
-    return AppendAs<Utf8Escape::None>(sjis, out, charCuts, outCuts, cutCount);
+    const std::size_t old = out.size();
+    // Room for the worst case first, cut to what was written at the end.
+    out.resize(old + Utf8Room(sjis.size(), escape));
+    int replaced = 0;
+    char* const end = WriteUtf8(sjis, out.data() + old, escape, charCuts, outCuts, cutCount, replaced);
+    for (std::size_t k = 0; k < cutCount; ++k) outCuts[k] += old;
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return replaced;
 }
 
 int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape)

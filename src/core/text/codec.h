@@ -57,4 +57,18 @@ int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape = Utf8
 int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape, const std::size_t* charCuts,
                std::size_t* outCuts, std::size_t cutCount);
 
+// The room that WriteUtf8 needs for a Shift-JIS text of n bytes: a byte becomes at most 3
+// bytes of UTF-8 (a pair 3 for its 2), a control character in JSON 6 (\u00XX), and the
+// vector scan stores 16 bytes at once.
+constexpr std::size_t Utf8Room(std::size_t n, Utf8Escape escape)
+{
+    return n * (escape == Utf8Escape::Json ? 6 : 3) + 16;
+}
+
+// AppendUtf8 into memory of the caller's, which has room for Utf8Room(sjis.size(), escape)
+// bytes at out: returns the end of what was written, counts the U+FFFD written in `replaced`,
+// and gives outCuts as offsets from out.
+char* WriteUtf8(std::string_view sjis, char* out, Utf8Escape escape, const std::size_t* charCuts, std::size_t* outCuts,
+                std::size_t cutCount, int& replaced);
+
 }  // namespace trovel
