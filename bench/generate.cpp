@@ -10,14 +10,13 @@
 
 namespace trovel::bench {
 
-std::string MakeNiftyDataFile(int records)
+std::string MakeNiftyDataFile(int records, unsigned seed)
 {
     const std::string words[] = {Sj("通信ソフト"),   Sj("の最新版です。"), Sj("画像ビューア"), Sj("ゲーム"),
                                  Sj("ドキュメント"), Sj("表示プログラム"), Sj("ﾃｷｽﾄｴﾃﾞｨﾀ"),    Sj("ユーティリティ集")};
     std::string out = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n";
     out += "Msg1=" + Sj("＜サンプルフォーラム＞") + "\r\nMsg2=" + Sj("ライブラリ３  ツール") + "\r\n";
     char buf[128];
-    unsigned seed = 12345;
     // The high bits of the generator: its low bits repeat with a short period.
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int i = records; i >= 1; --i) {

@@ -7,8 +7,9 @@
 namespace trovel::bench {
 
 // A NIFTY-Serve library data file of `records` record lines (about 100 bytes each, Japanese
-// descriptions, every tenth record marked), with its header lines, CR LF line ends.
-std::string MakeNiftyDataFile(int records);
+// descriptions, every tenth record marked), with its header lines, CR LF line ends. Files of
+// different seeds differ in their IDs, dates, sizes, counts and descriptions.
+std::string MakeNiftyDataFile(int records, unsigned seed = 12345);
 
 // A NIFTY-Serve entry line of library `library`, entry n, with a reference count.
 std::string NiftyEntryLine(int library, int n, int refs);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/text/codec.h"
 
@@ -38,6 +39,16 @@ inline std::string TokyoEntry(int n, bool flagged = false, const char* title = "
     char buf[64];
     std::snprintf(buf, sizeof buf, "  96-05-03 12:00  %c ABC01234  ", flagged ? '*' : ' ');
     return no + buf + Sj(title);
+}
+
+// A NIFTY-Serve log (the banner, forum FSAMPLE) that lists library `library` with the given
+// entry lines.
+inline std::string NiftyLibraryLog(int library, const std::vector<std::string>& entries)
+{
+    std::string s = Sj("ようこそNIFTY-Serveへ\r\n＜サンプルフォーラム＞                FSAMPLE\r\n");
+    s += Sj("－ LIB " + std::to_string(library) + " ツール －\r\n");
+    for (const std::string& e : entries) s += e + "\r\n";
+    return s;
 }
 
 }  // namespace trovel::test

@@ -298,7 +298,12 @@ void mnuOptLog_Click()
     request.helpContext = 104;
     const auto chosen = host().openFiles(request);
     if (!chosen || chosen->empty()) return;
-    const FileSpec spec = ParseFileSpec(*chosen, IsRegularFile);
+    ImportChosenLogs(*chosen);
+}
+
+void ImportChosenLogs(const std::string& chosen)
+{
+    const FileSpec spec = ParseFileSpec(chosen, IsRegularFile);
     std::vector<std::string> logs;
     std::string folder;
     if (spec.kind == FileSpec::Kind::Multiple) {

@@ -44,6 +44,10 @@ struct ImportRun {
 // The import command: the log dialog, then the run over the chosen logs.
 void mnuOptLog_Click();
 
+// What the import command does with the logs its dialog chose, given as the dialog's result
+// (one path, or a folder followed by names): "LogDir" becomes their folder, then one run.
+void ImportChosenLogs(const std::string& chosen);
+
 struct ImportResult {
     long long added = 0, updated = 0, deleted = 0;
     std::string report;  // the closing report's text (UTF-8)

@@ -31,7 +31,7 @@ int FieldLength(int net, int field)
     return NetworkTable[static_cast<std::size_t>(net)].length[static_cast<std::size_t>(field)];
 }
 
-void InitNetworks()
+NetworkTableT BuiltinNetworks()
 {
     struct Row {
         const char* name;
@@ -55,9 +55,9 @@ void InitNetworks()
          "No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］",
          {{36, 42}, {26, 8}, {8, 8}, {0, 0}, {0, 0}, {66, 12}}},
     };
-    for (Network& n : NetworkTable) n = Network{};
+    NetworkTableT table;
     for (int i = 0; i < 5; ++i) {
-        Network& n = NetworkTable[static_cast<std::size_t>(i + 1)];
+        Network& n = table[static_cast<std::size_t>(i + 1)];
         n.name = Sj(rows[i].name);
         n.heading = Sj(rows[i].heading);
         for (int f = 1; f <= kFieldCount; ++f) {
@@ -65,7 +65,10 @@ void InitNetworks()
             n.length[static_cast<std::size_t>(f)] = rows[i].layout[f - 1][1];
         }
     }
+    return table;
 }
+
+void InitNetworks() { NetworkTable = BuiltinNetworks(); }
 
 void LoadNetworks(const ProfileFile& ini)
 {
@@ -105,15 +108,17 @@ void SaveNetworks(ProfileFile& ini)
     }
 }
 
-int FindNetwork(std::string_view name)
+int FindNetwork(const NetworkTableT& table, std::string_view name)
 {
     const std::string want = sj::Upper(name);
     for (int k = 1; k <= kNetworkCount; ++k) {
-        const Network& net = NetworkTable[static_cast<std::size_t>(k)];
+        const Network& net = table[static_cast<std::size_t>(k)];
         if (net.inUse() && sj::Upper(net.name) == want) return k;
     }
     return 0;
 }
+
+int FindNetwork(std::string_view name) { return FindNetwork(NetworkTable, name); }
 
 void UpdateCaptionsAfterNetworkChange()
 {

@@ -27,15 +27,20 @@ struct Network {
     bool inUse() const { return !name.empty(); }
 };
 
-// NetworkTable[1..10]; [0] stays empty.
-inline std::array<Network, kNetworkCount + 1> NetworkTable;
+// A network table: entries [1..10]; [0] stays empty.
+using NetworkTableT = std::array<Network, kNetworkCount + 1>;
+
+// The program's network table.
+inline NetworkTableT NetworkTable;
 
 inline bool ValidNetIndex(int net) { return net >= 1 && net <= kNetworkCount; }
 // Layout readers; net must be 1..10 and field 1..6 (0 is returned otherwise).
 int FieldStart(int net, int field);
 int FieldLength(int net, int field);
 
-// Entries 1..5 become the built-in networks, 6..10 unused.
+// A table whose entries 1..5 are the built-in networks and 6..10 unused.
+NetworkTableT BuiltinNetworks();
+// NetworkTable becomes BuiltinNetworks().
 void InitNetworks();
 
 // Section "UseNet": reading replaces every entry whose "NetName"n is not blank; writing stores
@@ -43,7 +48,9 @@ void InitNetworks();
 void LoadNetworks(const ProfileFile& ini);
 void SaveNetworks(ProfileFile& ini);
 
-// The lowest index whose name equals `name` when both are upper-cased; 0 when none does.
+// The lowest index of `table` whose name equals `name` when both are upper-cased; 0 when none
+// does. The form without a table looks in NetworkTable.
+int FindNetwork(const NetworkTableT& table, std::string_view name);
 int FindNetwork(std::string_view name);
 
 // After names or headings changed: data windows whose caption begins with a network name that
