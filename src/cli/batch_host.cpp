@@ -44,8 +44,9 @@ void StartBatch(const std::string& home)
     LoadSettings();
 }
 
-bool OpenDataFolder(const std::string& dir)
+OpenedFolder OpenDataFolder(const std::string& dir)
 {
+    OpenedFolder opened;
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<std::string> names;
@@ -56,9 +57,10 @@ bool OpenDataFolder(const std::string& dir)
         if (!IsTemporaryName(name)) names.push_back(std::move(name));
     }
     if (ec) {
-        std::fprintf(stderr, "%s\n", SystemErrorText(ec.value(), dir).c_str());
-        return false;
+        std::fprintf(stderr, "%s\n", TerminalText(SystemErrorText(ec.value(), dir)).c_str());
+        return opened;
     }
+    opened.read = true;
     std::sort(names.begin(), names.end());
     std::vector<std::string> dataFiles;
     for (const std::string& name : names) {
@@ -74,13 +76,14 @@ bool OpenDataFolder(const std::string& dir)
     for (const std::string& path : dataFiles) {
         if (backups.count(path) > 0) continue;
         if (slot > kMaxDataSlot) {
-            std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", path.c_str());
-            break;
+            std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", TerminalText(path).c_str());
+            ++opened.leftUnopened;
+            continue;
         }
         if (!LoadDocument(path, slot)) continue;
         DocSlot& d = DocTable[slot];
         if (d.netIndex == 0) {
-            std::fprintf(stderr, "%s: ネット名が登録されていないため読み飛ばします。\n", path.c_str());
+            std::fprintf(stderr, "%s: ネット名が登録されていないため読み飛ばします。\n", TerminalText(path).c_str());
             ReleaseSlot(slot);
             continue;
         }
@@ -90,7 +93,7 @@ bool OpenDataFolder(const std::string& dir)
         ++dataWindowCount;
         ++slot;
     }
-    return true;
+    return opened;
 }
 
 }  // namespace trovel::cli

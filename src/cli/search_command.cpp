@@ -111,7 +111,8 @@ int RunSearch(const std::vector<std::string>& args)
 
     SearchHost batch;
     StartBatch(home);
-    if (!OpenDataFolder(dataDir)) return 2;
+    const OpenedFolder folder = OpenDataFolder(dataDir);
+    if (!folder.read) return 2;
     {
         SearchRun run;
         while (!run.closed()) run.tick();
@@ -125,7 +126,8 @@ int RunSearch(const std::vector<std::string>& args)
         const std::string bytes = raw ? DocumentBytes(s) : ToUtf8(DocumentBytes(s));
         written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && written;
     }
-    return std::fflush(stdout) == 0 && written ? 0 : 2;
+    // Files left unopened were not searched: the result is not the whole answer.
+    return std::fflush(stdout) == 0 && written && folder.leftUnopened == 0 ? 0 : 2;
 }
 
 }  // namespace trovel::cli

@@ -213,6 +213,7 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
     if (free == 0) {
         host().message(head + "ましたが、\nこれ以上フォームを表示できないため追加しません。", Buttons::Ok,
                        Icon::Information);
+        ++run.librariesWithoutSlot;
         run.targetSlot = 0;
         return;
     }
@@ -281,8 +282,9 @@ ImportResult RunImport(const std::vector<std::string>& logs, bool showReport)
     }
     run.errors.report();
     PlayEventSound(kSoundDatAdd);
-    ImportResult result{run.addedCount, run.updatedCount, run.deletedCount,
-                        ImportReport(run.addedCount, run.updatedCount, run.deletedCount)};
+    ImportResult result{run.addedCount,   run.updatedCount,
+                        run.deletedCount, ImportReport(run.addedCount, run.updatedCount, run.deletedCount),
+                        run.refusedCount, run.librariesWithoutSlot};
     if (result.added + result.updated + result.deleted > 0) host().countersChanged();
     if (showReport) host().message(result.report, Buttons::Ok, Icon::Information);
     return result;

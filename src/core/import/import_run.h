@@ -23,7 +23,9 @@ struct ImportRun {
     std::string logFileName;  // its name without the folder
     int importNet = 0;
     long long addedCount = 0, updatedCount = 0, deletedCount = 0;
-    int savedSlot = 0;  // the user's current window when the run began
+    long long refusedCount = 0;    // entries refused at the record limit
+    int librariesWithoutSlot = 0;  // libraries passed over for want of a free slot
+    int savedSlot = 0;             // the user's current window when the run began
     // The data slot that receives the entries of the library being read: 0 while no library
     // has been met or the user declined it. The run keeps it apart from the user's current
     // window, which only the finishing step changes.
@@ -51,6 +53,10 @@ void ImportChosenLogs(const std::string& chosen);
 struct ImportResult {
     long long added = 0, updated = 0, deleted = 0;
     std::string report;  // the closing report's text (UTF-8)
+    // What the logs showed but the run could not take: entries refused because their file
+    // holds 10000 records, and libraries passed over because every data slot was taken.
+    long long refused = 0;
+    int librariesWithoutSlot = 0;
 };
 
 // A run over logs chosen together (paths, in order): recognition, parsing, merging, the

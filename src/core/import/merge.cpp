@@ -82,6 +82,7 @@ bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double 
             run.limitShown[static_cast<std::size_t>(slot)] = true;
             ShowLimitMessage(6);
         }
+        ++run.refusedCount;
         return false;
     }
     d.lines.insert(static_cast<int>(pos - 1), entry);

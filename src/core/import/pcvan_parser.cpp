@@ -194,6 +194,7 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
         host().message("「" + logName + "」に「" + ToUtf8(key) +
                            "」のデータが見つかりましたが、\nこれ以上フォームを表示できないため追加しません。",
                        Buttons::Ok, Icon::Information);
+        ++run.librariesWithoutSlot;
         s.menuPath.clear();
         return;
     }
