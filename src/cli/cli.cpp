@@ -15,6 +15,7 @@ constexpr const char* kUsage =
     "       trovel-cli import [--home DIR] [--decline-new] DATADIR LOGFILE...\n"
     "       trovel-cli search [--home DIR] --kind data|id|date|size|refs|file [--and|--before|--at-most] [--raw]\n"
     "                         DATADIR TEXT...\n"
+    "       trovel-cli convert yui|pack [--home DIR] [--library N] --out DIR FILE...\n"
     "\n"
     "Trovel のデータファイルをコマンドラインから扱います。\n"
     "\n"
@@ -29,7 +30,14 @@ constexpr const char* kUsage =
     "\n"
     "search  DATADIR のデータファイルを検索し、検索結果を検索結果ファイルの形式で標準出力に出します\n"
     "        (--raw のときはシフトJISのまま)。--kind は データ名、登録者ID、日付、サイズ、参照数、\n"
-    "        ファイル名。--and はデータ名のすべてを含む、--before は日付以前、--at-most は以下。\n";
+    "        ファイル名。--and はデータ名のすべてを含む、--before は日付以前、--at-most は以下。\n"
+    "\n"
+    "convert ゆいNETの999番のファイル(yui)か PACK13000 のファイル(pack) FILE を指定の順に変換し、\n"
+    "        データファイルを DIR に作ります(同じ名前のファイルがあるときは別の名前にします)。\n"
+    "        DIR が FILE のあるディレクトリと同じときは何も作らず、終了コードは 1 です。\n"
+    "        標準出力には「3個のファイルを作成しました。」のような1行が出ます。\n"
+    "  --library N  yui で、ファイル名からライブラリ番号が解らないファイルの番号(省略時は\n"
+    "               そのファイルを変換しません)\n";
 
 }  // namespace
 
@@ -47,6 +55,7 @@ int Run(int argc, char** argv)
     const std::vector<std::string> rest(argv + 2, argv + argc);
     if (arg == "import") return RunImport(rest);
     if (arg == "search") return RunSearch(rest);
+    if (arg == "convert") return RunConvert(rest);
     if (arg == "--version") {
         std::printf("trovel-cli %s\n", TROVEL_VERSION);
         return 0;

@@ -199,6 +199,12 @@ void QtHost::endWait()
     if (waitDepth_ > 0 && --waitDepth_ == 0) QApplication::restoreOverrideCursor();
 }
 
+void QtHost::repaintWindows()
+{
+    // The toolbar, the status bar and the child windows are the main window's descendants.
+    if (main_) main_->repaint();
+}
+
 void QtHost::progressShow()
 {
     if (main_) main_->statusPanel()->progressShow();

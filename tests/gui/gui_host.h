@@ -19,8 +19,8 @@ public:
     std::deque<Answer> answers;
     std::vector<std::string> messages;
     std::vector<std::string> sounds;
-    // Answers of the file dialogs; without one a dialog counts as cancelled.
-    std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+    // Answers of the file dialogs; without one a file dialog counts as cancelled.
+    std::deque<std::optional<std::string>> openAnswers, saveAnswers, directoryAnswers;
     std::vector<FileDialogRequest> openRequests;
 
     std::optional<std::string> openFiles(const FileDialogRequest& request) override
@@ -36,6 +36,15 @@ public:
         if (saveAnswers.empty()) return std::nullopt;
         auto a = saveAnswers.front();
         saveAnswers.pop_front();
+        return a;
+    }
+
+    // The scripted folder, else the real picker (which a test then drives itself).
+    std::optional<std::string> pickDirectory(const std::string& initialDir) override
+    {
+        if (directoryAnswers.empty()) return QtHost::pickDirectory(initialDir);
+        auto a = directoryAnswers.front();
+        directoryAnswers.pop_front();
         return a;
     }
 

@@ -34,6 +34,12 @@ public:
     std::string_view left(int length) const { return mid(1, length); }
     // The character at pos, "" beyond the end.
     std::string_view at(int pos) const { return mid(pos, 1); }
+    // The position (from 1) of the character that begins at byte offset b.
+    int position(std::size_t b) const
+    {
+        if (b <= ascii_) return static_cast<int>(b) + 1;
+        return sj::Len(line_.substr(0, b)) + 1;
+    }
     // More than `chars` characters.
     bool longerThan(int chars) const
     {
