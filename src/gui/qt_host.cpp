@@ -164,12 +164,15 @@ std::optional<std::string> QtHost::pickDirectory(const std::string& initialDir)
 std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std::string& title,
                                             const std::string& initial)
 {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parentWidget(), title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title),
-                              FromUtf8(prompt), QLineEdit::Normal, FromUtf8(initial), &ok);
-    if (!ok) return std::nullopt;
-    return ToStd(answer);
+    QInputDialog box(parentWidget());
+    box.setWindowTitle(title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title));
+    box.setLabelText(FromUtf8(prompt));
+    box.setTextValue(FromUtf8(initial));
+    // The buttons as the program's message boxes name them.
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QString::fromUtf8("ｷｬﾝｾﾙ"));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return ToStd(box.textValue());
 }
 
 void QtHost::playSound(const std::string& file)
