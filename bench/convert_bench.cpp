@@ -87,6 +87,26 @@ double Seconds(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Runs a conversion into an empty folder per iteration, timing `wc -l` on its input beside it.
+void RunConversion(benchmark::State& state, const std::vector<std::string>& inputs, std::size_t bytes,
+                   const std::function<long long()>& convert)
+{
+    ConvertData& d = Data();
+    long long files = 0;
+    double converting = 0, wc = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.freshOutput();
+        wc += Seconds([&] { WcL(inputs); });
+        state.ResumeTiming();
+        converting += Seconds([&] { files = convert(); });
+    }
+    state.counters["files"] = static_cast<double>(files);
+    state.counters["input_MB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["x_wc"] = converting / wc;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
 void BM_WcLPack(benchmark::State& state)
 {
     ConvertData& d = Data();
@@ -99,21 +119,7 @@ void BM_ConvertPack(benchmark::State& state)
 {
     ConvertData& d = Data();
     Host silent;
-    long long files = 0;
-    double convert = 0, wc = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.freshOutput();
-        wc += Seconds([&] { WcL({d.pack}); });
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        files = ConvertPackFiles({d.pack}, d.out, silent).fileCount;
-        convert += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["files"] = static_cast<double>(files);
-    state.counters["input_MB"] = static_cast<double>(d.packBytes) / (1 << 20);
-    state.counters["x_wc"] = convert / wc;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(d.packBytes));
+    RunConversion(state, {d.pack}, d.packBytes, [&] { return ConvertPackFiles({d.pack}, d.out, silent).fileCount; });
 }
 BENCHMARK(BM_ConvertPack)->Unit(benchmark::kMillisecond);
 
@@ -129,21 +135,8 @@ void BM_ConvertYui(benchmark::State& state)
 {
     ConvertData& d = Data();
     Host silent;
-    long long files = 0;
-    double convert = 0, wc = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.freshOutput();
-        wc += Seconds([&] { WcL(d.lists); });
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        files = ConvertYuiFiles(d.lists, d.out, silent, YuiOptions{}).fileCount;
-        convert += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["files"] = static_cast<double>(files);
-    state.counters["input_MB"] = static_cast<double>(d.listBytes) / (1 << 20);
-    state.counters["x_wc"] = convert / wc;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(d.listBytes));
+    RunConversion(state, d.lists, d.listBytes,
+                  [&] { return ConvertYuiFiles(d.lists, d.out, silent, YuiOptions{}).fileCount; });
 }
 BENCHMARK(BM_ConvertYui)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,7 @@
 #include "cli_run.h"
 #include "core/text/codec.h"
 #include "support/conversion_inputs.h"
-#include "support/temp_dir.h"
+#include "support/conversion_folders.h"
 
 using trovel::Sj;
 using trovel::test::CliResult;
@@ -20,27 +20,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ConvertCli : public ::testing::Test {
+class ConvertCli : public trovel::test::ConversionTest {
 protected:
-    trovel::test::TempDir dir;
-    std::string home, in, out;
+    std::string home;
     void SetUp() override
     {
+        ConversionTest::SetUp();
         home = dir.file("home");
-        in = dir.file("in");
-        out = dir.file("out");
-        for (const std::string& d : {home, in, out}) fs::create_directory(d);
+        fs::create_directory(home);
     }
-    std::string input(const std::string& name, const std::string& bytes) { return dir.write("in/" + name, bytes); }
     CliResult run(const std::vector<std::string>& args, const std::string& env = "TROVEL_TODAY=1996/05/03")
     {
         std::vector<std::string> all = {"convert"};
         all.insert(all.end(), args.begin(), args.end());
         return RunCli(dir, ShellWords(all), env);
-    }
-    std::size_t entries(const std::string& folder) const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
     }
 };
 

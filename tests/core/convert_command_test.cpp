@@ -5,8 +5,7 @@
 #include "core/import/convert_command.h"
 #include "core/platform/filespec.h"
 #include "support/conversion_inputs.h"
-#include "support/scripted_host.h"
-#include "support/temp_dir.h"
+#include "support/conversion_folders.h"
 
 using namespace trovel;
 
@@ -14,18 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ConvertCommand : public ::testing::Test {
+class ConvertCommand : public trovel::test::ConversionTest {
 protected:
-    trovel::test::TempDir dir;
-    trovel::test::ScriptedHost ui;
-    std::string in, out;
-    void SetUp() override
-    {
-        in = dir.file("in");
-        out = dir.file("out");
-        fs::create_directory(in);
-        fs::create_directory(out);
-    }
     // Forgets what the Host was shown.
     void clear()
     {
@@ -34,10 +23,6 @@ protected:
         ui.sounds.clear();
         ui.views.clear();
         ui.progress.clear();
-    }
-    std::size_t entries(const std::string& folder) const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
     }
 };
 

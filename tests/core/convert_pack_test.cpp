@@ -7,8 +7,7 @@
 #include "core/import/convert_pack.h"
 #include "core/text/codec.h"
 #include "support/conversion_inputs.h"
-#include "support/scripted_host.h"
-#include "support/temp_dir.h"
+#include "support/conversion_folders.h"
 
 using namespace trovel;
 using trovel::test::CrLf;
@@ -18,35 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ConvertPack : public ::testing::Test {
+class ConvertPack : public trovel::test::ConversionTest {
 protected:
-    trovel::test::TempDir dir;
-    trovel::test::ScriptedHost ui;
-
-    void SetUp() override
-    {
-        fs::create_directory(dir.path() / "in");
-        fs::create_directory(dir.path() / "out");
-    }
-    std::string input(const std::string& name, const std::string& bytes) { return dir.write("in/" + name, bytes); }
-    ConvertResult convert(const std::vector<std::string>& inputs)
-    {
-        return ConvertPackFiles(inputs, dir.file("out"), ui);
-    }
-    std::vector<std::string> outNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path() / "out")) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string output(const std::string& name) const { return ReadBytes(dir.file("out/" + name)); }
-    std::vector<std::string> outPaths(const std::vector<std::string>& names) const
-    {
-        std::vector<std::string> paths;
-        for (const std::string& n : names) paths.push_back(dir.file("out/" + n));
-        return paths;
-    }
+    ConvertResult convert(const std::vector<std::string>& inputs) { return ConvertPackFiles(inputs, out, ui); }
 };
 
 }  // namespace

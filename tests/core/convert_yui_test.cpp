@@ -9,8 +9,7 @@
 #include "core/import/convert_yui.h"
 #include "core/text/codec.h"
 #include "support/conversion_inputs.h"
-#include "support/scripted_host.h"
-#include "support/temp_dir.h"
+#include "support/conversion_folders.h"
 
 using namespace trovel;
 using trovel::test::ReadBytes;
@@ -19,31 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ConvertYui : public ::testing::Test {
+class ConvertYui : public trovel::test::ConversionTest {
 protected:
-    trovel::test::TempDir dir;
-    trovel::test::ScriptedHost ui;
-    std::string out;
-
-    void SetUp() override
-    {
-        fs::create_directory(dir.path() / "in");
-        fs::create_directory(dir.path() / "out");
-        out = dir.file("out");
-    }
-    std::string input(const std::string& name, const std::string& bytes) { return dir.write("in/" + name, bytes); }
     ConvertResult convert(const std::vector<std::string>& inputs, YuiOptions options = {})
     {
         return ConvertYuiFiles(inputs, out, ui, options);
     }
-    std::vector<std::string> outNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path() / "out")) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string output(const std::string& name) const { return ReadBytes(dir.file("out/" + name)); }
 };
 
 }  // namespace
@@ -53,7 +33,7 @@ TEST_F(ConvertYui, AListBecomesADataFileUnderTheFirstFreeName)
     const std::string f50 = input("F50.TXT", test::YuiList());
     const ConvertResult r = convert({f50});
     EXPECT_EQ(r.fileCount, 1);
-    EXPECT_EQ(r.written, std::vector<std::string>{dir.file("out/F50.TXT")});
+    EXPECT_EQ(r.written, outPaths({"F50.TXT"}));
     EXPECT_EQ(output("F50.TXT"), Sj(test::kYui50Head) + test::YuiRecords());
     EXPECT_TRUE(ui.messages.empty());
     ASSERT_GE(ui.progress.size(), 2u);
