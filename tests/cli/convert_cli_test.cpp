@@ -29,11 +29,12 @@ protected:
         home = dir.file("home");
         fs::create_directory(home);
     }
-    CliResult run(const std::vector<std::string>& args, const std::string& env = "TROVEL_TODAY=1996/05/03")
+    CliResult run(const std::vector<std::string>& args, const std::string& env = "TROVEL_TODAY=1996/05/03",
+                  const std::string& program = TROVEL_CLI_PATH)
     {
         std::vector<std::string> all = {"convert"};
         all.insert(all.end(), args.begin(), args.end());
-        return RunCli(dir, ShellWords(all), env);
+        return RunCli(dir, ShellWords(all), env, program);
     }
 };
 
@@ -158,11 +159,15 @@ TEST_F(ConvertCli, AReadOnlyOutputFolderGivesAClearErrorAndNoFile)
     input("PACK.TXT", trovel::test::NiftyPack());
     fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
-    // Permissions do not stop root: then the program runs as an ordinary user.
+    // Permissions do not stop root: then a copy of the program (the build folder may be out of
+    // an ordinary user's reach) runs as an ordinary user.
     std::string env = "TROVEL_TODAY=1996/05/03";
+    std::string program = TROVEL_CLI_PATH;
     if (::geteuid() == 0) {
         fs::permissions(dir.path(), fs::perms::all);
         fs::permissions(home, fs::perms::all);
+        program = dir.file("trovel-cli");
+        fs::copy_file(TROVEL_CLI_PATH, program);
         env += " setpriv --reuid=65534 --regid=65534 --clear-groups";
     }
     struct Case {
@@ -175,7 +180,7 @@ TEST_F(ConvertCli, AReadOnlyOutputFolderGivesAClearErrorAndNoFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        const CliResult r = run({c.kind, "--home", home, "--out", out, c.file}, env);
+        const CliResult r = run({c.kind, "--home", home, "--out", out, c.file}, env, program);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, c.closing);
         EXPECT_EQ(r.err, c.firstOutput + ": " + std::strerror(EACCES) + "\n");
