@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 
 #include "core/import/convert_pack.h"
 #include "core/text/codec.h"
@@ -89,6 +91,13 @@ TEST_F(ConvertPack, PcvanPathsAndATokyoBoard)
     EXPECT_EQ(output("PACK.1.35"), test::PcvanFile("SIGX/3/5", {test::PcvanRecord("7", "AGAIN.LZH")}));
     EXPECT_EQ(output("BBS.dat"), test::TokyoFile());
 
+    // Two paths of the same extension take their names in the order of the paths, also when
+    // the first has only a document line.
+    const ConvertResult same = convert({input("TWO.TXT", CrLf({"SIGX/3/5/#" + test::PcvanTail("0004", "README.DOC"),
+                                                               "SIGY/3/5/#" + test::PcvanTail("0001", "A.LZH")}))});
+    EXPECT_EQ(same.written, outPaths({"TWO.35", "TWO.1.35"}));
+    EXPECT_EQ(output("TWO.35"), test::PcvanFile("SIGX/3/5", {}));
+
     // 東京BBS content without its heading line gives no file.
     std::string noHeading = test::TokyoPack();
     noHeading.erase(noHeading.find("No.=="), 5);
@@ -153,4 +162,35 @@ TEST_F(ConvertPack, TakenNamesGetAlternativesThatKeepTheBaseName)
         EXPECT_EQ(r.written, outPaths({c.expected}));
         for (const std::string& t : c.taken) EXPECT_EQ(output(t), "taken");
     }
+}
+
+TEST_F(ConvertPack, ALibraryListedAgainLaterIsContinuedAndAFileThatCannotBeFinishedGoes)
+{
+    const std::string head = CrLf({test::kForum, "   1  ツール", "   2  ゲーム", "-----"});
+    // Library 1 again after library 2: one file with the lines of both runs, in order.
+    convert({input("PACK.TXT", head + CrLf({test::NiftyBody(1, 9), test::NiftyBody(2, 8), test::NiftyBody(1, 7)}))});
+    EXPECT_EQ(output("PACK.01"), test::NiftyPackFile(1, "   1  ツール", {9, 7}));
+    EXPECT_EQ(output("PACK.02"), test::NiftyPackFile(2, "   2  ゲーム", {8}));
+
+    // Library 1 grows past the file size limit in its second run: its file, written after the
+    // first run, is taken away again rather than left cut down; library 2 is kept.
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+    std::vector<std::string> body = {test::NiftyBody(1, 9), test::NiftyBody(2, 8)};
+    for (int n = 1; n <= 100; ++n) body.push_back(test::NiftyBody(1, n));
+    const std::string pack = input("PACK.TXT", head + CrLf(body));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ConvertResult r = convert({pack});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(r.fileCount, 1);
+    EXPECT_EQ(r.written, outPaths({"PACK.02"}));
+    EXPECT_EQ(outNames(), std::vector<std::string>{"PACK.02"});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, out + "/PACK.01: " + std::strerror(EFBIG));
 }

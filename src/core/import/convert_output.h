@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,35 +44,51 @@ bool WritesIntoInputFolder(const std::vector<std::string>& inputs, const std::st
 std::optional<std::string> WriteNewOutput(const std::string& folder, const std::function<std::string(long)>& candidate,
                                           std::string_view data, std::string* error);
 
+// A run of blanks, as one piece of a line.
+struct Blanks {
+    std::size_t count;
+};
+
 // The bytes of a data file being built, appended piece by piece; the buffer at least doubles
 // when it grows.
 class OutputText {
 public:
     void reserve(std::size_t n) { bytes_.reserve(n); }
+    // Empties the text; the memory stays for the next one.
+    void clear() { bytes_.resize(0); }
     std::size_t size() const { return bytes_.size(); }
     operator std::string_view() const { return bytes_; }
 
-    void append(std::string_view a) { put({a}); }
+    void append(std::string_view a) { put(a); }
     // A line followed by CR LF.
-    void line(std::string_view a) { put({a, "\r\n"}); }
-    // Pieces appended at once (a line in parts, say), with one check of the room left.
-    void put(std::initializer_list<std::string_view> pieces)
+    void line(std::string_view a) { put(a, "\r\n"); }
+    // Pieces (texts and Blanks) appended at once, with one check of the room left; the pieces
+    // are spelled out at compile time, so that short ones are copied in place.
+    template <class... Pieces> void put(const Pieces&... pieces)
     {
         const std::size_t at = bytes_.size();
-        std::size_t n = 0;
-        for (std::string_view piece : pieces) n += piece.size();
+        const std::size_t n = (SizeOf(pieces) + ...);
         if (at + n > bytes_.capacity()) bytes_.reserve(std::max(at + n, bytes_.capacity() * 2));
         bytes_.resize(at + n);
         char* p = bytes_.data() + at;
-        for (std::string_view piece : pieces) {
-            if (piece.empty()) continue;
-            std::memcpy(p, piece.data(), piece.size());
-            p += piece.size();
-        }
+        (CopyTo(p, pieces), ...);
     }
 
 private:
     ByteBuffer bytes_;
+
+    static std::size_t SizeOf(std::string_view s) { return s.size(); }
+    static std::size_t SizeOf(Blanks b) { return b.count; }
+    static void CopyTo(char*& p, std::string_view s)
+    {
+        if (!s.empty()) std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    }
+    static void CopyTo(char*& p, Blanks b)
+    {
+        std::memset(p, ' ', b.count);
+        p += b.count;
+    }
 };
 
 // Reports the first error of one input: shown in a plain message box and kept in the result.

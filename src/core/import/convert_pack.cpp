@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/net/network_table.h"
+#include "core/platform/file_io.h"
 #include "core/platform/host.h"
 #include "core/platform/paths.h"
 #include "core/text/codec.h"
@@ -34,12 +36,123 @@ const PackTexts& Texts()
     return texts;
 }
 
-// One data file being built: the part of its name after the base name, and whether its
-// alternatives are base, k, "." and that part (else base and k).
-struct PendingOutput {
-    std::string suffix;  // UTF-8
-    bool numbered = true;
-    OutputText data;
+// The data files of one input. Only the file being filled is held in memory: a file is written
+// (through a temporary file) as soon as another one is filled, and read back should it be
+// continued later; files never filled are written with their header lines at the end.
+class PackOutputs {
+public:
+    PackOutputs(const std::string& folder, std::string base) : folder_(folder), base_(std::move(base)) { }
+
+    // Room for the bytes of one file.
+    void reserve(std::size_t n) { text_.reserve(n); }
+
+    // A new data file with its header lines: the part of its name after the base name, and
+    // whether its alternatives are base, k, "." and that part (else base and k). Returns its
+    // number.
+    int add(std::string suffix, bool numbered, std::string header)
+    {
+        files_.push_back({std::move(suffix), numbered, std::move(header), {}, false});
+        return static_cast<int>(files_.size()) - 1;
+    }
+
+    // The text of file i, after the one filled so far is written out; nothing when file i
+    // failed.
+    OutputText* fill(int i)
+    {
+        if (i != current_) {
+            if (current_ >= 0) writeCurrent();
+            current_ = i;
+            text_.clear();
+            File& f = files_[static_cast<std::size_t>(i)];
+            if (f.failed) return nullptr;
+            if (f.path.empty()) {
+                text_.append(f.header);
+            } else if (std::string error; const auto written = ReadWholeFile(f.path, &error)) {
+                text_.append(*written);
+            } else {
+                if (error_.empty()) error_ = error;
+                drop(f);
+            }
+        }
+        return files_[static_cast<std::size_t>(i)].failed ? nullptr : &text_;
+    }
+
+    // The end of the input: every file is written. Returns the files written, in the order they
+    // were added; error() tells the first failure.
+    std::vector<std::string> finish()
+    {
+        if (current_ >= 0) writeCurrent();
+        current_ = -1;
+        std::vector<std::string> paths;
+        for (File& f : files_) {
+            if (f.path.empty() && !f.failed) {
+                text_.clear();
+                text_.append(f.header);
+                write(f);
+            }
+            if (!f.path.empty()) paths.push_back(f.path);
+        }
+        return paths;
+    }
+
+    // The input could not be read to its end: the files written for it are removed, so that
+    // none is left cut down.
+    void abandon()
+    {
+        for (File& f : files_)
+            if (!f.path.empty()) drop(f);
+        current_ = -1;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    struct File {
+        std::string suffix;
+        bool numbered;
+        std::string header;
+        std::string path;  // once written
+        bool failed;
+    };
+    std::string folder_, base_;
+    std::vector<File> files_;
+    int current_ = -1;
+    OutputText text_;  // the bytes of the current file
+    std::string error_;
+
+    void writeCurrent()
+    {
+        File& f = files_[static_cast<std::size_t>(current_)];
+        if (!f.failed) write(f);
+    }
+    void write(File& f)
+    {
+        std::string error;
+        if (f.path.empty()) {
+            const auto candidate = [&](long k) {
+                if (k == 0) return base_ + f.suffix;
+                return base_ + std::to_string(k) + (f.numbered ? "." + f.suffix : std::string());
+            };
+            if (const auto path = WriteNewOutput(folder_, candidate, text_, &error)) {
+                f.path = *path;
+                return;
+            }
+        } else if (WriteFileAtomic(f.path, text_, &error)) {
+            return;
+        }
+        if (error_.empty()) error_ = error;
+        drop(f);
+    }
+    // A file that cannot be finished goes, rather than stay cut down.
+    void drop(File& f)
+    {
+        if (!f.path.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(f.path, ec);
+        }
+        f.path.clear();
+        f.failed = true;
+    }
 };
 
 // A line from its fourth character on.
@@ -68,10 +181,7 @@ long long BodyLibrary(std::string_view x)
 // beginning with "-----"; then body lines that begin with their library's number.
 class NiftySplitter {
 public:
-    NiftySplitter(std::vector<PendingOutput>& outputs, long long size) : outputs_(outputs), left_(size)
-    {
-        fileOf_.fill(-1);
-    }
+    NiftySplitter(PackOutputs& outputs, long long size) : outputs_(outputs), left_(size) { fileOf_.fill(-1); }
 
     void line(std::string_view x)
     {
@@ -79,12 +189,9 @@ public:
         if (head_) {
             if (sj::StartsWith(x, "-----")) {
                 head_ = false;
-                // The body is about the rest of the file: room for an even share of it in
-                // each data file, so that the usual pack is copied only once.
-                if (!outputs_.empty() && left_ > 0) {
-                    const auto share = static_cast<std::size_t>(left_ / static_cast<long long>(outputs_.size()));
-                    for (PendingOutput& o : outputs_) o.data.reserve(o.data.size() + share + share / 8 + 64);
-                }
+                // The body is about the rest of the input: room for an even share of it.
+                if (files_ > 0 && left_ > 0)
+                    outputs_.reserve(static_cast<std::size_t>(left_ / files_ + left_ / files_ / 8 + 4096));
             } else if (sj::StartsWith(x, Texts().lt)) {
                 forum_.assign(x);
             } else if (const double n = sj::NumberOfFirst(x, 4); n > 0) {
@@ -95,14 +202,15 @@ public:
         const long long lib = BodyLibrary(x);
         // Lines of a library without a data file are dropped.
         if (lib < 1 || lib > kMaxLibraries || fileOf_[static_cast<std::size_t>(lib)] < 0) return;
-        outputs_[static_cast<std::size_t>(fileOf_[static_cast<std::size_t>(lib)])].data.line(FromFourth(x));
+        if (OutputText* out = outputs_.fill(fileOf_[static_cast<std::size_t>(lib)])) out->line(FromFourth(x));
     }
 
 private:
-    std::vector<PendingOutput>& outputs_;
-    std::array<int, kMaxLibraries + 1> fileOf_{};  // the output of each library, -1 for none
+    PackOutputs& outputs_;
+    std::array<int, kMaxLibraries + 1> fileOf_{};  // the data file of each library, -1 for none
     std::string forum_;
     long long left_;  // bytes of lines not yet seen
+    int files_ = 0;
     bool head_ = true;
 
     // The list line of library n: a data file for it, unless its number is beyond the list of
@@ -112,11 +220,13 @@ private:
         if (n < 1 || n > kMaxLibraries || fileOf_[static_cast<std::size_t>(n)] >= 0) return;
         char digits[24];
         std::snprintf(digits, sizeof digits, "%02lld", n);
-        PendingOutput o{digits, true, {}};
-        o.data.put({"NetName=NIFTY-Serve\r\nCommand=", sj::Trim(sj::Right(forum_, 8))});
-        o.data.put({"/" + std::to_string(n), "\r\nMsg1=", forum_, "\r\nMsg2=", listLine, "\r\n"});
-        fileOf_[static_cast<std::size_t>(n)] = static_cast<int>(outputs_.size());
-        outputs_.push_back(std::move(o));
+        std::string header = "NetName=NIFTY-Serve\r\nCommand=";
+        header += sj::Trim(sj::Right(forum_, 8));
+        header += "/" + std::to_string(n) + "\r\nMsg1=" + forum_ + "\r\nMsg2=";
+        header += listLine;
+        header += "\r\n";
+        fileOf_[static_cast<std::size_t>(n)] = outputs_.add(digits, true, std::move(header));
+        ++files_;
     }
 };
 
@@ -124,7 +234,7 @@ private:
 // before the "/#"; a path other than the previous one starts a new data file.
 class PcvanSplitter {
 public:
-    explicit PcvanSplitter(std::vector<PendingOutput>& outputs) : outputs_(outputs) { }
+    explicit PcvanSplitter(PackOutputs& outputs) : outputs_(outputs) { }
 
     void line(std::string_view x)
     {
@@ -137,23 +247,29 @@ public:
             current_ = -1;
             if (files_ < kMaxLibraries) {
                 ++files_;
-                current_ = static_cast<int>(outputs_.size());
-                PendingOutput o{Extension(path), true, {}};
-                o.data.put({"NetName=PC-VAN\r\nCommand=", path, "\r\nMsg1=", path, "\r\n"});
-                outputs_.push_back(std::move(o));
+                std::string header = "NetName=PC-VAN\r\nCommand=";
+                header += path;
+                header += "\r\nMsg1=";
+                header += path;
+                header += "\r\n";
+                current_ = outputs_.add(Extension(path), true, std::move(header));
+                // The file before is complete: written now, the files keep the order of
+                // their paths, also in the names they take.
+                outputs_.fill(current_);
             }
         }
         // Lines of a path beyond the 30 that one file can be split into are dropped.
         if (current_ < 0 || DocumentEntry(x)) return;
+        OutputText* out = outputs_.fill(current_);
+        if (!out) return;
         scratch_.assign(x.substr(at + 2));
         for (std::size_t i = 0; i < 3 && i < scratch_.size() && scratch_[i] == '0'; ++i) scratch_[i] = ' ';
         const Columns t(scratch_);
-        outputs_[static_cast<std::size_t>(current_)].data.put(
-            {t.left(4), ".", t.mid(7, 38), "         ", t.from(46), "\r\n"});
+        out->put(t.left(4), ".", t.mid(7, 38), Blanks{9}, t.from(46), "\r\n");
     }
 
 private:
-    std::vector<PendingOutput>& outputs_;
+    PackOutputs& outputs_;
     std::string previous_;
     std::string scratch_;
     bool started_ = false;
@@ -188,7 +304,7 @@ private:
 // them names the board's direct-jump address), then the entries.
 class TokyoSplitter {
 public:
-    explicit TokyoSplitter(std::vector<PendingOutput>& outputs) : outputs_(outputs) { }
+    explicit TokyoSplitter(PackOutputs& outputs) : outputs_(outputs) { }
 
     void line(std::string_view x)
     {
@@ -201,10 +317,8 @@ public:
         if (current_ < 0) {
             if (sj::StartsWith(x, "No.==")) {
                 // The data file is created at the heading: no heading, no file.
-                current_ = static_cast<int>(outputs_.size());
-                PendingOutput o{"dat", false, {}};
-                o.data.put({Texts().tokyoNet, "Command=", boardId_, "\r\nMsg1=", title_, "\r\n"});
-                outputs_.push_back(std::move(o));
+                current_ = outputs_.add("dat", false,
+                                        Texts().tokyoNet + "Command=" + boardId_ + "\r\nMsg1=" + title_ + "\r\n");
             } else if (sj::InStr(x, "Direct-Jump") > 0) {
                 if (const int a = sj::InStr(x, "@"); a > 0) boardId_.assign(sj::Trim(sj::Mid(x, a + 1, 8)));
             }
@@ -212,11 +326,11 @@ public:
         }
         const std::string_view t = sj::Trim(x);
         if (t.empty() || Columns(x).at(24) == "*") return;
-        outputs_[static_cast<std::size_t>(current_)].data.line(t);
+        if (OutputText* out = outputs_.fill(current_)) out->line(t);
     }
 
 private:
-    std::vector<PendingOutput>& outputs_;
+    PackOutputs& outputs_;
     std::string title_, boardId_;
     long long lineNo_ = 0;
     int current_ = -1;
@@ -236,6 +350,9 @@ template <class Splitter> void Split(LineReader& reader, Host& host, Splitter&& 
     }
 }
 
+// The lines of an input are read in blocks that stay in the processor's cache.
+constexpr std::size_t kReadBlock = 64 << 10;
+
 void ConvertOne(const std::string& input, const std::string& outDir, Host& host, ConvertResult& result)
 {
     std::string error;
@@ -249,38 +366,28 @@ void ConvertOne(const std::string& input, const std::string& outDir, Host& host,
         result.refused.push_back(input);
         return;
     }
-    LineReader reader(input);
+    LineReader reader(input, kReadBlock);
     if (!reader.ok()) {
         ReportInputError(host, result, reader.error());
         return;
     }
-    std::vector<PendingOutput> outputs;
+    PackOutputs outputs(outDir, PackBaseName(std::string(FileNamePart(input))));
     switch (kind) {
     case PackKind::Nifty: Split(reader, host, NiftySplitter(outputs, reader.size())); break;
     case PackKind::Pcvan: Split(reader, host, PcvanSplitter(outputs)); break;
     default: Split(reader, host, TokyoSplitter(outputs)); break;
     }
-    // A file that could not be read to its end gives no data files rather than cut-down ones.
+    // An input that could not be read to its end leaves no data files rather than cut-down ones.
     if (!reader.error().empty()) {
+        outputs.abandon();
         ReportInputError(host, result, reader.error());
         return;
     }
-    const std::string base = PackBaseName(std::string(FileNamePart(input)));
-    std::string firstError;
-    for (const PendingOutput& o : outputs) {
-        const auto candidate = [&](long k) {
-            if (k == 0) return base + o.suffix;
-            return base + std::to_string(k) + (o.numbered ? "." + o.suffix : std::string());
-        };
-        const auto path = WriteNewOutput(outDir, candidate, o.data, &error);
-        if (path) {
-            ++result.fileCount;
-            result.written.push_back(*path);
-        } else if (firstError.empty()) {
-            firstError = error;
-        }
+    for (std::string& path : outputs.finish()) {
+        ++result.fileCount;
+        result.written.push_back(std::move(path));
     }
-    if (!firstError.empty()) ReportInputError(host, result, firstError);
+    if (!outputs.error().empty()) ReportInputError(host, result, outputs.error());
 }
 
 }  // namespace

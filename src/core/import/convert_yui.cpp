@@ -84,8 +84,12 @@ const std::string& FullWidthF()
     return f;
 }
 
+// The lines of a list are read in blocks that stay in the processor's cache.
+constexpr std::size_t kReadBlock = 64 << 10;
+
+// Converts one list; `out` is the memory for its data file, kept from one list to the next.
 void ConvertOne(const std::string& input, const std::string& outDir, Host& host, const YuiOptions& options,
-                ConvertResult& result)
+                OutputText& out, ConvertResult& result)
 {
     const std::string name(FileNamePart(input));
     double n = YuiLibraryFromName(name);
@@ -105,12 +109,12 @@ void ConvertOne(const std::string& input, const std::string& outDir, Host& host,
     }
     ++result.fileCount;
 
-    LineReader reader(input);
+    LineReader reader(input, kReadBlock);
     if (!reader.ok()) {
         ReportInputError(host, result, reader.error());
         return;
     }
-    OutputText out;
+    out.clear();
     out.reserve(static_cast<std::size_t>(reader.size() + reader.size() / 8 + 256));
     out.append(Sj("NetName=ゆいNET\r\n"));
     out.line("Command=" + sj::NumberText(n));
@@ -197,7 +201,7 @@ bool AppendYuiRecord(std::string_view x, std::string& scratch, OutputText& out)
     // (c) The number, name and size, five blanks for the download count, and the rest from
     // the date on (two characters before its first "/").
     const Columns r = line.data() == x.data() ? c : Columns(line);
-    out.put({r.left(21), "     ", r.from(r.position(first) - 2), "\r\n"});
+    out.put(r.left(21), Blanks{5}, r.from(r.position(first) - 2), "\r\n");
     return true;
 }
 
@@ -212,7 +216,8 @@ ConvertResult ConvertYuiFiles(const std::vector<std::string>& inputs, const std:
                               const YuiOptions& options)
 {
     ConvertResult result;
-    for (const std::string& input : inputs) ConvertOne(input, outDir, host, options, result);
+    OutputText out;
+    for (const std::string& input : inputs) ConvertOne(input, outDir, host, options, out, result);
     return result;
 }
 
