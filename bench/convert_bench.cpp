@@ -96,8 +96,8 @@ void RunConversion(benchmark::State& state, const std::vector<std::string>& inpu
     double converting = 0, wc = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        d.freshOutput();
         wc += Seconds([&] { WcL(inputs); });
+        d.freshOutput();
         state.ResumeTiming();
         converting += Seconds([&] { files = convert(); });
     }
