@@ -22,6 +22,15 @@ std::string MakeNiftyLibraryFile(int library, int entries);
 // the listings until it holds about targetBytes.
 std::string MakeNiftyLog(int libraries, int entries, std::size_t targetBytes);
 
+// A NIFTY-Serve PACK13000 file: the forum line, the list lines of libraries 1..libraries, the
+// "-----" line, then the entries of each library in turn (each line its library's number, a
+// blank and an entry line) until it holds about targetBytes.
+std::string MakeNiftyPack(int libraries, std::size_t targetBytes);
+
+// A ゆいNET 999 list of library `library` with `lines` entry lines, some of them with the "/"
+// in the file name or the full-width F that the conversion moves, and a few other lines.
+std::string MakeYuiList(int library, int lines);
+
 // A fresh folder under the system's temporary folder.
 std::string MakeTempFolder();
 

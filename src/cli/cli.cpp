@@ -16,6 +16,7 @@ constexpr const char* kUsage =
     "       trovel-cli search [--home DIR] --kind data|id|date|size|refs|file [--and|--before|--at-most] [--raw]\n"
     "                         DATADIR TEXT...\n"
     "       trovel-cli export [--home DIR] [--format tsv|csv|json] [--header] FILE...\n"
+    "       trovel-cli convert yui|pack [--home DIR] [--library N] --out DIR FILE...\n"
     "\n"
     "Trovel のデータファイルをコマンドラインから扱います。\n"
     "\n"
@@ -42,7 +43,14 @@ constexpr const char* kUsage =
     "        シフトJISから変換できない文字は U+FFFD になり、その数を標準エラー出力に知らせます。\n"
     "        書き出せないファイルがあったときの終了コードは 1 です。\n"
     "  --format tsv   タブ区切り(省略時)、csv は RFC 4180 の CSV、json は1行に1つの JSON オブジェクト\n"
-    "  --header       tsv と csv の先頭に列名の行を付けます(列の違うファイルの前にも付けます)。\n";
+    "  --header       tsv と csv の先頭に列名の行を付けます(列の違うファイルの前にも付けます)。\n"
+    "\n"
+    "convert ゆいNETの999番のファイル(yui)か PACK13000 のファイル(pack) FILE を指定の順に変換し、\n"
+    "        データファイルを DIR に作ります(同じ名前のファイルがあるときは別の名前にします)。\n"
+    "        DIR が FILE のあるディレクトリと同じときは何も作らず、終了コードは 1 です。\n"
+    "        標準出力には「3個のファイルを作成しました。」のような1行が出ます。\n"
+    "  --library N  yui で、ファイル名からライブラリ番号が解らないファイルの番号(省略時は\n"
+    "               そのファイルを変換しません)\n";
 
 }  // namespace
 
@@ -61,6 +69,7 @@ int Run(int argc, char** argv)
     if (arg == "import") return RunImport(rest);
     if (arg == "search") return RunSearch(rest);
     if (arg == "export") return RunExport(rest);
+    if (arg == "convert") return RunConvert(rest);
     if (arg == "--version") {
         std::printf("trovel-cli %s\n", TROVEL_VERSION);
         return 0;

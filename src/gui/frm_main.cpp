@@ -22,6 +22,7 @@
 #include "core/import/import_run.h"
 #include "core/platform/profile.h"
 #include "core/prefs/sound_events.h"
+#include "gui/convert_commands.h"
 #include "gui/frm_about.h"
 #include "gui/frm_child.h"
 #include "gui/frm_net_add.h"
@@ -381,6 +382,8 @@ void frmMain::runCommand(Cmd command)
     case Cmd::OptLog: mnuOptLog_Click(); break;
     case Cmd::OptMark: ShowMarkChange(this); break;
     case Cmd::OptMacro: ShowDownloadList(this); break;
+    case Cmd::OptYui: mnuOptYui_Click(); break;
+    case Cmd::OptPack: mnuOptPack_Click(); break;
     case Cmd::SetNet: frmNetAdd::ShowModal(this); break;
     case Cmd::SetLib:
         if (CurrentSlot != 0 && DocTable[CurrentSlot].occupied()) frmNetSet::ShowModal(this, CurrentSlot);

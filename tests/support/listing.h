@@ -35,7 +35,7 @@ inline std::string YuiEntry(int n, const char* file, int kb, int count, bool fla
 inline std::string TokyoEntry(int n, bool flagged = false, const char* title = "話題")
 {
     std::string no = std::to_string(n);
-    while (no.size() < 5) no.insert(0, "\xA5");
+    if (no.size() < 5) no = std::string(5 - no.size(), '\xA5') + no;
     char buf[64];
     std::snprintf(buf, sizeof buf, "  96-05-03 12:00  %c ABC01234  ", flagged ? '*' : ' ');
     return no + buf + Sj(title);

@@ -305,19 +305,9 @@ void mnuOptLog_Click()
 
 void ImportChosenLogs(const std::string& chosen)
 {
-    const FileSpec spec = ParseFileSpec(chosen, IsRegularFile);
-    std::vector<std::string> logs;
-    std::string folder;
-    if (spec.kind == FileSpec::Kind::Multiple) {
-        folder = spec.dir;
-        for (const std::string& n : spec.names) logs.push_back(IsFullPath(n) ? n : WithSlash(folder) + n);
-    } else if (spec.kind != FileSpec::Kind::Empty) {
-        folder = DirectoryPart(spec.path);
-        logs.push_back(spec.path);
-    }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    LogDir = folder;
-    RunImport(logs);
+    const ChosenFiles files = SplitChosenFiles(chosen);
+    LogDir = files.folder;
+    RunImport(files.paths);
 }
 
 }  // namespace trovel

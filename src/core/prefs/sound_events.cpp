@@ -41,6 +41,12 @@ void PlayEventSound(int n)
     PlayWaveFile(SoundEvents[static_cast<std::size_t>(n)].wave);
 }
 
+std::string EventSoundFile(int n)
+{
+    if (!SoundVis || n < 0 || n >= kSoundEventCount) return {};
+    return ResolveWavePath(SoundEvents[static_cast<std::size_t>(n)].wave);
+}
+
 std::string ResolveWavePath(const std::string& wave)
 {
     if (wave.empty() || wave == "not") return {};

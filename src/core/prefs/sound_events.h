@@ -41,6 +41,10 @@ void InitSoundEvents();
 // Plays the wave file of event n when sounds are on and the event has one.
 void PlayEventSound(int n);
 
+// The file that event n would play now: "" when sounds are off, the event has no sound or its
+// wave file is not found. For code that plays the sound through a Host it is handed.
+std::string EventSoundFile(int n);
+
 // Plays a wave file by name when sounds are on (the single-instance message's "chord.wav").
 void PlayWaveFile(const std::string& wave);
 
