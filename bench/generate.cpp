@@ -10,14 +10,13 @@
 
 namespace trovel::bench {
 
-std::string MakeNiftyDataFile(int records)
+std::string MakeNiftyDataFile(int records, unsigned seed)
 {
     const std::string words[] = {Sj("通信ソフト"),   Sj("の最新版です。"), Sj("画像ビューア"), Sj("ゲーム"),
                                  Sj("ドキュメント"), Sj("表示プログラム"), Sj("ﾃｷｽﾄｴﾃﾞｨﾀ"),    Sj("ユーティリティ集")};
     std::string out = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n";
     out += "Msg1=" + Sj("＜サンプルフォーラム＞") + "\r\nMsg2=" + Sj("ライブラリ３  ツール") + "\r\n";
     char buf[128];
-    unsigned seed = 12345;
     // The high bits of the generator: its low bits repeat with a short period.
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int i = records; i >= 1; --i) {
@@ -62,6 +61,46 @@ std::string MakeNiftyLog(int libraries, int entries, std::size_t targetBytes)
     }
     const std::string screen = Sj("この行は一覧ではない画面の表示です。会議室やお知らせの文章が続きます。") + "\r\n";
     while (out.size() < targetBytes) out += screen;
+    return out;
+}
+
+std::string MakeNiftyPack(int libraries, std::size_t targetBytes)
+{
+    std::string out = Sj("＜ベンチマークフォーラム＞                 FBENCH") + "\r\nFORUM>LIB\r\n";
+    out += Sj("番号　総数　登録済　最新　　ライブラリ名") + "\r\n";
+    char buf[64];
+    for (int lib = 1; lib <= libraries; ++lib) {
+        std::snprintf(buf, sizeof buf, "%4d %5d %5d  96/05/03  ", lib, lib * 700, lib * 700);
+        out += buf + Sj("ベンチマーク用ライブラリ") + "\r\n";
+    }
+    out += "-------------------------------------------------------------------\r\n";
+    const std::size_t perLibrary = (targetBytes - out.size()) / static_cast<std::size_t>(libraries);
+    for (int lib = 1; lib <= libraries; ++lib) {
+        std::snprintf(buf, sizeof buf, "%02d ", lib);
+        const std::size_t end = out.size() + perLibrary;
+        for (int n = 1; out.size() < end; ++n) out += buf + NiftyEntryLine(lib, n % 10000, n % 50) + "\r\n";
+    }
+    return out;
+}
+
+std::string MakeYuiList(int library, int lines)
+{
+    const std::string words[] = {Sj("通信ソフト"), Sj("の最新版です。"), Sj("画像ビューア"),
+                                 Sj("ゲーム"),     Sj("ドキュメント"),   Sj("ﾃｷｽﾄｴﾃﾞｨﾀ")};
+    const std::string wideF = Sj("Ｆ");
+    std::string out = Sj("ゆいNET ライブラリ " + std::to_string(library) + " の一覧") + "\r\n";
+    out += Sj(" No ファイル名   ｻｲｽﾞ  DL 日   付  ｱｯﾌﾟ者ID コメント") + "\r\n";
+    char name[16], line[96];
+    for (int i = 1; i <= lines; ++i) {
+        // Every seventh file name has its "/" as character 12, every eleventh ID a full-width F
+        // as character 40.
+        std::snprintf(name, sizeof name, i % 7 == 0 ? "S%06d/LZH" : "S%06d.LZH", i);
+        const std::string id = i % 11 == 0 ? "ABCD" + wideF + "123" : "BEN" + std::to_string(10000 + i % 90000);
+        std::snprintf(line, sizeof line, "%03d:%-12s%4dK%4d 96/%02d/%02d %s ", (i - 1) % 999 + 1, name, i % 2000,
+                      i % 100, i % 12 + 1, i % 28 + 1, id.c_str());
+        out += line + words[static_cast<std::size_t>(i % 6)] + words[static_cast<std::size_t>((i / 6) % 6)] + "\r\n";
+        if (i % 1000 == 0) out += Sj("--- 続く ---") + "\r\n";
+    }
     return out;
 }
 

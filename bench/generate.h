@@ -7,8 +7,9 @@
 namespace trovel::bench {
 
 // A NIFTY-Serve library data file of `records` record lines (about 100 bytes each, Japanese
-// descriptions, every tenth record marked), with its header lines, CR LF line ends.
-std::string MakeNiftyDataFile(int records);
+// descriptions, every tenth record marked), with its header lines, CR LF line ends. Files of
+// different seeds differ in their IDs, dates, sizes, counts and descriptions.
+std::string MakeNiftyDataFile(int records, unsigned seed = 12345);
 
 // A NIFTY-Serve entry line of library `library`, entry n, with a reference count.
 std::string NiftyEntryLine(int library, int n, int refs);
@@ -20,6 +21,15 @@ std::string MakeNiftyLibraryFile(int library, int entries);
 // reference counts of every tenth entry grown in the second listing, and screen text between
 // the listings until it holds about targetBytes.
 std::string MakeNiftyLog(int libraries, int entries, std::size_t targetBytes);
+
+// A NIFTY-Serve PACK13000 file: the forum line, the list lines of libraries 1..libraries, the
+// "-----" line, then the entries of each library in turn (each line its library's number, a
+// blank and an entry line) until it holds about targetBytes.
+std::string MakeNiftyPack(int libraries, std::size_t targetBytes);
+
+// A ゆいNET 999 list of library `library` with `lines` entry lines, some of them with the "/"
+// in the file name or the full-width F that the conversion moves, and a few other lines.
+std::string MakeYuiList(int library, int lines);
 
 // A fresh folder under the system's temporary folder.
 std::string MakeTempFolder();

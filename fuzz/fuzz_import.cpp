@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/app/globals.h"
+#include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 #include "core/import/log_parsers.h"
@@ -62,47 +62,45 @@ struct Setup {
     }
 };
 
-void OpenSlots(const Setup& setup, bool unordered)
+void OpenSlots(const Setup& setup, DocTable& docs, bool unordered)
 {
-    InitGlobals();
-    SoundVis = false;
     int s = 1;
     for (const SlotSeed& seed : setup.seeds) {
-        DocSlot& d = DocTable[s];
-        d.caption = "x [X.DAT]";
-        d.title = d.caption;
+        docs.open(s);
+        DocSlot& d = docs[s];
+        d.captionName = "x";
+        d.captionLabel = "X.DAT";
         d.netIndex = seed.net;
         d.command = seed.command;
         d.path = setup.dir + "/X.DAT";
         std::vector<std::string> records = seed.records;
         if (unordered) std::swap(records.front(), records.back());
         for (std::size_t i = 0; i < records.size(); ++i)
-            AppendRecord(s, records[i], i % 3 == 0 ? kSavedMark : i % 3 == 1 ? kNewMark : kUnmarked);
-        ++dataWindowCount;
+            docs.appendRecord(s, records[i], i % 3 == 0 ? kSavedMark : i % 3 == 1 ? kNewMark : kUnmarked);
         ++s;
     }
 }
 
 // The counters of every data slot and of the totals agree with the records and marks, and no
 // slot holds more than the limit.
-void CheckTable()
+void CheckTable(const DocTable& docs)
 {
     DocTotals sum;
     for (int s = 1; s <= kMaxDataSlot; ++s) {
-        const DocSlot& d = DocTable[s];
-        if (d.lineCount() > kMaxRecords || static_cast<int>(d.marks.size()) != d.lineCount()) std::abort();
+        const DocSlot& d = docs[s];
+        if (d.lineCount() > kMaxRecords || static_cast<int>(d.marks().size()) != d.lineCount()) std::abort();
         int saved = 0, fresh = 0;
-        for (std::uint8_t m : d.marks) {
+        for (std::uint8_t m : d.marks()) {
             saved += m == kSavedMark;
             fresh += m == kNewMark;
         }
-        if (saved != d.savedMarkCount || fresh != d.newMarkCount) std::abort();
+        if (saved != d.savedMarkCount() || fresh != d.newMarkCount()) std::abort();
         sum.lineCount += d.lineCount();
         sum.savedMarkCount += saved;
         sum.newMarkCount += fresh;
     }
-    if (sum.lineCount != DocTable.totals.lineCount || sum.savedMarkCount != DocTable.totals.savedMarkCount ||
-        sum.newMarkCount != DocTable.totals.newMarkCount)
+    if (sum.lineCount != docs.totals().lineCount || sum.savedMarkCount != docs.totals().savedMarkCount ||
+        sum.newMarkCount != docs.totals().newMarkCount)
         std::abort();
 }
 
@@ -117,8 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 1) std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);
 
-    OpenSlots(setup, (data[0] & 4) != 0);
-    ImportRun run;
+    ProgramState state(Paths::Resolve(setup.dir));
+    state.settings.SoundVis = false;
+    OpenSlots(setup, state.docs, (data[0] & 4) != 0);
+    ImportRun run(state.docs, state.networks, state.sounds, state.paths);
     run.logPath = setup.log;
     run.logFileName = "fuzz.log";
     run.deletionList = std::fopen("/dev/null", "wb");
@@ -129,6 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: ParseTokyoLog(run); break;
     }
     if (run.deletionList) std::fclose(run.deletionList);
-    CheckTable();
+    CheckTable(state.docs);
     return 0;
 }

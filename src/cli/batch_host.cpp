@@ -38,8 +38,9 @@ Paths BatchPaths(const std::string& home) { return Paths::Resolve(home); }
 
 void LoadBatchSettings(ProgramState& state) { LoadSettings(state.paths, state.settings, state.networks); }
 
-bool OpenDataFolder(ProgramState& state, const std::string& dir)
+OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir)
 {
+    OpenedFolder opened;
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<std::string> names;
@@ -50,9 +51,10 @@ bool OpenDataFolder(ProgramState& state, const std::string& dir)
         if (!IsTemporaryName(name)) names.push_back(std::move(name));
     }
     if (ec) {
-        std::fprintf(stderr, "%s\n", SystemErrorText(ec.value(), dir).c_str());
-        return false;
+        std::fprintf(stderr, "%s\n", TerminalText(SystemErrorText(ec.value(), dir)).c_str());
+        return opened;
     }
+    opened.read = true;
     std::sort(names.begin(), names.end());
     std::vector<std::string> dataFiles;
     for (const std::string& name : names) {
@@ -68,16 +70,17 @@ bool OpenDataFolder(ProgramState& state, const std::string& dir)
     for (const std::string& path : dataFiles) {
         if (backups.count(path) > 0) continue;
         if (slot > kMaxDataSlot) {
-            std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", path.c_str());
-            break;
+            std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", TerminalText(path).c_str());
+            ++opened.leftUnopened;
+            continue;
         }
         const auto skip = [&](int) {
-            std::fprintf(stderr, "%s: ネット名が登録されていないため読み飛ばします。\n", path.c_str());
+            std::fprintf(stderr, "%s: ネット名が登録されていないため読み飛ばします。\n", TerminalText(path).c_str());
             return false;
         };
         if (OpenDocument(state.docs, slot, path, state.networks, state.sounds, skip) == LoadResult::Opened) ++slot;
     }
-    return true;
+    return opened;
 }
 
 }  // namespace trovel::cli

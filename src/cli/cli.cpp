@@ -15,6 +15,8 @@ constexpr const char* kUsage =
     "       trovel-cli import [--home DIR] [--decline-new] DATADIR LOGFILE...\n"
     "       trovel-cli search [--home DIR] --kind data|id|date|size|refs|file [--and|--before|--at-most] [--raw]\n"
     "                         DATADIR TEXT...\n"
+    "       trovel-cli export [--home DIR] [--format tsv|csv|json] [--header] FILE...\n"
+    "       trovel-cli convert yui|pack [--home DIR] [--library N] --out DIR FILE...\n"
     "\n"
     "Trovel のデータファイルをコマンドラインから扱います。\n"
     "\n"
@@ -32,7 +34,23 @@ constexpr const char* kUsage =
     "\n"
     "search  DATADIR のデータファイルを検索し、検索結果を検索結果ファイルの形式で標準出力に出します\n"
     "        (--raw のときはシフトJISのまま)。--kind は データ名、登録者ID、日付、サイズ、参照数、\n"
-    "        ファイル名。--and はデータ名のすべてを含む、--before は日付以前、--at-most は以下。\n";
+    "        ファイル名。--and はデータ名のすべてを含む、--before は日付以前、--at-most は以下。\n"
+    "\n"
+    "export  データファイルと検索結果ファイル FILE のレコードを UTF-8 で標準出力に出します。FILE は\n"
+    "        変更しません。1レコードが1行で、列は番号、ネットの項目位置で切り出したデータ名・ID・日付・\n"
+    "        サイズ・参照回数・ファイル名(そのネットにない項目は出ません)、レコード全体、マーク(saved、\n"
+    "        new か空)。検索結果ファイルではライブラリのコマンドが先頭に付き、マークはありません。\n"
+    "        シフトJISから変換できない文字は U+FFFD になり、その数を標準エラー出力に知らせます。\n"
+    "        書き出せないファイルがあったときの終了コードは 1 です。\n"
+    "  --format tsv   タブ区切り(省略時)、csv は RFC 4180 の CSV、json は1行に1つの JSON オブジェクト\n"
+    "  --header       tsv と csv の先頭に列名の行を付けます(列の違うファイルの前にも付けます)。\n"
+    "\n"
+    "convert ゆいNETの999番のファイル(yui)か PACK13000 のファイル(pack) FILE を指定の順に変換し、\n"
+    "        データファイルを DIR に作ります(同じ名前のファイルがあるときは別の名前にします)。\n"
+    "        DIR が FILE のあるディレクトリと同じときは何も作らず、終了コードは 1 です。\n"
+    "        標準出力には「3個のファイルを作成しました。」のような1行が出ます。\n"
+    "  --library N  yui で、ファイル名からライブラリ番号が解らないファイルの番号(省略時は\n"
+    "               そのファイルを変換しません)\n";
 
 }  // namespace
 
@@ -50,6 +68,8 @@ int Run(int argc, char** argv)
     const std::vector<std::string> rest(argv + 2, argv + argc);
     if (arg == "import") return RunImport(rest);
     if (arg == "search") return RunSearch(rest);
+    if (arg == "export") return RunExport(rest);
+    if (arg == "convert") return RunConvert(rest);
     if (arg == "--version") {
         std::printf("trovel-cli %s\n", TROVEL_VERSION);
         return 0;

@@ -8,5 +8,7 @@ namespace trovel::cli {
 
 int RunImport(const std::vector<std::string>& args);
 int RunSearch(const std::vector<std::string>& args);
+int RunExport(const std::vector<std::string>& args);
+int RunConvert(const std::vector<std::string>& args);
 
 }  // namespace trovel::cli

@@ -61,7 +61,8 @@ int RunImport(const std::vector<std::string>& args)
         std::fprintf(stderr, "%s\n%s: ロックできないため、ロックせずに続けます。\n", lock.error().c_str(),
                      dataDir.c_str());
     if (lock.held()) RemoveStaleTemporaries(dataDir);
-    if (!OpenDataFolder(state, dataDir)) return 2;
+    const OpenedFolder folder = OpenDataFolder(state, dataDir);
+    if (!folder.read) return 2;
 
     const ImportResult result = ::trovel::RunImport(state, logs, false);
 
@@ -92,7 +93,9 @@ int RunImport(const std::vector<std::string>& args)
         }
     }
     std::printf("%s\n", result.report.c_str());
-    return batch.errorShown || unsaved ? 2 : 0;
+    // Entries refused at the record limit and libraries without a slot were not taken in.
+    const bool incomplete = folder.leftUnopened > 0 || result.refused > 0 || result.librariesWithoutSlot > 0;
+    return batch.errorShown || unsaved || incomplete ? 2 : 0;
 }
 
 }  // namespace trovel::cli

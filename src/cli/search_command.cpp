@@ -111,7 +111,8 @@ int RunSearch(const std::vector<std::string>& args)
     SearchHost batch;
     ProgramState state(BatchPaths(home));
     LoadBatchSettings(state);
-    if (!OpenDataFolder(state, dataDir)) return 2;
+    const OpenedFolder folder = OpenDataFolder(state, dataDir);
+    if (!folder.read) return 2;
     std::vector<int> sets;
     {
         SearchRun run(state.docs, state.networks, state.sounds, *dialog.request());
@@ -126,7 +127,8 @@ int RunSearch(const std::vector<std::string>& args)
             raw ? DocumentBytes(state.docs, s, state.networks) : ToUtf8(DocumentBytes(state.docs, s, state.networks));
         written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && written;
     }
-    return std::fflush(stdout) == 0 && written ? 0 : 2;
+    // Files left unopened were not searched: the result is not the whole answer.
+    return std::fflush(stdout) == 0 && written && folder.leftUnopened == 0 ? 0 : 2;
 }
 
 }  // namespace trovel::cli

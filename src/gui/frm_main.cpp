@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 #include "core/app/command_states.h"
@@ -15,9 +17,11 @@
 #include "core/app/toolbar_table.h"
 #include "core/app/file_commands.h"
 #include "core/data/doc_table.h"
+#include "core/import/dropped_files.h"
 #include "core/import/import_run.h"
 #include "core/platform/profile.h"
 #include "core/search/search_criteria.h"
+#include "gui/convert_commands.h"
 #include "gui/frm_about.h"
 #include "gui/frm_child.h"
 #include "gui/frm_net_add.h"
@@ -36,6 +40,16 @@
 namespace trovel::gui {
 
 namespace {
+
+// The local files a drag carries.
+std::vector<std::string> DroppedPaths(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (!data) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    return paths;
+}
 
 struct MenuItem {
     int menu;  // 0 File .. 5 Help
@@ -118,6 +132,7 @@ frmMain::frmMain(ProgramState& state)
     mdi_->viewport()->setMouseTracking(true);
     mdi_->viewport()->installEventFilter(this);
     setWindowIcon(QIcon(ProgramIcon(32)));
+    setAcceptDrops(true);
     buildMenus();
 
     connect(toolbar_, &ToolBar::commandRequested, this,
@@ -166,6 +181,8 @@ frmMain::frmMain(ProgramState& state)
         {Cmd::OptLog, [&st] { ImportLogsCommand(st); }},
         {Cmd::OptMacro, [this] { ShowDownloadList(state_, this); }},
         {Cmd::OptMark, [this] { ShowMarkChange(state_, this); }},
+        {Cmd::OptYui, [&st] { mnuOptYui_Click(st); }},
+        {Cmd::OptPack, [&st] { mnuOptPack_Click(st); }},
         {Cmd::WinCas, [this] { mdi_->cascadeSubWindows(); }},
         {Cmd::WinHor, [this] { tile(Qt::Vertical); }},
         {Cmd::WinVer, [this] { tile(Qt::Horizontal); }},
@@ -554,6 +571,29 @@ void frmMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     toolbar_->hideTip();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (startupFinished_ && !DroppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void frmMain::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (startupFinished_ && !DroppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> paths = DroppedPaths(event->mimeData());
+    if (!startupFinished_ || paths.empty()) return;
+    event->acceptProposedAction();
+    // The drop is finished first: the messages and questions of opening and importing must not
+    // keep the program the files came from waiting.
+    QTimer::singleShot(0, this, [this, paths] {
+        ClearHelpText();
+        OpenDroppedFiles(state_, paths);
+    });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)

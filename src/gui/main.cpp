@@ -19,8 +19,9 @@
 
 namespace {
 
-const char* const kUsage = "使い方: trovel [ファイル指定]\n"
+const char* const kUsage = "使い方: trovel [--help] [--version] [ファイル指定]\n"
                            "  ファイル指定  開くデータファイル(ワイルドカード可、複数可)\n"
+                           "  --version     版数を表示します\n"
                            "  --startup-timing  起動が終わったところで所要時間とメモリ使用量を表示して終了します\n";
 
 long ResidentKilobytes()
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
             std::fputs(kUsage, stdout);
             return 0;
         }
+        if (a == "--version") {
+            std::printf("trovel %s\n", TROVEL_VERSION);
+            return 0;
+        }
         if (a == "--startup-timing") {
             timing = true;
             continue;
@@ -70,6 +75,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trovel"));
+    // The launcher the desktop shows this program's windows under.
+    QGuiApplication::setDesktopFileName(QStringLiteral("trovel"));
     trovel::gui::ApplyJapaneseUiFont();
     trovel::gui::QtHost qtHost;
     trovel::SetHost(&qtHost);

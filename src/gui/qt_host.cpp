@@ -172,12 +172,15 @@ std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std
                                             const std::string& initial)
 {
     BusyState::Scope asking(busy());
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parentWidget(), title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title),
-                              FromUtf8(prompt), QLineEdit::Normal, FromUtf8(initial), &ok);
-    if (!ok) return std::nullopt;
-    return ToStd(answer);
+    QInputDialog box(parentWidget());
+    box.setWindowTitle(title.empty() ? QString::fromUtf8(kProgramTitle) : FromUtf8(title));
+    box.setLabelText(FromUtf8(prompt));
+    box.setTextValue(FromUtf8(initial));
+    // The buttons as the program's message boxes name them.
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QString::fromUtf8("ｷｬﾝｾﾙ"));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return ToStd(box.textValue());
 }
 
 void QtHost::playSound(const std::string& file)
@@ -205,6 +208,12 @@ void QtHost::beginWait()
 void QtHost::endWait()
 {
     if (waitDepth_ > 0 && --waitDepth_ == 0) QApplication::restoreOverrideCursor();
+}
+
+void QtHost::repaintWindows()
+{
+    // The toolbar, the status bar and the child windows are the main window's descendants.
+    if (main_) main_->repaint();
 }
 
 void QtHost::progressShow()

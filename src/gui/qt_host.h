@@ -37,6 +37,7 @@ public:
     void playSound(const std::string& file) override;
     void beginWait() override;
     void endWait() override;
+    void repaintWindows() override;
     Placement screenTwips() override;
     Placement mainPlacement() override;
     Placement mainInner() override;

@@ -32,13 +32,14 @@ inline std::string ShellWords(const std::vector<std::string>& args)
     return out;
 }
 
-// Runs trovel-cli with the argument text (already shell words) after the environment
-// assignments `env`; stderr goes through a file of `scratch`.
+// Runs trovel-cli (or a copy of it at `program`) with the argument text (already shell words)
+// after the environment assignments `env`; stderr goes through a file of `scratch`.
 inline CliResult RunCli(const TempDir& scratch, const std::string& args,
-                        const std::string& env = "TROVEL_TODAY=1996/05/03")
+                        const std::string& env = "TROVEL_TODAY=1996/05/03",
+                        const std::string& program = TROVEL_CLI_PATH)
 {
     const std::string errFile = scratch.file("stderr.txt");
-    const std::string cmd = env + " " + std::string(TROVEL_CLI_PATH) + " " + args + " 2>'" + errFile + "'";
+    const std::string cmd = env + " " + program + " " + args + " 2>'" + errFile + "'";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf{};

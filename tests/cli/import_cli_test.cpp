@@ -189,3 +189,33 @@ TEST_F(ImportCli, AFileCutAtTheRecordLimitIsNeverSavedAndAFailedSaveFailsTheRun)
     EXPECT_NE(failed.err.find(data + "/LIB7.DAT: "), std::string::npos) << failed.err;
     EXPECT_EQ(ReadBytes(data + "/LIB7.DAT"), lib7);
 }
+
+TEST_F(ImportCli, WhatTheRunCouldNotTakeInFailsTheRun)
+{
+    // A file of exactly 10000 records is read whole, but a new entry for it is refused.
+    std::string full = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n" + N(4) + "\r\n";
+    for (int i = 0; i < 9998; ++i) full += "record " + std::to_string(i) + "\r\n";
+    dir.write("data/LIB3.DAT", full);
+    const trovel::test::CliResult refused =
+        RunCli(dir, args(data + " " + dir.write("a.log", NiftyLog(3, {N(6), N(5), N(4)}))));
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_EQ(refused.out, "追加、更新する必要のあるデータが見つかりません。\n");
+    EXPECT_TRUE(ReadBytes(data + "/LIB3.DAT") == full);
+    std::filesystem::remove(data + "/LIB3.DAT");
+
+    // Fifty data files take every slot: the library of a fifty-first one is not merged, and its
+    // file stays as it is.
+    for (int lib = 1; lib <= 51; ++lib) {
+        char name[16];
+        std::snprintf(name, sizeof name, "data/L%02d.DAT", lib);
+        const int library = lib == 51 ? 7 : 100 + lib;
+        dir.write(name, "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/" + std::to_string(library) + "\r\n" + N(1) + "\r\n");
+    }
+    const std::string last = ReadBytes(data + "/L51.DAT");
+    const trovel::test::CliResult over = RunCli(dir, args(data + " " + dir.write("b.log", NiftyLog(7, {N(2), N(1)})) +
+                                                          " " + dir.write("c.log", NiftyLog(101, {N(2), N(1)}))));
+    EXPECT_EQ(over.status, 2) << over.err;
+    EXPECT_NE(over.err.find(data + "/L51.DAT: 50個以上のデータファイルは開けません。"), std::string::npos) << over.err;
+    EXPECT_EQ(over.out, "1個追加、0個更新、0個消去しました。\n");  // L01 still gets its entry
+    EXPECT_EQ(ReadBytes(data + "/L51.DAT"), last);
+}

@@ -310,7 +310,8 @@ TEST_F(DataFile, AFileThatCannotBeReadLeavesTheSlotFree)
 {
     EXPECT_FALSE(LoadDocument(docs, 1, home.dir().file("missing.dat"), state.networks, state.sounds));
     EXPECT_FALSE(LoadDocument(docs, 2, home.dir().path().string(), state.networks, state.sounds));  // a folder
-    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_FALSE(LoadDocument(docs, 3, "/dev/zero", state.networks, state.sounds));  // a device that never ends
+    ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_NE(ui.messages[0].text.find("missing.dat: "), std::string::npos);
     EXPECT_FALSE(docs[1].occupied());
     EXPECT_EQ(docs[1].lineCount(), 0);

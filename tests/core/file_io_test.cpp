@@ -57,3 +57,14 @@ TEST(FileIo, OnlyTemporaryFilesThatNoWriterHoldsAreRemoved)
     EXPECT_EQ(left, (std::set<std::string>{".LIB4.DAT.Ef34Gh.trovel-tmp", ".LIB3.DAT.Ab12Cd", "notes.tmp"}));
     ::close(writer);
 }
+
+TEST(FileIo, FoldersAndDevicesAreNeverReadAsText)
+{
+    TempDir dir;
+    for (const std::string& path : {dir.path().string(), std::string("/dev/zero")}) {
+        std::string error;
+        EXPECT_FALSE(ReadWholeFile(path, &error)) << path;
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+        EXPECT_FALSE(ReadFirstLine(path)) << path;
+    }
+}

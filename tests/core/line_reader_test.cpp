@@ -109,10 +109,11 @@ TEST(LineReader, ALineOfSomeMegabytesComesInPiecesInBoundedMemory)
     EXPECT_LE(most, 3 * max);
 }
 
-TEST(LineReader, AMissingFileOrAFolderIsAnError)
+TEST(LineReader, AMissingFileAFolderOrADeviceIsAnError)
 {
     TempDir dir;
-    for (const std::string& path : {dir.file("none.log"), dir.path().string()}) {
+    // A device such as /dev/zero never ends: reading it as a log would never finish.
+    for (const std::string& path : {dir.file("none.log"), dir.path().string(), std::string("/dev/zero")}) {
         LineReader reader(path);
         EXPECT_FALSE(reader.ok());
         EXPECT_FALSE(reader.error().empty());

@@ -41,7 +41,7 @@ protected:
         DocSlot& d = trovel::test::OpenSlot(docs, s, "x", net);
         d.command = "CMD";
         for (const Rec& r : records) docs.appendRecord(s, r.text, r.mark);
-        docs.setCurrentSlot(s);
+        run.targetSlot = s;
     }
     void merge(int net, const std::vector<std::string>& block)
     {

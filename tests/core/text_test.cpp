@@ -16,6 +16,13 @@ namespace {
 const std::string kDi = Sj("ヂ");
 const std::string kHyo = Sj("表");
 
+std::string Repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 }  // namespace
 
 TEST(SjisText, CharactersCountDoubleBytesAsOne)
@@ -254,4 +261,86 @@ TEST(Codec, ConvertsBothWaysAndShowsInvalidBytesAsReplacement)
                      "b"),
               "a?b");
     EXPECT_EQ(TryToSjis("/home/u/dat"), "/home/u/dat");
+}
+
+TEST(Codec, ExportConversionGoesCharacterByCharacter)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        std::string sjis;
+        Utf8Escape escape;
+        std::string utf8;
+        int replaced;
+    };
+    const std::vector<Case> cases = {
+        {"", Utf8Escape::None, "", 0},
+        {Sj("ﾃｷｽﾄ ｴﾃﾞｨﾀ"), Utf8Escape::None, "ﾃｷｽﾄ ｴﾃﾞｨﾀ", 0},
+        {Sj("表示プログラム") + "\\", Utf8Escape::None, "表示プログラム\\", 0},
+        {"ab\x88", Utf8Escape::None, "ab" + r, 1},    // a lead byte at the end
+        {"\x85\x40x", Utf8Escape::None, r + "x", 1},  // a pair that code page 932 does not map
+        {"\x81 x", Utf8Escape::None, r + "x", 1},     // a lead byte takes the byte after it
+        {"a\xFD"
+         "b",
+         Utf8Escape::None, "a" + r + "b", 1},  // a single byte without a character
+        {std::string("\"a\\b\x01\0", 6) + Sj("表"), Utf8Escape::Json, "\\\"a\\\\b\\u0001\\u0000表", 0},
+        {"a\"b\"" + Sj("ソ"), Utf8Escape::Csv, "a\"\"b\"\"ソ", 0},
+        // A long text through the vector scan, with a run of special bytes in it.
+        {std::string(37, 'x') + Sj("ソ") + std::string(15, '"') + "\x88", Utf8Escape::Json,
+         std::string(37, 'x') + "ソ" + Repeat("\\\"", 15) + r, 1},
+    };
+    for (const Case& c : cases) {
+        std::string out = "keep";
+        EXPECT_EQ(AppendUtf8(c.sjis, out, c.escape), c.replaced) << c.utf8;
+        EXPECT_EQ(out, "keep" + c.utf8);
+    }
+
+    // Every character that code page 932 maps comes out as the copy to the clipboard gives it.
+    int pairs = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!sj::IsLead(static_cast<unsigned char>(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string copied = ToUtf8(pair);
+            if (Utf8Len(copied) != 1 || copied == r) continue;
+            std::string out;
+            ASSERT_EQ(AppendUtf8(pair, out), 0) << lead << " " << trail;
+            ASSERT_EQ(out, copied) << lead << " " << trail;
+            ++pairs;
+        }
+    }
+    EXPECT_GT(pairs, 7000);
+    for (int b = 0xA1; b <= 0xDF; ++b) {
+        const std::string single(1, static_cast<char>(b));
+        std::string out;
+        AppendUtf8(single, out);
+        EXPECT_EQ(out, ToUtf8(single));
+    }
+}
+
+TEST(Codec, ExportConversionTellsWhereCharactersWent)
+{
+    // "ab", "表", "c", "ｱ": characters 0..4, then positions at and beyond the end.
+    const std::string s = "ab" + Sj("表") + "c" + Sj("ｱ");
+    const std::size_t cuts[] = {0, 2, 3, 4, 5, 9};
+    std::size_t at[6] = {};
+    std::string out = "xy";
+    AppendUtf8(s, out, Utf8Escape::None, cuts, at, 6);
+    EXPECT_EQ(out, "xyab表cｱ");
+    EXPECT_EQ(std::vector<std::size_t>(at, at + 6), (std::vector<std::size_t>{2, 4, 7, 8, 11, 11}));
+
+    // Fields cut from the converted text are the converted fields, over every column of a text
+    // long enough for the vector scan, with a lone lead byte at its end.
+    const std::string line = "  12 ABC" + Sj("通信ソフト") + std::string(20, 'x') + "\"" + Sj("ﾃｷｽﾄ") + "\x88";
+    const int len = sj::Len(line);
+    for (int from = 0; from <= len + 1; ++from) {
+        for (int to = from; to <= len + 1; ++to) {
+            const std::size_t c[] = {static_cast<std::size_t>(from), static_cast<std::size_t>(to)};
+            std::size_t o[2];
+            std::string whole;
+            AppendUtf8(line, whole, Utf8Escape::Json, c, o, 2);
+            std::string field;
+            AppendUtf8(sj::Mid(line, from + 1, to - from), field, Utf8Escape::Json);
+            ASSERT_EQ(whole.substr(o[0], o[1] - o[0]), field) << from << " " << to;
+        }
+    }
 }

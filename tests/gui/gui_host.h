@@ -20,8 +20,8 @@ public:
     std::deque<Answer> answers;
     std::vector<std::string> messages;
     std::vector<std::string> sounds;
-    // Answers of the file dialogs; without one a dialog counts as cancelled.
-    std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+    // Answers of the file dialogs; without one a file dialog counts as cancelled.
+    std::deque<std::optional<std::string>> openAnswers, saveAnswers, directoryAnswers;
     std::vector<FileDialogRequest> openRequests;
     // Messages for which this holds are shown in the real, modal message box, for the test to
     // answer through QApplication::activeModalWidget().
@@ -40,6 +40,15 @@ public:
         if (saveAnswers.empty()) return std::nullopt;
         auto a = saveAnswers.front();
         saveAnswers.pop_front();
+        return a;
+    }
+
+    // The scripted folder, else the real picker (which a test then drives itself).
+    std::optional<std::string> pickDirectory(const std::string& initialDir) override
+    {
+        if (directoryAnswers.empty()) return QtHost::pickDirectory(initialDir);
+        auto a = directoryAnswers.front();
+        directoryAnswers.pop_front();
         return a;
     }
 

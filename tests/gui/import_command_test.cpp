@@ -19,18 +19,11 @@
 using namespace trovel;
 using namespace trovel::gui;
 using trovel::test::NiftyEntry;
+using trovel::test::NiftyLibraryLog;
 
 namespace {
 
 std::string N(int n, int refs = 10) { return NiftyEntry(n, "ABC01234", 1000 + n, refs); }
-
-std::string Log(int library, const std::vector<std::string>& entries)
-{
-    std::string s = Sj("ようこそNIFTY-Serveへ\r\n＜サンプルフォーラム＞                FSAMPLE\r\n");
-    s += Sj("－ LIB " + std::to_string(library) + " ツール －\r\n");
-    for (const std::string& e : entries) s += e + "\r\n";
-    return s;
-}
 
 }  // namespace
 
@@ -51,8 +44,8 @@ TEST(ImportCommand, TheDialogTheQuestionAndTheWindowsItTouches)
 
     OpenFileSpec(
         state, FormatFileSpec(home.write("LIB3.DAT", "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/3\r\n" + N(5) + "\r\n")));
-    const std::string a = home.write("a.log", Log(3, {N(6), N(5, 20)}));
-    const std::string b = home.write("b.log", Log(7, {N(1)}));
+    const std::string a = home.write("a.log", NiftyLibraryLog(3, {N(6), N(5, 20)}));
+    const std::string b = home.write("b.log", NiftyLibraryLog(7, {N(1)}));
     ui.openAnswers = {FormatFileSpec(home.path().string(), {"a.log", "b.log"})};
     ui.answers = {Answer::Yes};  // take library 7
     ui.messages.clear();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/text/codec.h"
 
@@ -34,10 +35,20 @@ inline std::string YuiEntry(int n, const char* file, int kb, int count, bool fla
 inline std::string TokyoEntry(int n, bool flagged = false, const char* title = "話題")
 {
     std::string no = std::to_string(n);
-    while (no.size() < 5) no.insert(0, "\xA5");
+    if (no.size() < 5) no = std::string(5 - no.size(), '\xA5') + no;
     char buf[64];
     std::snprintf(buf, sizeof buf, "  96-05-03 12:00  %c ABC01234  ", flagged ? '*' : ' ');
     return no + buf + Sj(title);
+}
+
+// A NIFTY-Serve log (the banner, forum FSAMPLE) that lists library `library` with the given
+// entry lines.
+inline std::string NiftyLibraryLog(int library, const std::vector<std::string>& entries)
+{
+    std::string s = Sj("ようこそNIFTY-Serveへ\r\n＜サンプルフォーラム＞                FSAMPLE\r\n");
+    s += Sj("－ LIB " + std::to_string(library) + " ツール －\r\n");
+    for (const std::string& e : entries) s += e + "\r\n";
+    return s;
 }
 
 }  // namespace trovel::test

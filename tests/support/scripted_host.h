@@ -33,7 +33,7 @@ public:
     std::vector<FileDialogRequest> openRequests, saveRequests;
     std::vector<std::string> sounds;
     std::vector<std::string> progress;  // "show", "37", "finish"
-    std::vector<std::string> views;     // "create 1", "title 1", "redraw 1", ...
+    std::vector<std::string> views;     // "create 1", "title 1", "redraw 1", "repaint", ...
     Placement screen{0, 0, 1024 * 15, 768 * 15, 0};
     Placement main{};
     std::string todayValue = "1996/05/03";
@@ -59,6 +59,7 @@ public:
     void playSound(const std::string& file) override { sounds.push_back(file); }
     void beginWait() override { ++waitDepth; }
     void endWait() override { --waitDepth; }
+    void repaintWindows() override { views.push_back("repaint"); }
     std::string today() override { return todayValue; }
     Placement screenTwips() override { return screen; }
     Placement mainPlacement() override { return main; }

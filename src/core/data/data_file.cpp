@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/data/data_lines.h"
 #include "core/data/doc_table.h"
 #include "core/data/limit_messages.h"
 #include "core/net/network_table.h"
@@ -17,58 +18,6 @@
 #include "core/text/sjis.h"
 
 namespace trovel {
-
-namespace {
-
-enum class LineKind { Record, Tag, NetName, Command, Msg1, Msg2 };
-
-// True when the first five characters of the line, upper-cased, are `key` (ASCII).
-bool HeadIs(std::string_view line, const char (&key)[6])
-{
-    for (int i = 0; i < 5; ++i) {
-        char c = line[static_cast<std::size_t>(i)];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        if (c != key[i]) return false;
-    }
-    return true;
-}
-
-// Classifies a line by its first five characters, upper-cased. The keys are ASCII, so a byte
-// comparison decides: a double-byte character can never equal one of them.
-LineKind Classify(std::string_view line)
-{
-    if (line.size() < 5) return LineKind::Record;
-    switch (line[0]) {
-    case '[': return HeadIs(line, "[QX20") ? LineKind::Tag : LineKind::Record;
-    case 'N':
-    case 'n': return HeadIs(line, "NETNA") ? LineKind::NetName : LineKind::Record;
-    case 'C':
-    case 'c': return HeadIs(line, "COMMA") ? LineKind::Command : LineKind::Record;
-    case 'M':
-    case 'm':
-        if (HeadIs(line, "MSG1=")) return LineKind::Msg1;
-        return HeadIs(line, "MSG2=") ? LineKind::Msg2 : LineKind::Record;
-    default: return LineKind::Record;
-    }
-}
-
-// The value of a header line: everything after its first "=", or the whole line without one.
-std::string_view HeaderValue(std::string_view line)
-{
-    const std::size_t eq = line.find('=');
-    return eq == std::string_view::npos ? line : line.substr(eq + 1);
-}
-
-void ExpandTabs(std::string& s)
-{
-    std::size_t p = s.find('\t');
-    while (p != std::string::npos) {
-        s.replace(p, 1, 8, ' ');
-        p = s.find('\t', p + 8);
-    }
-}
-
-}  // namespace
 
 bool IsSearchTagLine(std::string_view firstLine) { return sj::Trim(firstLine) == kSearchTag; }
 
@@ -112,13 +61,13 @@ bool LoadDocument(DocTable& docs, int slot, const std::string& path, const Netwo
             ShowLimitMessage(sounds, 6);
             return false;
         }
-        switch (Classify(line)) {
-        case LineKind::Tag: break;
-        case LineKind::NetName: d.netIndex = FindNetwork(nets, sj::Trim(HeaderValue(line))); break;
-        case LineKind::Command: d.command = sj::Upper(sj::Trim(HeaderValue(line))); break;
-        case LineKind::Msg1: d.msg1 = std::string(HeaderValue(line)); break;
-        case LineKind::Msg2: d.msg2 = std::string(HeaderValue(line)); break;
-        case LineKind::Record: {
+        switch (ClassifyDataLine(line)) {
+        case DataLineKind::Tag: break;
+        case DataLineKind::NetName: d.netIndex = FindNetwork(nets, sj::Trim(HeaderValue(line))); break;
+        case DataLineKind::Command: d.command = sj::Upper(sj::Trim(HeaderValue(line))); break;
+        case DataLineKind::Msg1: d.msg1 = std::string(HeaderValue(line)); break;
+        case DataLineKind::Msg2: d.msg2 = std::string(HeaderValue(line)); break;
+        case DataLineKind::Record: {
             // The search tag of a result file is no record either.
             if (!dataSlot && IsSearchTagLine(line)) break;
             std::string_view text = line;

@@ -198,7 +198,7 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
     for (int s = 1; s <= kMaxDataSlot; ++s) {
         const DocSlot& d = run.docs[s];
         if (d.occupied() && d.netIndex == net && matches(s)) {
-            run.docs.setCurrentSlot(s);
+            run.targetSlot = s;
             return;
         }
     }
@@ -209,14 +209,16 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
     if (free == 0) {
         host().message(head + "ましたが、\nこれ以上フォームを表示できないため追加しません。", Buttons::Ok,
                        Icon::Information);
-        run.docs.setCurrentSlot(0);
+        ++run.librariesWithoutSlot;
+        run.targetSlot = 0;
         return;
     }
     if (host().message(head + "ました。\n追加しますか？", Buttons::YesNo, Icon::Question) != Answer::Yes) {
-        run.docs.setCurrentSlot(0);
+        run.targetSlot = 0;
         return;
     }
     PrepareNewSlot(run, free, net, proposal);
+    run.targetSlot = free;
 }
 
 int FirstFreeDataSlot(const ImportRun& run) { return run.docs.firstFreeDataSlot(); }
@@ -233,7 +235,6 @@ void PrepareNewSlot(ImportRun& run, int slot, int net, const SlotProposal& propo
     d.captionName = run.networks[net].name;
     d.captionLabel = "New File";
     d.proposedName = SafeFileName(ToUtf8(proposal.fileName));
-    run.docs.setCurrentSlot(slot);
 }
 
 void LogDeletion(ImportRun& run, int slot, int pos)
@@ -259,7 +260,6 @@ ImportResult RunImport(ProgramState& state, const std::vector<std::string>& logs
     {
         WaitCursor wait;
         run.savedSlot = run.docs.currentSlot();
-        run.docs.setCurrentSlot(0);
         const std::string date = host().today();
         const std::string listPath = DeletionListPath(state.paths.ProgramDir, date);
         run.deletionList = OpenDeletionList(listPath, date, run.errors);
@@ -274,8 +274,9 @@ ImportResult RunImport(ProgramState& state, const std::vector<std::string>& logs
     }
     run.errors.report();
     run.sounds.playEvent(kSoundDatAdd);
-    ImportResult result{run.addedCount, run.updatedCount, run.deletedCount,
-                        ImportReport(run.addedCount, run.updatedCount, run.deletedCount)};
+    ImportResult result{run.addedCount,   run.updatedCount,
+                        run.deletedCount, ImportReport(run.addedCount, run.updatedCount, run.deletedCount),
+                        run.refusedCount, run.librariesWithoutSlot};
     if (result.added + result.updated + result.deleted > 0) host().countersChanged();
     if (showReport) host().message(result.report, Buttons::Ok, Icon::Information);
     return result;
@@ -291,19 +292,14 @@ void ImportLogsCommand(ProgramState& state)
     request.helpContext = 104;
     const auto chosen = host().openFiles(request);
     if (!chosen || chosen->empty()) return;
-    const FileSpec spec = ParseFileSpec(*chosen, IsRegularFile);
-    std::vector<std::string> logs;
-    std::string folder;
-    if (spec.kind == FileSpec::Kind::Multiple) {
-        folder = spec.dir;
-        for (const std::string& n : spec.names) logs.push_back(IsFullPath(n) ? n : WithSlash(folder) + n);
-    } else if (spec.kind != FileSpec::Kind::Empty) {
-        folder = DirectoryPart(spec.path);
-        logs.push_back(spec.path);
-    }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    state.settings.LogDir = folder;
-    RunImport(state, logs);
+    ImportChosenLogs(state, *chosen);
+}
+
+void ImportChosenLogs(ProgramState& state, const std::string& chosen)
+{
+    const ChosenFiles files = SplitChosenFiles(chosen);
+    state.settings.LogDir = files.folder;
+    RunImport(state, files.paths);
 }
 
 }  // namespace trovel

@@ -32,7 +32,13 @@ struct ImportRun {
     std::string logFileName;  // its name without the folder
     int importNet = 0;
     long long addedCount = 0, updatedCount = 0, deletedCount = 0;
-    int savedSlot = 0;
+    long long refusedCount = 0;    // entries refused at the record limit
+    int librariesWithoutSlot = 0;  // libraries passed over for want of a free slot
+    int savedSlot = 0;             // the user's current window when the run began
+    // The data slot that receives the entries of the library being read: 0 while no library
+    // has been met or the user declined it. The run keeps it apart from the user's current
+    // window, which only the finishing step changes.
+    int targetSlot = 0;
     long long mergePos = 1;
     int inRun = 0;
     double lastNumber = 0;  // number of the entry merged just before, in sequence mode
@@ -50,9 +56,17 @@ struct ImportRun {
 // The import command: the log dialog, then the run over the chosen logs.
 void ImportLogsCommand(ProgramState& state);
 
+// What the import command does with the logs its dialog chose, given as the dialog's result
+// (one path, or a folder followed by names): "LogDir" becomes their folder, then one run.
+void ImportChosenLogs(ProgramState& state, const std::string& chosen);
+
 struct ImportResult {
     long long added = 0, updated = 0, deleted = 0;
     std::string report;  // the closing report's text (UTF-8)
+    // What the logs showed but the run could not take: entries refused because their file
+    // holds 10000 records, and libraries passed over because every data slot was taken.
+    long long refused = 0;
+    int librariesWithoutSlot = 0;
 };
 
 // A run over logs chosen together (paths, in order): recognition, parsing, merging, the
@@ -64,7 +78,8 @@ ImportResult RunImport(ProgramState& state, const std::vector<std::string>& logs
 // 5 東京BBS), or 0; the first line that equals a banner after trimming decides.
 int DetectNetwork(const std::string& path, std::string* error = nullptr);
 
-// Finds or creates the data slot of a library and makes it the current slot (0 when declined).
+// Finds or creates the data slot of a library and makes it the run's target slot (0 when
+// declined).
 // matches(slot) decides whether an open slot is the library's; keyShown is the library as the
 // messages name it.
 void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const std::function<bool(int)>& matches,
@@ -73,7 +88,7 @@ void FindTargetSlot(ImportRun& run, int net, const std::string& keyShown, const 
 // The first free data slot, 0 when all 50 are taken.
 int FirstFreeDataSlot(const ImportRun& run);
 // Makes a free slot the new document of a library the run found (Imported, never saved, with
-// the proposed file name) and the current slot.
+// the proposed file name).
 void PrepareNewSlot(ImportRun& run, int slot, int net, const SlotProposal& proposal);
 
 // Before a record is removed or replaced: a marked record goes to the deletion list, and its

@@ -37,9 +37,9 @@ bool Flagged(const Columns& line, const MergeParams& p) { return p.flagColumn > 
 // that looking a number up does not read the records again.
 void EnsureNumbers(ImportRun& run, const MergeParams& p)
 {
-    const DocSlot& d = run.docs[run.docs.currentSlot()];
-    if (run.cachedSlot == run.docs.currentSlot() && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
-    run.cachedSlot = run.docs.currentSlot();
+    const DocSlot& d = run.docs[run.targetSlot];
+    if (run.cachedSlot == run.targetSlot && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
+    run.cachedSlot = run.targetSlot;
     run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
     for (int i = 0; i < d.lineCount(); ++i)
         run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines()[i], p.number);
@@ -54,48 +54,47 @@ double NumberAt(const ImportRun& run, long long pos)
                : 0.0;
 }
 
-void MarkSlotChanged(ImportRun& run) { run.touched[static_cast<std::size_t>(run.docs.currentSlot())] = true; }
+void MarkSlotChanged(ImportRun& run, int slot) { run.touched[static_cast<std::size_t>(slot)] = true; }
 
 void RemoveRecord(ImportRun& run, long long pos)
 {
-    const int slot = run.docs.currentSlot();
+    const int slot = run.targetSlot;
     LogDeletion(run, slot, static_cast<int>(pos));
     run.docs.eraseRecord(slot, static_cast<int>(pos - 1));
     run.numbers.erase(run.numbers.begin() + (pos - 1));
     ++run.deletedCount;
-    MarkSlotChanged(run);
+    MarkSlotChanged(run, slot);
 }
 
 // False when the slot is full: the entry is refused, with the limit message once per slot.
 bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double number)
 {
-    const int slot = run.docs.currentSlot();
-    DocSlot& d = run.docs[slot];
-    if (d.lineCount() >= kMaxRecords) {
+    const int slot = run.targetSlot;
+    if (run.docs[slot].lineCount() >= kMaxRecords) {
         if (!run.limitShown[static_cast<std::size_t>(slot)]) {
             run.limitShown[static_cast<std::size_t>(slot)] = true;
             ShowLimitMessage(run.sounds, 6);
         }
+        ++run.refusedCount;
         return false;
     }
     run.docs.insertRecord(slot, static_cast<int>(pos - 1), entry);
     run.numbers.insert(run.numbers.begin() + (pos - 1), number);
     ++run.addedCount;
-    MarkSlotChanged(run);
+    MarkSlotChanged(run, slot);
     return true;
 }
 
 void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
 {
-    const int slot = run.docs.currentSlot();
-    DocSlot& d = run.docs[slot];
-    const Columns record(d.lines()[static_cast<int>(pos - 1)]);
+    const int slot = run.targetSlot;
+    const Columns record(run.docs[slot].lines()[static_cast<int>(pos - 1)]);
     const Columns line(entry);
     if (SameEntry(record, line, p)) {
         if (References(record, p) < References(line, p)) {
             run.docs.setRecordText(slot, static_cast<int>(pos - 1), entry);
             ++run.updatedCount;
-            MarkSlotChanged(run);
+            MarkSlotChanged(run, slot);
         }
         return;
     }
@@ -104,7 +103,7 @@ void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, con
     run.docs.setMark(slot, static_cast<int>(pos), kUnmarked);
     ++run.updatedCount;
     ++run.deletedCount;
-    MarkSlotChanged(run);
+    MarkSlotChanged(run, slot);
 }
 
 }  // namespace
@@ -131,7 +130,7 @@ double EntryNumber(std::string_view line, NumberRule rule)
 
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 {
-    if (!IsDataSlot(run.docs.currentSlot())) return;
+    if (!IsDataSlot(run.targetSlot)) return;
     EnsureNumbers(run, p);
     const double number = EntryNumber(entry, p.number);
 

@@ -30,7 +30,7 @@ const MergeParams& MergeParamsOf(int net);
 // The entry number of a line by a rule.
 double EntryNumber(std::string_view line, NumberRule rule);
 
-// Merges the entry line into the current slot with the network's parameters.
+// Merges the entry line into the run's target slot with the network's parameters.
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& params);
 
 // The merge cursor restarts (a new block or a new slot).

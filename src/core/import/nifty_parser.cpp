@@ -3,10 +3,10 @@
 #include <array>
 
 #include "core/data/doc_table.h"
+#include "core/import/log_loop.h"
 #include "core/import/merge.h"
 #include "core/text/codec.h"
 #include "core/text/columns.h"
-#include "core/platform/line_reader.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
@@ -117,124 +117,154 @@ bool ChoiceIn(std::string_view l, int& value)
     return false;
 }
 
-// An entry line of the library being listed: into the library's slot, found or created first.
-void MergeNiftyEntry(ImportRun& run, State& s, std::string_view l)
-{
-    const std::string& key = s.libraryKey();
-    // The current slot must be this library's: of this network and with this key.
-    if (run.docs.currentSlot() == 0 ||
-        (run.docs.currentSlot() != s.keySlot && (run.docs[run.docs.currentSlot()].netIndex != 1 ||
-                                                 sj::Upper(run.docs[run.docs.currentSlot()].command) != key))) {
-        SlotProposal proposal;
-        proposal.command = key;
-        proposal.msg1 = s.forumLine;
-        proposal.msg2 = s.libraryLine();
-        proposal.fileName = s.command + "." + (s.libraryNo < 10 ? "0" : "") + std::to_string(s.libraryNo);
-        FindTargetSlot(
-            run, 1, key, [&](int slot) { return sj::Upper(run.docs[slot].command) == key; }, proposal);
-        if (run.docs.currentSlot() == 0) s.libraryNo = 0;
-    }
-    s.keySlot = run.docs.currentSlot();
-    if (run.docs.currentSlot() > 0) {
-        if (run.inRun == 0) {
-            run.docs[run.docs.currentSlot()].msg1 = s.forumLine;
-            // A library without a kept name line leaves the name line of its file as it is.
-            if (State::HasLibraryLine(s.libraryNo)) run.docs[run.docs.currentSlot()].msg2 = s.libraryLine();
+// The parser of one log: the state above and a step for each rule of the screens.
+class NiftyParser {
+public:
+    explicit NiftyParser(ImportRun& run) : run_(run), t_(T()) { }
+
+    void line(std::string_view l, LogLines&)
+    {
+        const Columns c(l);
+        const bool entry = IsEntryLine(c);
+        // Most lines of a listing are entry lines, to which none of the screen rules apply
+        // (they begin with a digit or a blank, and the line before them says nothing): they go
+        // straight to the merge.
+        if (entry && !s_.prevForum && !s_.prevHeading && !s_.prevDataLibrary) {
+            if (inLibrary() && c.longerThan(40)) mergeEntry(l);
+            return;
         }
-        MergeEntry(run, l, MergeParamsOf(1));
+        forumLine(l);             // 1
+        menuChoiceAfterForum(l);  // 2
+        libraryList(l);           // 3
+        dataLibraryMenu();        // 4
+        libraryTitle(l);          // 5
+        leavingForum(l);          // 6
+        rememberLine(l, c);       // 7
+        entries(l, c, entry);     // 8
     }
-}
+
+    // A piece of an overlong line means nothing to the screen rules; as a long line that is no
+    // entry, it ends a listing block.
+    void overlong()
+    {
+        if (inLibrary()) RestartMerge(run_);
+    }
+
+private:
+    ImportRun& run_;
+    const Texts& t_;
+    State s_;
+
+    bool inLibrary() const { return !s_.forumLine.empty() && s_.menuChoice == 4 && s_.libraryNo > 0; }
+
+    // 1. The forum's title line.
+    void forumLine(std::string_view l)
+    {
+        if (IsForumLine(l, t_)) s_.enter(l);
+    }
+    // 2. A menu choice right after the forum line.
+    void menuChoiceAfterForum(std::string_view l)
+    {
+        if (!s_.prevForum || !sj::AllSingleByte(sj::Right(l, 8))) return;
+        int choice;
+        if (ChoiceIn(l, choice)) {
+            s_.menuChoice = choice;
+            s_.libraryNo = 0;
+        }
+    }
+    // 3. The forum's library list and the choice below it.
+    void libraryList(std::string_view l)
+    {
+        if (!s_.prevHeading) return;
+        const int n = Whole(sj::Left(l, 4));
+        int choice;
+        if (sj::NumberOfFirst(l, 4) > 0) {
+            s_.setLibraryLine(n, l);
+        } else if (ChoiceIn(l, choice)) {
+            s_.menuChoice = 4;
+            s_.libraryNo = choice;
+        }
+    }
+    // 4. The data library menu.
+    void dataLibraryMenu()
+    {
+        if (s_.prevDataLibrary) s_.menuChoice = 4;
+    }
+    // 5. A library's title line.
+    void libraryTitle(std::string_view l)
+    {
+        if (!sj::StartsWith(l, t_.titleStart) || sj::Right(l, 1) != t_.dash) return;
+        s_.menuChoice = 4;
+        s_.libraryNo = Whole(sj::Mid(l, 6, 4));
+        s_.setLibraryLine(s_.libraryNo, l);
+    }
+    // 6. The file finders and the mail menu leave the forum.
+    void leavingForum(std::string_view l)
+    {
+        const std::string_view trimmed = sj::Trim(l);
+        if (trimmed.empty() || trimmed.size() >= 80) return;
+        for (const std::string& leaving : t_.leaving)
+            if (trimmed == leaving) s_.leave();
+    }
+    // 7. Remember the line, unless it looks like an entry.
+    void rememberLine(std::string_view l, const Columns& c)
+    {
+        if ((!l.empty() && l.front() == '*') || sj::NumberOfFirst(l, 4) != 0 ||
+            (sj::StartsWith(l, t_.close) && sj::Upper(c.left(4)) == t_.set))
+            return;
+        s_.prevLine.assign(l);
+        s_.prevForum = IsForumLine(s_.prevLine, t_);
+        s_.prevHeading = s_.prevLine == t_.listHeading;
+        s_.prevDataLibrary = sj::StartsWith(s_.prevLine, t_.dataLibrary);
+    }
+    // 8. Entries of the library being listed. Lines of 40 characters or fewer change nothing;
+    // a longer line that is no entry ends the listing block (which changes nothing either while
+    // the cursor is at its start, so its length need not be counted).
+    void entries(std::string_view l, const Columns& c, bool entry)
+    {
+        if (!inLibrary()) return;
+        if (entry) {
+            if (c.longerThan(40)) mergeEntry(l);
+        } else if ((run_.mergePos != 1 || run_.inRun != 0) && c.longerThan(40)) {
+            RestartMerge(run_);
+        }
+    }
+    // An entry line of the library being listed: into the library's slot, found or created
+    // first.
+    void mergeEntry(std::string_view l)
+    {
+        const std::string& key = s_.libraryKey();
+        // The target slot must be this library's: of this network and with this key.
+        const int target = run_.targetSlot;
+        if (target == 0 || (target != s_.keySlot &&
+                            (run_.docs[target].netIndex != 1 || sj::Upper(run_.docs[target].command) != key))) {
+            SlotProposal proposal;
+            proposal.command = key;
+            proposal.msg1 = s_.forumLine;
+            proposal.msg2 = s_.libraryLine();
+            proposal.fileName = s_.command + "." + (s_.libraryNo < 10 ? "0" : "") + std::to_string(s_.libraryNo);
+            FindTargetSlot(
+                run_, 1, key, [&](int slot) { return sj::Upper(run_.docs[slot].command) == key; }, proposal);
+            if (run_.targetSlot == 0) s_.libraryNo = 0;
+        }
+        s_.keySlot = run_.targetSlot;
+        if (run_.targetSlot == 0) return;
+        if (run_.inRun == 0) {
+            DocSlot& d = run_.docs[run_.targetSlot];
+            d.msg1 = s_.forumLine;
+            // A library without a kept name line leaves the name line of its file as it is.
+            if (State::HasLibraryLine(s_.libraryNo)) d.msg2 = s_.libraryLine();
+        }
+        MergeEntry(run_, l, MergeParamsOf(1));
+    }
+};
 
 }  // namespace
 
 void ParseNiftyLog(ImportRun& run)
 {
-    LineReader reader(run.logPath);
-    if (!reader.ok()) {
-        run.errors.note(reader.error());
-        return;
-    }
-    const Texts& t = T();
-    State s;
-    Progress progress;
-    long long bytes = 0;
-    std::string_view l;
-    while (reader.next(l)) {
-        bytes += static_cast<long long>(l.size());
-        // A piece of an overlong line means nothing to the screen rules; as a long line that
-        // is no entry, it ends a listing block.
-        if (reader.piece()) {
-            if (!s.forumLine.empty() && s.menuChoice == 4 && s.libraryNo > 0) RestartMerge(run);
-            progress.count(bytes, reader.size());
-            continue;
-        }
-        const Columns c(l);
-        const bool entry = IsEntryLine(c);
-        // Most lines of a listing are entry lines, to which none of the screen rules below
-        // apply (they begin with a digit or a blank, and the line before them says nothing):
-        // they go straight to the merge.
-        if (entry && !s.prevForum && !s.prevHeading && !s.prevDataLibrary) {
-            if (!s.forumLine.empty() && s.menuChoice == 4 && s.libraryNo > 0 && c.longerThan(40))
-                MergeNiftyEntry(run, s, l);
-            progress.count(bytes, reader.size());
-            continue;
-        }
-        // 1. The forum's title line.
-        if (IsForumLine(l, t)) s.enter(l);
-        // 2. A menu choice right after the forum line.
-        if (s.prevForum && sj::AllSingleByte(sj::Right(l, 8))) {
-            int choice;
-            if (ChoiceIn(l, choice)) {
-                s.menuChoice = choice;
-                s.libraryNo = 0;
-            }
-        }
-        // 3. The forum's library list and the choice below it.
-        if (s.prevHeading) {
-            const int n = Whole(sj::Left(l, 4));
-            int choice;
-            if (sj::NumberOfFirst(l, 4) > 0) {
-                s.setLibraryLine(n, l);
-            } else if (ChoiceIn(l, choice)) {
-                s.menuChoice = 4;
-                s.libraryNo = choice;
-            }
-        }
-        // 4. The data library menu.
-        if (s.prevDataLibrary) s.menuChoice = 4;
-        // 5. A library's title line.
-        if (sj::StartsWith(l, t.titleStart) && sj::Right(l, 1) == t.dash) {
-            s.menuChoice = 4;
-            s.libraryNo = Whole(sj::Mid(l, 6, 4));
-            s.setLibraryLine(s.libraryNo, l);
-        }
-        // 6. The file finders and the mail menu leave the forum.
-        const std::string_view trimmed = sj::Trim(l);
-        if (!trimmed.empty() && trimmed.size() < 80)
-            for (const std::string& leaving : t.leaving)
-                if (trimmed == leaving) s.leave();
-        // 7. Remember the line, unless it looks like an entry.
-        if ((l.empty() || l.front() != '*') && sj::NumberOfFirst(l, 4) == 0 &&
-            !(sj::StartsWith(l, t.close) && sj::Upper(c.left(4)) == t.set)) {
-            s.prevLine.assign(l);
-            s.prevForum = IsForumLine(s.prevLine, t);
-            s.prevHeading = s.prevLine == t.listHeading;
-            s.prevDataLibrary = sj::StartsWith(s.prevLine, t.dataLibrary);
-        }
-        // 8. Entries of the library being listed. Lines of 40 characters or fewer change
-        // nothing; a longer line that is no entry ends the listing block (which changes
-        // nothing either while the cursor is at its start, so its length need not be counted).
-        if (!s.forumLine.empty() && s.menuChoice == 4 && s.libraryNo > 0) {
-            if (entry) {
-                if (c.longerThan(40)) MergeNiftyEntry(run, s, l);
-            } else if ((run.mergePos != 1 || run.inRun != 0) && c.longerThan(40)) {
-                RestartMerge(run);
-            }
-        }
-        // 9. Progress.
-        progress.count(bytes, reader.size());
-    }
-    if (!reader.error().empty()) run.errors.note(reader.error());
+    NiftyParser parser(run);
+    ReadLog(run, parser);
 }
 
 }  // namespace trovel

@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "core/data/doc_table.h"
+#include "core/import/log_loop.h"
 #include "core/import/log_parsers.h"
 #include "core/import/merge.h"
 #include "core/prefs/sound_events.h"
 #include "core/text/char_offsets.h"
 #include "core/text/codec.h"
-#include "core/platform/line_reader.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
@@ -183,17 +183,18 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
 {
     RestartMerge(run);
     if (const int found = SlotOf(run.docs, key)) {
-        run.docs.setCurrentSlot(found);
+        run.targetSlot = found;
         return;
     }
     const int free = FirstFreeDataSlot(run);
     run.sounds.playEvent(kSoundDatAddMsg);
     const std::string logName = ToUtf8(sj::Upper(ToSjis(run.logFileName)));
-    run.docs.setCurrentSlot(0);
+    run.targetSlot = 0;
     if (free == 0) {
         host().message("「" + logName + "」に「" + ToUtf8(key) +
                            "」のデータが見つかりましたが、\nこれ以上フォームを表示できないため追加しません。",
                        Buttons::Ok, Icon::Information);
+        ++run.librariesWithoutSlot;
         s.menuPath.clear();
         return;
     }
@@ -207,10 +208,11 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
     }
     s.menuPath = corrected + "/2";
     if (const int found = SlotOf(run.docs, corrected)) {
-        run.docs.setCurrentSlot(found);
+        run.targetSlot = found;
         return;
     }
     PrepareNewSlot(run, free, 2, SlotProposal{corrected, s.sigLine, corrected, NewFileName(s.menuPath)});
+    run.targetSlot = free;
 }
 
 // Lines that the comment look-ahead gives back to the main loop instead of consuming them:
@@ -222,126 +224,146 @@ bool MeansSomething(std::string_view l)
     return IsEntryLine(l, c) || IsSigTitle(l) || sj::StartsWith(l, T().menuPrompt) || l == T().osl;
 }
 
+// The parser of one log: the state above and a step for each rule of the screens.
+class PcvanParser {
+public:
+    explicit PcvanParser(ImportRun& run) : run_(run), t_(T()), params_(MergeParamsOf(2)) { }
+
+    void line(std::string_view l, LogLines& lines)
+    {
+        sigTitle(l);        // 1
+        menuStep(l);        // 2
+        enterLibrary(l);    // 3
+        rememberLine(l);    // 4
+        entries(l, lines);  // 5
+    }
+
+    // A piece of an overlong line means nothing to the screen rules; as a long line that is no
+    // entry, it ends a listing block.
+    void overlong()
+    {
+        if (!s_.sigLine.empty() && !s_.menuPath.empty()) RestartMerge(run_);
+    }
+
+private:
+    ImportRun& run_;
+    const Texts& t_;
+    const MergeParams& params_;
+    State s_;
+
+    // 1. A SIG's title line empties the path.
+    void sigTitle(std::string_view l)
+    {
+        if (!IsSigTitle(l)) return;
+        s_.sigLine.assign(l);
+        s_.menuPath.clear();
+    }
+    // 2. A menu step: "E" goes back, a number 1..19 goes down.
+    void menuStep(std::string_view l)
+    {
+        if (!sj::StartsWith(l, t_.menuPrompt) || sj::InStr(s_.menuPath, "/") == 0) return;
+        const int eq = sj::InStr(l, "=");
+        if (eq == 0) return;
+        const std::string_view answer = sj::Mid(l, eq + 1);
+        if (sj::Upper(answer) == "E") {
+            const int slash = sj::InStrRev(s_.menuPath, "/");
+            if (slash > 1) s_.menuPath.assign(sj::Left(s_.menuPath, slash - 1));
+        } else {
+            const double step = sj::NumberOf(answer);
+            if (step >= 1 && step <= 19) s_.menuPath += "/" + sj::NumberText(step);
+        }
+    }
+    // 3. Entering the SIG's library by the number chosen on the line before.
+    void enterLibrary(std::string_view l)
+    {
+        if (l != t_.osl) return;
+        const double choice = NumberAfterEquals(s_.prevLine);
+        if (choice > 0) s_.menuPath = std::string(Identifier(s_.sigLine)) + "/" + sj::NumberText(choice);
+    }
+    // 4. Remember the line.
+    void rememberLine(std::string_view l)
+    {
+        if (!sj::Trim(l).empty()) s_.prevLine.assign(l);
+    }
+    // 5. Entries of the library; any other long line ends the listing block.
+    void entries(std::string_view l, LogLines& lines)
+    {
+        if (s_.sigLine.empty() || s_.menuPath.empty() || l.size() <= 50) return;
+        EntryColumns c;
+        if (!IsEntryLine(l, c)) {
+            RestartMerge(run_);
+            return;
+        }
+        std::string record;
+        if (!rebuild(l, c, lines, record)) return;
+        appendComment(lines, record);
+        mergeRecord(record);
+    }
+    // 5.1 The record of an entry line, in the layout of the data files. The entry of a ".DOC"
+    // line stands on the next line; false when that line is none (the document line is passed
+    // over, the line goes back to the main loop) or the log ends.
+    bool rebuild(std::string_view l, const EntryColumns& c, LogLines& lines, std::string& record)
+    {
+        if (!HasDocName(l)) {
+            record = Rebuild(c.mid(1, 5), c);
+            return true;
+        }
+        const std::string head(c.mid(1, 5));
+        std::string_view n;
+        EntryColumns nc;
+        if (!lines.readAhead(n)) return false;
+        if (lines.piece() || n.size() < 51 || !nc.read(n) || !HasEntryFields(nc)) {
+            lines.giveBack(n);
+            return false;
+        }
+        record = Rebuild(head, nc);
+        return true;
+    }
+    // 5.2 The comment: the next line that is not empty, when it stands in parentheses. Another
+    // line that means something to the main loop goes back to it; any other is used up.
+    void appendComment(LogLines& lines, std::string& record)
+    {
+        std::string_view next;
+        while (lines.readAhead(next)) {
+            if (next.empty()) continue;
+            if (lines.piece()) {  // no comment: the main loop passes it over
+                lines.giveBack(next);
+                return;
+            }
+            const std::string_view trimmed = sj::Trim(next);
+            if (!trimmed.empty() && trimmed.front() == '(') {
+                record += ' ';
+                record.append(trimmed);
+            } else if (MeansSomething(next)) {
+                lines.giveBack(next);
+            }
+            return;
+        }
+    }
+    // 5.4 and 5.5 The library's slot, found or asked for, then the merge.
+    void mergeRecord(const std::string& record)
+    {
+        std::string key = s_.key();
+        if (run_.targetSlot == 0 || !IsSlotOf(run_.docs, run_.targetSlot, key)) {
+            FindPcvanSlot(run_, s_, key);
+            key = s_.key();
+        }
+        if (run_.targetSlot == 0) return;
+        if (run_.inRun == 0) {
+            DocSlot& d = run_.docs[run_.targetSlot];
+            d.msg1 = s_.sigLine;
+            d.msg2 = key;
+        }
+        MergeEntry(run_, record, params_);
+    }
+};
+
 }  // namespace
 
 void ParsePcvanLog(ImportRun& run)
 {
-    LineReader reader(run.logPath);
-    if (!reader.ok()) {
-        run.errors.note(reader.error());
-        return;
-    }
-    const Texts& t = T();
-    const MergeParams& params = MergeParamsOf(2);
-    State s;
-    Progress progress;
-    long long bytes = 0;
-    std::string_view l;
-    bool givenBack = false;  // l is a line the look-ahead read and handed back
-    while (givenBack || reader.next(l)) {
-        givenBack = false;
-        const std::size_t lineBytes = l.size();
-        // A piece of an overlong line means nothing to the screen rules; as a long line that
-        // is no entry, it ends a listing block.
-        if (reader.piece()) {
-            if (!s.sigLine.empty() && !s.menuPath.empty()) RestartMerge(run);
-            bytes += static_cast<long long>(lineBytes);
-            progress.count(bytes, reader.size());
-            continue;
-        }
-        // 1. A SIG's title line empties the path.
-        if (IsSigTitle(l)) {
-            s.sigLine.assign(l);
-            s.menuPath.clear();
-        }
-        // 2. A menu step: "E" goes back, a number 1..19 goes down.
-        if (sj::StartsWith(l, t.menuPrompt) && sj::InStr(s.menuPath, "/") > 0) {
-            const int eq = sj::InStr(l, "=");
-            if (eq > 0) {
-                const std::string_view answer = sj::Mid(l, eq + 1);
-                if (sj::Upper(answer) == "E") {
-                    const int slash = sj::InStrRev(s.menuPath, "/");
-                    if (slash > 1) s.menuPath.assign(sj::Left(s.menuPath, slash - 1));
-                } else {
-                    const double step = sj::NumberOf(answer);
-                    if (step >= 1 && step <= 19) s.menuPath += "/" + sj::NumberText(step);
-                }
-            }
-        }
-        // 3. Entering the SIG's library by the number chosen on the line before.
-        if (l == t.osl) {
-            const double choice = NumberAfterEquals(s.prevLine);
-            if (choice > 0) s.menuPath = std::string(Identifier(s.sigLine)) + "/" + sj::NumberText(choice);
-        }
-        // 4. Remember the line.
-        if (!sj::Trim(l).empty()) s.prevLine.assign(l);
-        // 5. Entries of the library.
-        if (!s.sigLine.empty() && !s.menuPath.empty() && l.size() > 50) {
-            EntryColumns c;
-            if (IsEntryLine(l, c)) {
-                std::string record;
-                bool complete = true;
-                if (!HasDocName(l)) {
-                    record = Rebuild(c.mid(1, 5), c);
-                } else {
-                    // The document line comes first; the entry proper follows on the next line.
-                    const std::string head(c.mid(1, 5));
-                    std::string_view n;
-                    EntryColumns nc;
-                    if (!reader.next(n)) {
-                        complete = false;
-                    } else if (reader.piece() || n.size() < 51 || !nc.read(n) || !HasEntryFields(nc)) {
-                        // Not the entry's second line: the document line is passed over and
-                        // the line goes through the main loop.
-                        complete = false;
-                        l = n;
-                        givenBack = true;
-                    } else {
-                        record = Rebuild(head, nc);
-                    }
-                }
-                // The comment: the next line that is not empty, when it stands in parentheses.
-                std::string_view next;
-                while (complete && reader.next(next)) {
-                    if (next.empty()) continue;
-                    if (reader.piece()) {  // no comment: the main loop passes it over
-                        l = next;
-                        givenBack = true;
-                        break;
-                    }
-                    const std::string_view trimmed = sj::Trim(next);
-                    if (!trimmed.empty() && trimmed.front() == '(') {
-                        record += ' ';
-                        record.append(trimmed);
-                    } else if (MeansSomething(next)) {
-                        l = next;
-                        givenBack = true;
-                    }
-                    break;
-                }
-                if (complete) {
-                    std::string key = s.key();
-                    if (run.docs.currentSlot() == 0 || !IsSlotOf(run.docs, run.docs.currentSlot(), key)) {
-                        FindPcvanSlot(run, s, key);
-                        key = s.key();
-                    }
-                    if (run.docs.currentSlot() > 0) {
-                        if (run.inRun == 0) {
-                            run.docs[run.docs.currentSlot()].msg1 = s.sigLine;
-                            run.docs[run.docs.currentSlot()].msg2 = key;
-                        }
-                        MergeEntry(run, record, params);
-                    }
-                }
-            } else {
-                RestartMerge(run);
-            }
-        }
-        // 6. Progress.
-        bytes += static_cast<long long>(lineBytes);
-        progress.count(bytes, reader.size());
-    }
-    if (!reader.error().empty()) run.errors.note(reader.error());
+    PcvanParser parser(run);
+    ReadLog(run, parser);
 }
 
 }  // namespace trovel

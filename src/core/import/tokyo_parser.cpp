@@ -4,10 +4,10 @@
 #include <array>
 
 #include "core/data/doc_table.h"
+#include "core/import/log_loop.h"
 #include "core/import/log_parsers.h"
 #include "core/import/merge.h"
 #include "core/text/codec.h"
-#include "core/platform/line_reader.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
@@ -77,70 +77,70 @@ private:
     int head_ = 0;
 };
 
-}  // namespace
+// The parser of one log: the board being listed, its title lines and the lines before.
+class TokyoParser {
+public:
+    explicit TokyoParser(ImportRun& run) : run_(run), t_(T()), params_(MergeParamsOf(5)) { }
 
-void ParseTokyoLog(ImportRun& run)
-{
-    LineReader reader(run.logPath);
-    if (!reader.ok()) {
-        run.errors.note(reader.error());
-        return;
-    }
-    const Texts& t = T();
-    const MergeParams& params = MergeParamsOf(5);
-    std::string boardId, title1, title2;
-    RecentLines recent;
-    Progress progress;
-    long long bytes = 0;
-    std::string_view l;
-    std::string address;
-    while (reader.next(l)) {
-        bytes += static_cast<long long>(l.size());
-        // A piece of an overlong line means nothing to the parser.
-        if (reader.piece()) {
-            progress.count(bytes, reader.size());
-            continue;
-        }
+    void line(std::string_view l, LogLines&)
+    {
         // 1. The board's direct-jump address, with its title block above it.
-        if (BoardAddress(l, address)) {
-            boardId = address;
-            title1 = recent(2);
-            title2.clear();
-            if (IsSeparator(recent(2))) {
-                if (IsSeparator(recent(4))) {
-                    title1 = recent(3);
+        if (BoardAddress(l, address_)) {
+            boardId_ = address_;
+            title1_ = recent_(2);
+            title2_.clear();
+            if (IsSeparator(recent_(2))) {
+                if (IsSeparator(recent_(4))) {
+                    title1_ = recent_(3);
                 } else {
-                    title1 = recent(4);
-                    title2 = recent(3);
+                    title1_ = recent_(4);
+                    title2_ = recent_(3);
                 }
             }
         }
         // 2. The top menu leaves the board.
-        if (l == t.topTitle || l == t.topPrompt) boardId.clear();
+        if (l == t_.topTitle || l == t_.topPrompt) boardId_.clear();
         // 3. Remember the line.
-        recent.push(l);
+        recent_.push(l);
         // 4. Entries of the board.
-        if (!boardId.empty() && sj::Trim(l).size() > 35 && IsEntryLine(l)) {
-            // A slot holds the board when its trimmed command names it without regard to ASCII
-            // case: the reader upper-cases the command of a file saved as the log spells it.
-            const auto isBoard = [&](int slot) { return sj::EqualsNoCase(sj::Trim(run.docs[slot].command), boardId); };
-            if (run.docs.currentSlot() == 0 || run.docs[run.docs.currentSlot()].netIndex != 5 ||
-                !isBoard(run.docs.currentSlot())) {
-                const SlotProposal proposal{boardId, title1, title2, boardId + ".DAT"};
-                FindTargetSlot(run, 5, boardId, isBoard, proposal);
-                if (run.docs.currentSlot() == 0) boardId.clear();
-            }
-            if (run.docs.currentSlot() > 0) {
-                DocSlot& d = run.docs[run.docs.currentSlot()];
-                d.msg1 = title1;
-                d.msg2 = title2;
-                MergeEntry(run, l, params);
-            }
-        }
-        // 5. Progress.
-        progress.count(bytes, reader.size());
+        if (!boardId_.empty() && sj::Trim(l).size() > 35 && IsEntryLine(l)) mergeEntry(l);
     }
-    if (!reader.error().empty()) run.errors.note(reader.error());
+    // A piece of an overlong line means nothing to the parser.
+    void overlong() { }
+
+private:
+    ImportRun& run_;
+    const Texts& t_;
+    const MergeParams& params_;
+    std::string boardId_, title1_, title2_;
+    RecentLines recent_;
+    std::string address_;
+
+    void mergeEntry(std::string_view l)
+    {
+        // A slot holds the board when its trimmed command names it without regard to ASCII
+        // case: the reader upper-cases the command of a file saved as the log spells it.
+        const auto isBoard = [&](int slot) { return sj::EqualsNoCase(sj::Trim(run_.docs[slot].command), boardId_); };
+        const int target = run_.targetSlot;
+        if (target == 0 || run_.docs[target].netIndex != 5 || !isBoard(target)) {
+            const SlotProposal proposal{boardId_, title1_, title2_, boardId_ + ".DAT"};
+            FindTargetSlot(run_, 5, boardId_, isBoard, proposal);
+            if (run_.targetSlot == 0) boardId_.clear();
+        }
+        if (run_.targetSlot == 0) return;
+        DocSlot& d = run_.docs[run_.targetSlot];
+        d.msg1 = title1_;
+        d.msg2 = title2_;
+        MergeEntry(run_, l, params_);
+    }
+};
+
+}  // namespace
+
+void ParseTokyoLog(ImportRun& run)
+{
+    TokyoParser parser(run);
+    ReadLog(run, parser);
 }
 
 }  // namespace trovel

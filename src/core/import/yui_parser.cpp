@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "core/data/doc_table.h"
+#include "core/import/log_loop.h"
 #include "core/import/log_parsers.h"
 #include "core/import/merge.h"
 #include "core/text/char_offsets.h"
-#include "core/platform/line_reader.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
@@ -43,60 +43,60 @@ bool IsEntryLine(std::string_view l)
            c.single(29) == '/' && c.single(32) == '/' && sj::NumberOf(c.mid(1, 3)) > 0;
 }
 
-}  // namespace
+// The parser of one log: the last library header and its number.
+class YuiParser {
+public:
+    explicit YuiParser(ImportRun& run) : run_(run), params_(MergeParamsOf(4)) { }
 
-void ParseYuiLog(ImportRun& run)
-{
-    LineReader reader(run.logPath);
-    if (!reader.ok()) {
-        run.errors.note(reader.error());
-        return;
-    }
-    const MergeParams& params = MergeParamsOf(4);
-    std::string libHeader;
-    double libNumber = 0;
-    Progress progress;
-    long long bytes = 0;
-    std::string_view l;
-    while (reader.next(l)) {
-        bytes += static_cast<long long>(l.size());
-        // A piece of an overlong line means nothing to the parser.
-        if (reader.piece()) {
-            progress.count(bytes, reader.size());
-            continue;
-        }
+    void line(std::string_view l, LogLines&)
+    {
         // 1. A numbered line: a library header starts a library, any other ends it.
         bool header = false;
         double number = 0;
         if (IsNumberedLine(l, header, number)) {
             if (header) {
-                libHeader.assign(l);
-                libNumber = number;
+                libHeader_.assign(l);
+                libNumber_ = number;
             } else {
-                libHeader.clear();
+                libHeader_.clear();
             }
         }
         // 2. The prompts of the main menu and of the message boards.
-        if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) libHeader.clear();
+        if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) libHeader_.clear();
         // 3. Entries of the library.
-        if (!libHeader.empty() && LongerThan43(l) && IsEntryLine(l)) {
-            const DocSlot& current = run.docs[run.docs.currentSlot()];
-            if (run.docs.currentSlot() == 0 || current.netIndex != 4 || sj::NumberOf(current.command) != libNumber) {
-                const std::string key = sj::NumberText(libNumber);
-                const SlotProposal proposal{key, libHeader, "", "F" + key + ".DAT"};
-                FindTargetSlot(
-                    run, 4, key, [&](int slot) { return sj::NumberOf(run.docs[slot].command) == libNumber; }, proposal);
-                if (run.docs.currentSlot() == 0) libHeader.clear();
-            }
-            if (run.docs.currentSlot() > 0) {
-                run.docs[run.docs.currentSlot()].msg1 = libHeader;
-                MergeEntry(run, l, params);
-            }
-        }
-        // 4. Progress.
-        progress.count(bytes, reader.size());
+        if (!libHeader_.empty() && LongerThan43(l) && IsEntryLine(l)) mergeEntry(l);
     }
-    if (!reader.error().empty()) run.errors.note(reader.error());
+    // A piece of an overlong line means nothing to the parser.
+    void overlong() { }
+
+private:
+    ImportRun& run_;
+    const MergeParams& params_;
+    std::string libHeader_;
+    double libNumber_ = 0;
+
+    void mergeEntry(std::string_view l)
+    {
+        const int target = run_.targetSlot;
+        if (target == 0 || run_.docs[target].netIndex != 4 || sj::NumberOf(run_.docs[target].command) != libNumber_) {
+            const std::string key = sj::NumberText(libNumber_);
+            const SlotProposal proposal{key, libHeader_, "", "F" + key + ".DAT"};
+            FindTargetSlot(
+                run_, 4, key, [&](int slot) { return sj::NumberOf(run_.docs[slot].command) == libNumber_; }, proposal);
+            if (run_.targetSlot == 0) libHeader_.clear();
+        }
+        if (run_.targetSlot == 0) return;
+        run_.docs[run_.targetSlot].msg1 = libHeader_;
+        MergeEntry(run_, l, params_);
+    }
+};
+
+}  // namespace
+
+void ParseYuiLog(ImportRun& run)
+{
+    YuiParser parser(run);
+    ReadLog(run, parser);
 }
 
 }  // namespace trovel

@@ -35,37 +35,45 @@ const std::string& NetworkTable::name(int net) const
     return ValidNetIndex(net) ? (*this)[net].name : none;
 }
 
+namespace {
+
+// The five built-in networks: name, column heading (UTF-8) and the layout of the six fields.
+struct Row {
+    const char* name;
+    const char* heading;
+    int layout[kFieldCount][2];
+};
+const Row kBuiltIn[5] = {
+    {"NIFTY-Serve",
+     "番号  ID       登録日付 バイト  参照   データ名",
+     {{40, 40}, {7, 8}, {16, 8}, {25, 7}, {33, 4}, {40, 12}}},
+    {"PC-VAN",
+     "　　 ファイル名　登録者ＩＤ 登録日　サイズ　アクセス コメント",
+     {{54, 70}, {19, 8}, {28, 8}, {37, 7}, {45, 7}, {6, 12}}},
+    {"People",
+     " 日付      回数  表題                                     連番",
+     {{24, 48}, {0, 0}, {7, 8}, {0, 0}, {16, 6}, {24, 12}}},
+    {"ゆいNET",
+     " No ファイル名   ｻｲｽﾞ  DL 日   付  ｱｯﾌﾟ者ID コメント",
+     {{45, 36}, {36, 8}, {27, 8}, {17, 4}, {22, 4}, {5, 12}}},
+    {"東京BBS",
+     "No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］",
+     {{36, 42}, {26, 8}, {8, 8}, {0, 0}, {0, 0}, {66, 12}}},
+};
+
+}  // namespace
+
+const char* BuiltInHeading(int net) { return net >= 1 && net <= 5 ? kBuiltIn[net - 1].heading : ""; }
+
 NetworkTable::NetworkTable()
 {
-    struct Row {
-        const char* name;
-        const char* heading;
-        int layout[kFieldCount][2];
-    };
-    static const Row rows[5] = {
-        {"NIFTY-Serve",
-         "番号  ID       登録日付 バイト  参照   データ名",
-         {{40, 40}, {7, 8}, {16, 8}, {25, 7}, {33, 4}, {40, 12}}},
-        {"PC-VAN",
-         "　　 ファイル名　登録者ＩＤ 登録日　サイズ　アクセス コメント",
-         {{54, 70}, {19, 8}, {28, 8}, {37, 7}, {45, 7}, {6, 12}}},
-        {"People",
-         " 日付      回数  表題                                     連番",
-         {{24, 48}, {0, 0}, {7, 8}, {0, 0}, {16, 6}, {24, 12}}},
-        {"ゆいNET",
-         " No ファイル名   ｻｲｽﾞ  DL 日   付  ｱｯﾌﾟ者ID コメント",
-         {{45, 36}, {36, 8}, {27, 8}, {17, 4}, {22, 4}, {5, 12}}},
-        {"東京BBS",
-         "No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］",
-         {{36, 42}, {26, 8}, {8, 8}, {0, 0}, {0, 0}, {66, 12}}},
-    };
     for (int i = 0; i < 5; ++i) {
         Network& n = entries_[static_cast<std::size_t>(i + 1)];
-        n.name = Sj(rows[i].name);
-        n.heading = Sj(rows[i].heading);
+        n.name = Sj(kBuiltIn[i].name);
+        n.heading = Sj(kBuiltIn[i].heading);
         for (int f = 1; f <= kFieldCount; ++f) {
-            n.start[static_cast<std::size_t>(f)] = rows[i].layout[f - 1][0];
-            n.length[static_cast<std::size_t>(f)] = rows[i].layout[f - 1][1];
+            n.start[static_cast<std::size_t>(f)] = kBuiltIn[i].layout[f - 1][0];
+            n.length[static_cast<std::size_t>(f)] = kBuiltIn[i].layout[f - 1][1];
         }
     }
 }

@@ -48,6 +48,10 @@ private:
 int FieldStart(const NetworkTable& nets, int net, int field);
 int FieldLength(const NetworkTable& nets, int net, int field);
 
+// The column heading of built-in network 1..5 as it is shipped (UTF-8), whatever the table holds
+// now; "" for other numbers.
+const char* BuiltInHeading(int net);
+
 // Section "UseNet": reading replaces every entry whose "NetName"n is not blank; writing stores
 // every entry in use and empties the keys of entries no longer in use.
 void LoadNetworks(NetworkTable& nets, const ProfileFile& ini);

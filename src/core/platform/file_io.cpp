@@ -67,6 +67,13 @@ private:
 
 }  // namespace
 
+int UnreadableKindError(mode_t mode)
+{
+    if (S_ISDIR(mode)) return EISDIR;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return ENOTSUP;
+    return 0;
+}
+
 namespace {
 
 // Reads the whole file into `data` (std::string or ByteBuffer); false with the error text.
@@ -82,8 +89,8 @@ template <class Buffer> bool ReadInto(const fs::path& file, Buffer& data, std::s
         SetError(error, errno, file);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        SetError(error, EISDIR, file);
+    if (const int refused = UnreadableKindError(st.st_mode)) {
+        SetError(error, refused, file);
         return false;
     }
     if (stamp) *stamp = StampFrom(st);
@@ -133,7 +140,7 @@ std::optional<std::string> ReadFirstLine(const fs::path& file)
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return std::nullopt;
     struct stat st { };
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    if (::fstat(fd.get(), &st) != 0 || UnreadableKindError(st.st_mode)) return std::nullopt;
     std::string line;
     char buf[4096];
     for (;;) {

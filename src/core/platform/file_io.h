@@ -34,6 +34,10 @@ std::optional<FileStamp> StampOf(const fs::path& file);
 // "<file>: <system error text>", the form every file error is reported in.
 std::string SystemErrorText(int errnum, const fs::path& file);
 
+// The error number for a file of a kind that is never read as a text (a folder, or a device
+// such as /dev/zero, which never ends), or 0 for a regular file or a pipe.
+int UnreadableKindError(mode_t mode);
+
 // The whole file, or nothing with the error text in *error.
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error = nullptr);
 // The same, into a buffer that is not cleared before the read; *stamp gets the stamp of the

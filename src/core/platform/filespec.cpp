@@ -137,4 +137,19 @@ std::vector<std::string> ExpandPattern(const std::string& pattern)
     return out;
 }
 
+ChosenFiles SplitChosenFiles(std::string_view spec)
+{
+    const FileSpec parsed = ParseFileSpec(spec, [](const std::string& p) { return IsRegularFile(p); });
+    ChosenFiles out;
+    if (parsed.kind == FileSpec::Kind::Multiple) {
+        out.folder = parsed.dir;
+        for (const std::string& n : parsed.names) out.paths.push_back(IsFullPath(n) ? n : WithSlash(out.folder) + n);
+    } else if (parsed.kind != FileSpec::Kind::Empty) {
+        out.folder = DirectoryPart(parsed.path);
+        out.paths.push_back(parsed.path);
+    }
+    while (out.folder.size() > 1 && out.folder.back() == '/') out.folder.pop_back();
+    return out;
+}
+
 }  // namespace trovel

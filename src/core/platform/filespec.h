@@ -31,6 +31,14 @@ struct FileSpec {
 // on unquoted specifications with blanks).
 FileSpec ParseFileSpec(std::string_view spec, const std::function<bool(const std::string&)>& exists);
 
+// The files an open dialog chose (full paths, in the dialog's order) and the folder they were
+// chosen in, without its final "/" except for the root.
+struct ChosenFiles {
+    std::string folder;
+    std::vector<std::string> paths;
+};
+ChosenFiles SplitChosenFiles(std::string_view spec);
+
 // The file-specification text of one path, and of a directory with several names.
 std::string FormatFileSpec(const std::string& path);
 std::string FormatFileSpec(const std::string& dir, const std::vector<std::string>& names);

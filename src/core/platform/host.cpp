@@ -36,7 +36,7 @@ Host* current = &defaultHost;
 Host& host() { return *current; }
 void SetHost(Host* h) { current = h ? h : &defaultHost; }
 
-Progress::Progress() { host().progressShow(); }
+Progress::Progress(Host& h) : host_(h) { host_.progressShow(); }
 
 void Progress::set(int percent)
 {
@@ -45,7 +45,7 @@ void Progress::set(int percent)
     if (percent < 0) percent = 0;
     if (percent == shown_) return;
     shown_ = percent;
-    host().progressSet(percent);
+    host_.progressSet(percent);
 }
 
 void Progress::recount(long long done, long long total)
@@ -67,7 +67,7 @@ void Progress::finish()
 {
     if (!open_) return;
     open_ = false;
-    host().progressFinish();
+    host_.progressFinish();
 }
 
 void ErrorTrap::report()

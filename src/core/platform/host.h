@@ -56,6 +56,9 @@ public:
     // The hourglass pointer.
     virtual void beginWait() { }
     virtual void endWait() { }
+    // Repaints the toolbar, the status bar and every child window at once (after a dialog
+    // covered them, before a long operation that keeps the event loop from doing it).
+    virtual void repaintWindows() { }
 
     // Today's date as yyyy/mm/dd ($TROVEL_TODAY when set).
     virtual std::string today();
@@ -92,17 +95,22 @@ void SetHost(Host* h);
 // Shows the hourglass for the lifetime of the object.
 class WaitCursor {
 public:
-    WaitCursor() { host().beginWait(); }
-    ~WaitCursor() { host().endWait(); }
+    WaitCursor() : WaitCursor(host()) { }
+    explicit WaitCursor(Host& h) : host_(h) { host_.beginWait(); }
+    ~WaitCursor() { host_.endWait(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Host& host_;
 };
 
 // The status-bar progress box of one long operation: shown at 0% on construction, redrawn
 // only when the whole percentage changes, finished on finish() or destruction.
 class Progress {
 public:
-    Progress();
+    Progress() : Progress(host()) { }
+    explicit Progress(Host& h);
     ~Progress() { finish(); }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -116,6 +124,7 @@ public:
     void finish();
 
 private:
+    Host& host_;
     int shown_ = 0;
     bool open_ = true;
     void recount(long long done, long long total);

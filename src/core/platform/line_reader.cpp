@@ -21,8 +21,8 @@ LineReader::LineReader(const std::string& path, std::size_t blockSize, std::size
     }
     struct stat st { };
     if (::fstat(fd_, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            error_ = SystemErrorText(EISDIR, path);
+        if (const int refused = UnreadableKindError(st.st_mode)) {
+            error_ = SystemErrorText(refused, path);
             return;
         }
         size_ = st.st_size;

@@ -25,6 +25,12 @@ void SoundPlayer::playEvent(int n) const
     playWave(settings_.SoundWaves[static_cast<std::size_t>(n)]);
 }
 
+std::string SoundPlayer::eventFile(int n) const
+{
+    if (!settings_.SoundVis || n < 0 || n >= kSoundEventCount) return {};
+    return resolve(settings_.SoundWaves[static_cast<std::size_t>(n)]);
+}
+
 std::string SoundPlayer::resolve(const std::string& wave) const
 {
     if (wave.empty() || wave == "not") return {};

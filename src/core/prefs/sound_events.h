@@ -17,6 +17,9 @@ public:
 
     // Plays the wave file of event n when sounds are on and the event has one.
     void playEvent(int n) const;
+    // The file that event n would play now: "" when sounds are off, the event has no sound or
+    // its wave file is not found. For code that plays the sound through a Host it is handed.
+    std::string eventFile(int n) const;
     // Plays a wave file by name when sounds are on (the single-instance message's "chord.wav").
     void playWave(const std::string& wave) const;
     // The file a wave name stands for: a full path as it is; a bare or relative name is looked

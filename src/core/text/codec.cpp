@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 #include "core/text/sjis.h"
@@ -154,6 +155,9 @@ std::string_view Utf8Right(std::string_view utf8, int chars)
 
 #include <array>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace trovel {
 
@@ -170,13 +174,32 @@ char16_t FirstCodePoint(const std::string& utf8)
     return u'\uFFFD';
 }
 
-// Every one- and two-byte character, converted once.
+// The UTF-8 bytes of one character, padded to four bytes so that they are copied at once.
+struct Utf8Char {
+    char bytes[3];
+    unsigned char info;  // the number of bytes (1..3), | kReplaced for U+FFFD, 0 for a lead byte
+};
+constexpr unsigned char kReplaced = 0x80;
+
+constexpr Utf8Char EncodeUtf8(char16_t c)
+{
+    if (c < 0x80) return {{static_cast<char>(c), 0, 0}, 1};
+    if (c < 0x800) return {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+    return {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (c & 0x3F))},
+            static_cast<unsigned char>(c == u'\uFFFD' ? 3 | kReplaced : 3)};
+}
+constexpr Utf8Char kReplacement = EncodeUtf8(u'\uFFFD');
+
+// Every one- and two-byte character, converted once, as Unicode and as UTF-8.
 struct CharTable {
     std::array<char16_t, 256> single{};
-    std::unique_ptr<std::array<char16_t, 65536>> pair = std::make_unique<std::array<char16_t, 65536>>();
+    std::array<char16_t, 65536> pair{};
+    std::array<Utf8Char, 256> singleUtf8{};  // info 0 for a lead byte
+    std::array<Utf8Char, 65536> pairUtf8{};
     CharTable()
     {
-        pair->fill(u'\uFFFD');
+        pair.fill(u'\uFFFD');
         for (int b = 0; b < 256; ++b) {
             const char s[1] = {static_cast<char>(b)};
             single[static_cast<std::size_t>(b)] =
@@ -188,19 +211,188 @@ struct CharTable {
                 const char s[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 const std::string u = ToUtf8(std::string_view(s, 2));
                 // A pair that is no character decodes into more than one character.
-                if (Utf8Len(u) == 1) (*pair)[static_cast<std::size_t>(lead << 8 | trail)] = FirstCodePoint(u);
+                if (Utf8Len(u) == 1) pair[static_cast<std::size_t>(lead << 8 | trail)] = FirstCodePoint(u);
             }
         }
+        for (std::size_t b = 0; b < 256; ++b)
+            singleUtf8[b] = sj::IsLead(static_cast<unsigned char>(b)) ? Utf8Char{{0, 0, 0}, 0} : EncodeUtf8(single[b]);
+        for (std::size_t k = 0; k < pair.size(); ++k) pairUtf8[k] = EncodeUtf8(pair[k]);
     }
 };
+
+const CharTable& Chars()
+{
+    static const std::unique_ptr<const CharTable> table = std::make_unique<const CharTable>();
+    return *table;
+}
+
+// Whether a byte is an ASCII character that needs no escape in the given form.
+template <Utf8Escape kEscape> constexpr bool Plain(unsigned char c)
+{
+    if constexpr (kEscape == Utf8Escape::Json) return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+    else if constexpr (kEscape == Utf8Escape::Csv) return c < 0x80 && c != '"';
+    else return c < 0x80;
+}
+
+#if defined(__SSE2__)
+// Bit i is set for every byte b[i] of the 16 that is not Plain.
+template <Utf8Escape kEscape> inline unsigned SpecialMask(__m128i v)
+{
+    // Bytes 0x80..0xFF are negative as signed bytes.
+    if constexpr (kEscape == Utf8Escape::Json) {
+        const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));  // negative or a control character
+        const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+        const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quote, slash))));
+    } else if constexpr (kEscape == Utf8Escape::Csv) {
+        const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, quote)));
+    } else {
+        return static_cast<unsigned>(_mm_movemask_epi8(v));
+    }
+}
+#endif
+
+// Converts up to `chars` characters of the text b[0, n) from byte i on to p; i and p move on,
+// the U+FFFD written are added to `replaced`. Returns the characters that were left to convert
+// when the text ended (0 when all were converted).
+template <Utf8Escape kEscape>
+[[gnu::always_inline]] inline std::size_t ConvertChars(const CharTable& t, const unsigned char* b, std::size_t n,
+                                                       std::size_t& iRef, std::size_t chars, char*& pRef,
+                                                       int& replacedRef)
+{
+    // Kept in locals, so that the stores through p need not be taken for changes of them.
+    std::size_t i = iRef;
+    char* p = pRef;
+    std::size_t left = chars;
+    int replaced = 0;
+    while (i < n && left > 0) {
+        // A run of bytes written as they are: ASCII maps to itself in code page 932, one byte
+        // a character. Every byte read so far has taken at least one byte of the room, so the
+        // 16 bytes stored at p fit.
+#if defined(__SSE2__)
+        while (left > 0 && i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+            // Bytes past the characters left count as special too: the run stops before them.
+            const unsigned special = SpecialMask<kEscape>(v) | (left < 16 ? ~0u << left : 0u);
+            if (special != 0) {
+                const auto k = static_cast<std::size_t>(__builtin_ctz(special));
+                i += k;
+                p += k;
+                left -= k;
+                break;
+            }
+            i += 16;
+            p += 16;
+            left -= 16;
+        }
+#endif
+        while (i < n && left > 0 && Plain<kEscape>(b[i])) {
+            *p++ = static_cast<char>(b[i++]);
+            --left;
+        }
+        // Then the characters up to the next plain byte: Japanese text comes in runs.
+        while (i < n && left > 0) {
+            const unsigned char c = b[i];
+            if (c >= 0x80) {
+                const Utf8Char* u = &t.singleUtf8[c];
+                if (u->info == 0) {  // a lead byte, with the byte after it, or alone at the end
+                    u = i + 1 < n ? &t.pairUtf8[static_cast<std::size_t>(c << 8 | b[i + 1])] : &kReplacement;
+                    i += i + 1 < n ? 2 : 1;
+                } else {
+                    ++i;
+                }
+                std::memcpy(p, u->bytes, 4);  // the fourth byte is overwritten next
+                p += u->info & 3;
+                replaced += u->info >> 7;
+            } else if (!Plain<kEscape>(c)) {
+                // An ASCII character that the form escapes.
+                ++i;
+                if constexpr (kEscape == Utf8Escape::Json) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    *p++ = '\\';
+                    if (c == '"' || c == '\\') {
+                        *p++ = static_cast<char>(c);
+                    } else {
+                        *p++ = 'u';
+                        *p++ = '0';
+                        *p++ = '0';
+                        *p++ = kHex[c >> 4];
+                        *p++ = kHex[c & 15];
+                    }
+                } else if constexpr (kEscape == Utf8Escape::Csv) {
+                    *p++ = '"';
+                    *p++ = '"';
+                }
+            } else {
+                break;
+            }
+            --left;
+        }
+    }
+    iRef = i;
+    pRef = p;
+    replacedRef += replaced;
+    return left;
+}
+
+template <Utf8Escape kEscape>
+char* WriteAs(std::string_view sjis, char* out, const std::size_t* charCuts, std::size_t* outCuts, std::size_t cutCount,
+              int& replaced)
+{
+    const CharTable& t = Chars();
+    const auto* b = reinterpret_cast<const unsigned char*>(sjis.data());
+    const std::size_t n = sjis.size();
+    char* p = out;
+    std::size_t i = 0, at = 0;  // at: the characters converted so far
+    for (std::size_t k = 0; k < cutCount; ++k) {
+        if (charCuts[k] > at) {
+            const std::size_t want = charCuts[k] - at;
+            at += want - ConvertChars<kEscape>(t, b, n, i, want, p, replaced);
+        }
+        outCuts[k] = static_cast<std::size_t>(p - out);
+    }
+    ConvertChars<kEscape>(t, b, n, i, static_cast<std::size_t>(-1), p, replaced);
+    return p;
+}
 
 }  // namespace
 
 char16_t SjisCharToUnicode(unsigned char lead, unsigned char trail)
 {
-    static const CharTable table;
+    const CharTable& table = Chars();
     if (!sj::IsLead(lead)) return table.single[lead];
-    return (*table.pair)[static_cast<std::size_t>(lead << 8 | trail)];
+    return table.pair[static_cast<std::size_t>(lead << 8 | trail)];
+}
+
+char* WriteUtf8(std::string_view sjis, char* out, Utf8Escape escape, const std::size_t* charCuts, std::size_t* outCuts,
+                std::size_t cutCount, int& replaced)
+{
+    switch (escape) {
+    case Utf8Escape::Json: return WriteAs<Utf8Escape::Json>(sjis, out, charCuts, outCuts, cutCount, replaced);
+    case Utf8Escape::Csv: return WriteAs<Utf8Escape::Csv>(sjis, out, charCuts, outCuts, cutCount, replaced);
+    case Utf8Escape::None: break;
+    }
+    return WriteAs<Utf8Escape::None>(sjis, out, charCuts, outCuts, cutCount, replaced);
+}
+
+int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape, const std::size_t* charCuts,
+               std::size_t* outCuts, std::size_t cutCount)
+{
+    const std::size_t old = out.size();
+    // Room for the worst case first, cut to what was written at the end.
+    out.resize(old + Utf8Room(sjis.size(), escape));
+    int replaced = 0;
+    char* const end = WriteUtf8(sjis, out.data() + old, escape, charCuts, outCuts, cutCount, replaced);
+    for (std::size_t k = 0; k < cutCount; ++k) outCuts[k] += old;
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return replaced;
+}
+
+int AppendUtf8(std::string_view sjis, std::string& out, Utf8Escape escape)
+{
+    return AppendUtf8(sjis, out, escape, nullptr, nullptr, 0);
 }
 
 }  // namespace trovel

@@ -33,13 +33,25 @@ public:
         return sj::Mid(line_, start);
     }
     std::string_view left(int length) const { return mid(1, length); }
-    // The character at pos, "" beyond the end.
-    std::string_view at(int pos) const { return mid(pos, 1); }
-    // More than `chars` characters.
+    // The character at pos, "" beyond the end. The character right after the single-byte part
+    // begins at a known offset too.
+    std::string_view at(int pos) const
+    {
+        const auto b = static_cast<std::size_t>(pos - 1);
+        if (pos >= 1 && b <= ascii_ && b < line_.size()) return line_.substr(b, sj::CharBytes(line_, b));
+        return mid(pos, 1);
+    }
+    // The position (from 1) of the character that begins at byte offset b.
+    int position(std::size_t b) const
+    {
+        if (b <= ascii_) return static_cast<int>(b) + 1;
+        return static_cast<int>(ascii_) + sj::Len(line_.substr(ascii_, b - ascii_)) + 1;
+    }
+    // More than `chars` characters; the single-byte part is not counted again.
     bool longerThan(int chars) const
     {
-        if (static_cast<std::size_t>(chars) < ascii_) return true;  // ascii_ single bytes at least
-        return sj::LongerThan(line_, chars);
+        if (static_cast<std::size_t>(chars) < ascii_) return true;
+        return sj::LongerThan(line_.substr(ascii_), chars - static_cast<int>(ascii_));
     }
 
 private:

@@ -1,0 +1,71 @@
+// The loop that reads a log for a listing parser: the log of the run from its first line to its
+// end, the progress box over the lines the loop examines, and a read error kept for the end of
+// the run. The parser gives the meaning of each line.
+#pragma once
+
+#include <string_view>
+
+#include "core/import/import_run.h"
+#include "core/platform/host.h"
+#include "core/platform/line_reader.h"
+
+namespace trovel {
+
+// The lines of a log as a parser sees them: those of the main loop, and those it reads ahead
+// on its own (a continuation line, a look-ahead), one of which it may hand back to the loop.
+class LogLines {
+public:
+    explicit LogLines(LineReader& reader) : reader_(reader) { }
+
+    // The next line of the main loop: the line handed back, else the next line of the log.
+    bool next(std::string_view& line)
+    {
+        if (givenBack_) {
+            givenBack_ = false;
+            line = back_;
+            return true;
+        }
+        return reader_.next(line);
+    }
+    // A line read ahead, outside the main loop (not counted in the progress unless handed back).
+    bool readAhead(std::string_view& line) { return reader_.next(line); }
+    // Hands the line read ahead last back to the main loop, which takes it next.
+    void giveBack(std::string_view line)
+    {
+        back_ = line;
+        givenBack_ = true;
+    }
+    // True when the line read last is a piece of a line longer than the reader's bound.
+    bool piece() const { return reader_.piece(); }
+
+private:
+    LineReader& reader_;
+    std::string_view back_;
+    bool givenBack_ = false;
+};
+
+// Reads the log of the run for a parser: parser.line(line, lines) for each line of the main
+// loop, parser.overlong() for each piece of a line longer than the reader's bound (which no
+// parser takes for a line of its screens). The progress follows the bytes of the lines of the
+// main loop; a log that cannot be read, or a read error, is noted in the run's errors.
+template <class Parser> void ReadLog(ImportRun& run, Parser& parser)
+{
+    LineReader reader(run.logPath);
+    if (!reader.ok()) {
+        run.errors.note(reader.error());
+        return;
+    }
+    LogLines lines(reader);
+    Progress progress;
+    long long bytes = 0;
+    std::string_view l;
+    while (lines.next(l)) {
+        bytes += static_cast<long long>(l.size());
+        if (lines.piece()) parser.overlong();
+        else parser.line(l, lines);
+        progress.count(bytes, reader.size());
+    }
+    if (!reader.error().empty()) run.errors.note(reader.error());
+}
+
+}  // namespace trovel
