@@ -9,6 +9,7 @@
 #include "core/import/convert_pack.h"
 #include "core/import/convert_yui.h"
 #include "core/platform/file_io.h"
+#include "core/platform/folder_lock.h"
 
 namespace trovel::cli {
 
@@ -78,6 +79,11 @@ int RunConvert(const std::vector<std::string>& args)
     // As every batch run, the run sets up the program's folders and reads its settings.
     ProgramState state(BatchPaths(home));
     LoadBatchSettings(state);
+    // The output folder is locked for the run, as every batch run that writes into a folder
+    // locks it; another run waits.
+    const FolderLock lock(outDir, [&outDir] {
+        std::fprintf(stderr, "%s: このディレクトリは使用中です。他の処理が終わるまで待ちます。\n", outDir.c_str());
+    });
     ConvertResult result;
     if (kind == ConvertKind::Yui) {
         YuiOptions options;

@@ -3,9 +3,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "cli_run.h"
+#include "core/platform/folder_lock.h"
 #include "core/text/codec.h"
 #include "support/conversion_inputs.h"
 #include "support/conversion_folders.h"
@@ -186,4 +188,25 @@ TEST_F(ConvertCli, AReadOnlyOutputFolderGivesAClearErrorAndNoFile)
         EXPECT_EQ(r.err, c.firstOutput + ": " + std::strerror(EACCES) + "\n");
         EXPECT_EQ(entries(out), 0u);
     }
+}
+
+TEST_F(ConvertCli, TwoRunsIntoOneFolderTakeTurnsAndNeitherOverwritesTheOther)
+{
+    const std::string f50 = input("F50.TXT", trovel::test::YuiList());
+    std::optional<trovel::FolderLock> busy(std::in_place, out);
+    ASSERT_TRUE(busy->held()) << busy->error();
+    const std::string args = ShellWords({"convert", "yui", "--home", home, "--out", out, f50});
+    const trovel::test::CliProcess a = trovel::test::StartCli(dir, "a", args);
+    const trovel::test::CliProcess b = trovel::test::StartCli(dir, "b", args);
+    const std::string waiting = out + ": このディレクトリは使用中です。";
+    EXPECT_TRUE(trovel::test::WaitForText(a.errFile, waiting)) << ReadBytes(a.errFile);
+    EXPECT_TRUE(trovel::test::WaitForText(b.errFile, waiting)) << ReadBytes(b.errFile);
+    EXPECT_EQ(entries(out), 0u);
+
+    busy.reset();
+    const CliResult ra = trovel::test::WaitCli(a), rb = trovel::test::WaitCli(b);
+    EXPECT_EQ(ra.status, 0) << ra.err;
+    EXPECT_EQ(rb.status, 0) << rb.err;
+    EXPECT_EQ(ReadBytes(out + "/F50.1"), ReadBytes(out + "/F50.TXT"));
+    EXPECT_EQ(entries(out), 2u);
 }

@@ -68,3 +68,21 @@ TEST(FileIo, FoldersAndDevicesAreNeverReadAsText)
         EXPECT_FALSE(ReadFirstLine(path)) << path;
     }
 }
+
+TEST(FileIo, ANewFileIsNeverWrittenOverAnEntryOfItsName)
+{
+    TempDir dir;
+    const std::string path = dir.file("F50.TXT");
+    EXPECT_EQ(CreateFileAtomic(path, "first\r\n"), CreateResult::Created);
+    std::string error;
+    EXPECT_EQ(CreateFileAtomic(path, "second\r\n", &error), CreateResult::Exists);
+    EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+    EXPECT_EQ(*ReadWholeFile(path), "first\r\n");
+    // A dangling symbolic link holds the name too.
+    std::filesystem::create_symlink(dir.file("nowhere"), dir.file("F50.1"));
+    EXPECT_EQ(CreateFileAtomic(dir.file("F50.1"), "x"), CreateResult::Exists);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere")));
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"F50.TXT", "F50.1"}));  // no temporary file is left
+}

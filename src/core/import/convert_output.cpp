@@ -48,8 +48,11 @@ std::optional<std::string> WriteNewOutput(const std::string& folder, const std::
             return std::nullopt;
         }
         if (st.type() != fs::file_type::not_found) continue;
-        if (!WriteFileAtomic(path, data, error)) return std::nullopt;
-        return path.string();
+        switch (CreateFileAtomic(path, data, error)) {
+        case CreateResult::Created: return path.string();
+        case CreateResult::Exists: continue;  // taken meanwhile by someone else
+        case CreateResult::Failed: return std::nullopt;
+        }
     }
 }
 

@@ -220,27 +220,29 @@ void RemoveStaleTemporaries(const fs::path& folder)
     ::closedir(dir);
 }
 
-bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string* error, FileStamp* written)
+namespace {
+
+// Writes `data` to a temporary file beside `file`, flushes it and gives it the name `file`:
+// replacing an existing file, or, with `replace` false, only when no entry of that name exists
+// (EEXIST otherwise, checked and named in one step, so that two writers cannot both take it).
+// Returns 0, or the error number with its text in *error.
+int WriteThroughTemporary(const fs::path& file, std::string_view data, bool replace, std::string* error,
+                          FileStamp* written)
 {
-    std::error_code ec;
-    fs::path file = fileIn;
-    if (fs::is_symlink(file, ec)) {
-        const fs::path target = fs::canonical(file, ec);
-        if (!ec) file = target;
-    }
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::string tmpl = (dir / TemporaryTemplate(file)).string();
     const int raw = ::mkstemps(tmpl.data(), static_cast<int>(kTemporarySuffix.size()));
     if (raw < 0) {
-        SetError(error, errno, file);
-        return false;
+        const int errnum = errno;
+        SetError(error, errnum, file);
+        return errnum;
     }
     Fd fd(raw);
     const fs::path tmp(tmpl);
     auto fail = [&](int errnum) {
         SetError(error, errnum, file);
         ::unlink(tmp.c_str());
-        return false;
+        return errnum;
     };
     // Held until the file has its real name, so that nobody takes it for a leftover.
     ::flock(fd.get(), LOCK_EX | LOCK_NB);
@@ -249,7 +251,7 @@ bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string*
     // a newly created file would get.
     struct stat st { };
     mode_t mode;
-    if (::stat(file.c_str(), &st) == 0) {
+    if (replace && ::stat(file.c_str(), &st) == 0) {
         // A read-only file stays as it is: replacing it by a rename would get round its
         // protection.
         if ((st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) return fail(EACCES);
@@ -267,15 +269,37 @@ bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string*
         if (::fstat(fd.get(), &now) != 0) return fail(errno);
         *written = StampFrom(now);
     }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) return fail(errno);
+    if (replace) {
+        if (::rename(tmp.c_str(), file.c_str()) != 0) return fail(errno);
+    } else {
+        // A hard link fails when the name is taken; the temporary name then goes.
+        if (::link(tmp.c_str(), file.c_str()) != 0) return fail(errno);
+        ::unlink(tmp.c_str());
+    }
     // The file has its name now: what fails from here on leaves the new file in place.
     int late = fd.close() ? 0 : errno;
     if (const int synced = SyncFolder(dir); late == 0) late = synced;
-    if (late != 0) {
-        SetError(error, late, file);
-        return false;
+    if (late != 0) SetError(error, late, file);
+    return late;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string* error, FileStamp* written)
+{
+    std::error_code ec;
+    fs::path file = fileIn;
+    if (fs::is_symlink(file, ec)) {
+        const fs::path target = fs::canonical(file, ec);
+        if (!ec) file = target;
     }
-    return true;
+    return WriteThroughTemporary(file, data, true, error, written) == 0;
+}
+
+CreateResult CreateFileAtomic(const fs::path& file, std::string_view data, std::string* error)
+{
+    const int errnum = WriteThroughTemporary(file, data, false, error, nullptr);
+    return errnum == 0 ? CreateResult::Created : errnum == EEXIST ? CreateResult::Exists : CreateResult::Failed;
 }
 
 bool CopyWholeFile(const fs::path& from, const fs::path& to, std::string* error)

@@ -66,6 +66,11 @@ bool IsTemporaryName(std::string_view fileName);
 // save that was cut short). Only for a caller that holds the folder's lock.
 void RemoveStaleTemporaries(const fs::path& folder);
 
+// Writes a new file as WriteFileAtomic does, but never over an entry that has the name: the
+// name is taken in one step when the file is complete, so two writers never both get it.
+enum class CreateResult { Created, Exists, Failed };
+CreateResult CreateFileAtomic(const fs::path& file, std::string_view data, std::string* error = nullptr);
+
 // Copies a file, replacing an older copy.
 bool CopyWholeFile(const fs::path& from, const fs::path& to, std::string* error = nullptr);
 
