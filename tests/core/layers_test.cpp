@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -26,10 +25,24 @@ const std::map<std::string, int>& Levels()
     return levels;
 }
 
+// The folder a line includes from, as in `#include "core/<folder>/...`; "" for other lines.
+std::string IncludedCoreFolder(const std::string& line)
+{
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    i = line.find_first_not_of(" \t", i + 7);
+    static const std::string prefix = "\"core/";
+    if (i == std::string::npos || line.compare(i, prefix.size(), prefix) != 0) return {};
+    i += prefix.size();
+    const std::size_t end = line.find_first_of("/\"", i);
+    return end == std::string::npos || line[end] != '/' ? std::string() : line.substr(i, end - i);
+}
+
 // The include lines of a source that go against the levels, as "file: includes core/x".
 std::vector<std::string> Violations(const fs::path& core)
 {
-    static const std::regex include(R"re(^\s*#\s*include\s*"core/([^/"]+)/)re");
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(core)) {
         const fs::path& p = entry.path();
@@ -42,12 +55,12 @@ std::vector<std::string> Violations(const fs::path& core)
         }
         std::ifstream in(p);
         std::string line;
-        std::smatch m;
         while (std::getline(in, line)) {
-            if (!std::regex_search(line, m, include) || m[1] == folder) continue;
-            const auto used = Levels().find(m[1]);
+            const std::string included = IncludedCoreFolder(line);
+            if (included.empty() || included == folder) continue;
+            const auto used = Levels().find(included);
             if (used == Levels().end() || used->second >= own->second)
-                found.push_back(p.string() + ": " + folder + " includes core/" + std::string(m[1]));
+                found.push_back(p.string() + ": " + folder + " includes core/" + included);
         }
     }
     return found;
