@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <optional>
 #include <string>
@@ -23,7 +22,7 @@
 #include "core/search/search_criteria.h"
 #include "core/search/search_run.h"
 #include "core/text/codec.h"
-#include "generate.h"  // MakeTempFolder
+#include "generate.h"
 
 namespace {
 
@@ -32,36 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFiles = 50;
 constexpr int kRecords = 10000;
-
-// A NIFTY-Serve library data file of `records` records with descriptions made of Japanese and
-// English words. The two searched words stand in about 0.5 % of the records each; words that
-// begin like them are frequent, so that the search meets many near misses.
-std::string MakeLibrary(int records, unsigned seed)
-{
-    static const char* const words[] = {
-        "通信ソフト", "の最新版です。",   "画像ビューア", "ゲート",     "ゲー",   "ドキュメント", "表示プログラム",
-        "ﾃｷｽﾄｴﾃﾞｨﾀ",  "ユーティリティ集", "ソース付き",   "Tool",       "view",   "Viewe",        "for DOS/V",
-        "Windows版",  "ver2.10",          "サンプル",     "データ変換", "説明書", "漢字",         "フォント",
-        "音楽",       "Ｓｈｉｆｔ",       "表計算",       "圧縮",       "パッチ", "MAG",          "ﾍﾞｰｼｯｸ"};
-    std::mt19937 rng(seed);
-    std::string out = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/" + std::to_string(seed) +
-                      "\r\nMsg1=" + Sj("＜サンプルフォーラム＞") + "\r\nMsg2=" + Sj("ライブラリ  ツール") + "\r\n";
-    std::string desc;
-    char buf[96];
-    for (int i = records; i >= 1; --i) {
-        std::snprintf(buf, sizeof buf, "%s%5d ABC%05u 96/%02u/%02u %7u %4u   SMP%05d.LZH ", i % 10 == 0 ? "*" : "", i,
-                      static_cast<unsigned>(rng() % 100000), static_cast<unsigned>(rng() % 12 + 1),
-                      static_cast<unsigned>(rng() % 28 + 1), static_cast<unsigned>(rng() % 2000000),
-                      static_cast<unsigned>(rng() % 1000), i);
-        desc.clear();
-        const unsigned r = rng() % 1000;
-        if (r < 5) desc += "Viewer ";
-        else if (r < 10) desc += "ゲーム";
-        for (int w = 0; w < 4; ++w) desc += words[rng() % std::size(words)];
-        out += buf + Sj(desc) + "\r\n";
-    }
-    return out;
-}
 
 struct Fixture {
     std::string dir;
@@ -78,7 +47,7 @@ struct Fixture {
         texts[0] = "viewer";
         texts[1] = Sj("ゲーム");
         for (int i = 1; i <= kFiles; ++i) {
-            const std::string bytes = MakeLibrary(kRecords, static_cast<unsigned>(i));
+            const std::string bytes = bench::MakeSearchLibrary(kRecords, static_cast<unsigned>(i));
             const std::string path = dir + "/LIB" + std::to_string(i) + ".DAT";
             std::FILE* f = std::fopen(path.c_str(), "wb");
             if (!f) throw std::runtime_error("cannot write " + path);

@@ -403,6 +403,69 @@ TEST_F(SearchRunTest, ASetStopsGrowingAt10000LinesWithoutAWord)
     EXPECT_EQ(docs[-24].lineCount(), 2);
 }
 
+TEST_F(SearchRunTest, WorkerThreadsChangeNothingARunShows)
+{
+    // Fifty windows of two networks and one without a network, one empty; the NIFTY-Serve
+    // hits run past the 10000 lines of a set. Every tick passes at most 997 records, so that
+    // the ticks of each run can be compared.
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        const bool pcvan = s % 5 == 0;
+        const int net = s == 7 ? 0 : pcvan ? kPcvan : kNifty;
+        open(s, net, "LIB" + std::to_string(s),
+             s == 9 ? std::vector<std::string>{} : Records(1000 + 37 * s, s % 4 + 1, pcvan));
+    }
+    Criteria(11, {"hit"});
+    struct Tick {
+        int slot, line, hits, percent;
+        long long processed;
+        bool operator==(const Tick&) const = default;
+    };
+    struct Outcome {
+        std::vector<Tick> ticks;
+        std::vector<std::vector<std::string>> lines;
+        std::vector<std::vector<int>> links;
+    };
+    auto runWith = [&](int workers) {
+        Outcome out;
+        SearchRun run(docs, state.networks, state.sounds, request, workers);
+        while (!run.closed()) {
+            run.tick({std::chrono::hours(1), 997});
+            out.ticks.push_back({run.ScanSlot, run.ScanLine, run.HitCount, run.percent(), run.ProcessedLines});
+        }
+        for (const int r : run.results()) {
+            std::vector<std::string> lines;
+            for (int i = 0; i < docs[r].lineCount(); ++i) lines.emplace_back(docs[r].lines()[i]);
+            out.lines.push_back(lines);
+            out.links.push_back(docs[r].linkSlot);
+            out.links.push_back(docs[r].linkLine);
+            docs.release(r);
+        }
+        return out;
+    };
+    const Outcome alone = runWith(0);
+
+    // The sets as the rule gives them, record by record in slot order, up to 10000 a network.
+    std::vector<std::string> nifty, pcvan;
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        const DocSlot& d = docs[s];
+        if (d.netIndex == 0) continue;
+        std::vector<std::string>& set = d.netIndex == kNifty ? nifty : pcvan;
+        for (int i = 0; i < d.lineCount(); ++i)
+            if (set.size() < kMaxRecords && MatchRecord(state.networks, request, d.lines()[i], d.netIndex))
+                set.push_back(CommandColumn(d.command) + std::string(d.lines()[i]));
+    }
+    ASSERT_EQ(nifty.size(), static_cast<std::size_t>(kMaxRecords));
+    EXPECT_EQ(alone.lines, (std::vector<std::vector<std::string>>{nifty, pcvan}));
+    EXPECT_EQ(alone.ticks.back().processed, docs.totals().lineCount);
+
+    for (const int workers : {1, 3, 7}) {
+        const Outcome shared = runWith(workers);
+        EXPECT_TRUE(shared.ticks == alone.ticks) << workers << " workers";
+        EXPECT_EQ(shared.lines, alone.lines) << workers << " workers";
+        EXPECT_EQ(shared.links, alone.links) << workers << " workers";
+    }
+}
+
 TEST_F(SearchRunTest, NoFreeResultSlot)
 {
     // 24 result windows are open: the first network gets the last slot, the second none.

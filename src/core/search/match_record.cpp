@@ -1,5 +1,6 @@
 #include "core/search/match_record.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -89,6 +90,7 @@ RecordMatcher::RecordMatcher(const NetworkTable& nets, int code, const std::arra
                 ++n.chars;
             }
             anyCaseless_ = anyCaseless_ || n.caseless;
+            scans_.emplace_back(n.bytes);
             needles_.push_back(std::move(n));
         }
     } else if (kind_ == kSearchDate) {
@@ -183,6 +185,78 @@ bool RecordMatcher::matches(std::string_view line, int net)
     }
     const double r = sj::LeadingValue(CharsFrom(line, ColumnOffset(line, c.start), c.length));
     return first ? r >= value_ : r <= value_;
+}
+
+bool RecordMatcher::candidates(const LineStore& lines, int net, std::vector<int>& out) const
+{
+    if (!IsTextKind(kind_) || !ValidNetIndex(net)) return false;
+    const int length = columns_[static_cast<std::size_t>(net)].length;
+    const bool all = code_ >= 20;
+    // The strings whose places give the candidates: the first that can occur for AND (a record
+    // without it cannot match), every one that can occur for OR.
+    std::vector<std::size_t> scanned;
+    for (std::size_t k = 0; k < needles_.size(); ++k) {
+        const Needle& n = needles_[k];
+        if (n.chars > length) {
+            // It never occurs in this network's field.
+            if (all) return true;
+            continue;
+        }
+        if (n.bytes.empty()) {
+            // It occurs in every record.
+            if (all) continue;
+            return false;
+        }
+        scanned.push_back(k);
+        if (all) break;
+    }
+    if (all && scanned.empty()) return false;
+
+    // The records that hold bytes, in the order of their places in the buffers: as read, or
+    // reversed, unless the records were edited.
+    const int count = lines.size();
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        if (!lines[i].empty()) order.push_back(i);
+    const auto before = [&lines](int a, int b) { return lines.offsetOf(a) < lines.offsetOf(b); };
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+        std::reverse(order.begin(), order.end());
+        if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+    }
+
+    std::vector<std::size_t> places;
+    for (const std::size_t k : scanned) {
+        const FoldedNeedle& needle = scans_[k];
+        places.clear();
+        needle.findAll(lines.firstPart(), 0, places);
+        needle.findAll(lines.secondPart(), lines.firstPart().size(), places);
+        // Each place, in ascending order, to the record whose bytes hold it wholly.
+        std::size_t r = 0;
+        for (const std::size_t p : places) {
+            while (r + 1 < order.size() && lines.offsetOf(order[r + 1]) <= p) ++r;
+            if (r >= order.size()) break;
+            const int i = order[r];
+            const std::size_t start = lines.offsetOf(i);
+            if (start <= p && p + needle.size() <= start + lines[i].size()) out.push_back(i);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+}
+
+void RecordMatcher::matchAll(const LineStore& lines, int net, std::vector<int>& hits)
+{
+    hits.clear();
+    std::vector<int> maybe;
+    if (candidates(lines, net, maybe)) {
+        for (const int i : maybe)
+            if (matches(lines[i], net)) hits.push_back(i);
+        return;
+    }
+    for (int i = 0; i < lines.size(); ++i)
+        if (matches(lines[i], net)) hits.push_back(i);
 }
 
 bool MatchRecord(const NetworkTable& nets, const SearchRequest& request, std::string_view line, int net)
