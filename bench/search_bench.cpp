@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <optional>
@@ -78,29 +79,46 @@ Fixture& Data()
 }
 
 struct EngineRun {
-    double seconds = 0;
+    double seconds = 0;      // from loading the progress window to its closing
+    double tickSeconds = 0;  // the ticks' own time
+    double cpuSeconds = 0;   // processor time of all threads
+    double tickSum = 0;
     double longestTick = 0;
     int hits = 0;
     int ticks = 0;
 };
 
-// One search as the progress window runs it: ticks of 10 ms until the run closes.
-EngineRun SearchOnce()
+// The processor time of the whole process so far (every thread), in seconds.
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One search as the progress window runs it: ticks of 10 ms until the run closes. `workers`
+// as SearchRun takes it (-1: as many as help).
+EngineRun SearchOnce(int workers = -1)
 {
     Fixture& f = Data();
     const SearchRequest request{11, {f.texts[0], f.texts[1]}};
     EngineRun r;
     const auto start = Clock::now();
+    const double cpu0 = ProcessSeconds();
     ProgramState& p = *f.program;
-    SearchRun run(p.docs, p.networks, p.sounds, request);
+    SearchRun run(p.docs, p.networks, p.sounds, request, workers);
     while (!run.closed()) {
         const auto t0 = Clock::now();
         run.tick(TickBudget{std::chrono::milliseconds(10)});
-        r.longestTick = std::max(r.longestTick, std::chrono::duration<double>(Clock::now() - t0).count());
+        const double tick = std::chrono::duration<double>(Clock::now() - t0).count();
+        r.longestTick = std::max(r.longestTick, tick);
+        r.tickSum += tick;
         ++r.ticks;
     }
     r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     r.hits = run.HitCount;
+    r.tickSeconds = r.tickSum;
+    r.cpuSeconds = ProcessSeconds() - cpu0;
     // The next search starts again with free result slots.
     for (int s = kMinResultSlot; s <= -1; ++s) p.docs.release(s);
     return r;
@@ -125,24 +143,33 @@ long long GrepOnce(double& seconds)
     return total;
 }
 
+// The time is the whole run's; counters: the ticks' own time and the processor time of every
+// thread, each per search.
 void BM_SearchTwoStringsOr(benchmark::State& state)
 {
     Data();
-    double longest = 0;
-    int hits = 0, ticks = 0;
+    const int workers = static_cast<int>(state.range(0));
+    double longest = 0, ticks = 0, cpu = 0;
+    int hits = 0, tickCount = 0;
     for (auto _ : state) {
-        const EngineRun r = SearchOnce();
+        const EngineRun r = SearchOnce(workers);
         state.SetIterationTime(r.seconds);
         longest = std::max(longest, r.longestTick);
+        ticks += r.tickSeconds;
+        cpu += r.cpuSeconds;
         hits = r.hits;
-        ticks = r.ticks;
+        tickCount = r.ticks;
     }
+    const double n = static_cast<double>(state.iterations());
     state.counters["lines"] = kFiles * kRecords;
     state.counters["hits"] = hits;
-    state.counters["ticks"] = ticks;
+    state.counters["ticks"] = tickCount;
     state.counters["max_tick_ms"] = longest * 1000;
+    state.counters["ticks_ms"] = ticks / n * 1000;
+    state.counters["cpu_ms"] = cpu / n * 1000;
 }
-BENCHMARK(BM_SearchTwoStringsOr)->UseManualTime()->Unit(benchmark::kMillisecond);
+// -1: the worker threads the run chooses; 0: the user-interface thread alone.
+BENCHMARK(BM_SearchTwoStringsOr)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(-1)->Arg(0);
 
 void BM_GrepTwoStrings(benchmark::State& state)
 {

@@ -13,6 +13,7 @@
 #include "core/net/network_table.h"
 #include "core/search/search_criteria.h"
 #include "core/search/search_run.h"
+#include "core/search/searched_records.h"
 #include "core/text/codec.h"
 
 namespace trovel::cli {
@@ -111,11 +112,16 @@ int RunSearch(const std::vector<std::string>& args)
     SearchHost batch;
     ProgramState state(BatchPaths(home));
     LoadBatchSettings(state);
-    const OpenedFolder folder = OpenDataFolder(state, dataDir);
+    // Only the records that the search finds need to be held.
+    const SearchRequest& request = *dialog.request();
+    const RecordMatcher matcher(state.networks, request.code, request.texts, LastTextIndex(request));
+    const OpenedFolder folder =
+        OpenDataFolder(state, dataDir, [&matcher](DocumentFile& doc) { KeepSearchedRecords(doc, matcher); });
     if (!folder.read) return 2;
     std::vector<int> sets;
     {
-        SearchRun run(state.docs, state.networks, state.sounds, *dialog.request());
+        // The documents hold their hits only: no worker threads are worth starting.
+        SearchRun run(state.docs, state.networks, state.sounds, request, 0);
         while (!run.closed()) run.tick();
         sets = run.results();
     }

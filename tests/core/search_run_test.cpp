@@ -17,6 +17,8 @@
 #include "core/search/search_criteria.h"
 #include "core/search/search_results.h"
 #include "core/search/search_run.h"
+#include "core/search/searched_records.h"
+#include "core/data/read_ahead.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
 #include "support/open_slot.h"
@@ -464,6 +466,63 @@ TEST_F(SearchRunTest, WorkerThreadsChangeNothingARunShows)
         EXPECT_EQ(shared.lines, alone.lines) << workers << " workers";
         EXPECT_EQ(shared.links, alone.links) << workers << " workers";
     }
+}
+
+TEST_F(SearchRunTest, FilesKeptToTheRecordsSearchedForGiveTheSameResults)
+{
+    // Records numbered upwards (the file is reversed when opened), marks, a TAB, two networks
+    // and a file of an unknown network; the search finds a string in some records of each.
+    auto file = [&](const std::string& name, const std::string& head, const std::vector<std::string>& records) {
+        std::string bytes = head;
+        for (const std::string& r : records) bytes += r + "\r\n";
+        return home.dir().write(name, bytes);
+    };
+    std::vector<std::string> up, down, pc;
+    for (int i = 1; i <= 300; ++i) {
+        up.push_back(NiftyRecord(i, i % 7 == 0 ? "hit\tup" : "miss"));
+        down.push_back((i % 3 == 0 ? "*" : "") + NiftyRecord(301 - i, i % 5 == 0 ? "a HIT" : "miss"));
+        pc.push_back(PcvanRecord(i, i % 4 == 0 ? "Hit pc" : "miss"));
+    }
+    const std::vector<std::string> paths = {
+        file("UP.DAT", "NetName=NIFTY-Serve\r\nCommand=UP\r\n", up),
+        file("DOWN.DAT", "NetName=NIFTY-Serve\r\nCommand=DOWN\r\n", down),
+        file("X.DAT", "NetName=Unknown\r\n", up),
+        file("PC.DAT", "NetName=PC-VAN\r\nCommand=PC\r\n", pc),
+    };
+    Criteria(11, {"hit", "zzz"});
+    const RecordMatcher matcher(state.networks, request.code, request.texts, LastTextIndex(request));
+    const auto none = [](int) { return false; };
+
+    DocTable kept;
+    {
+        ReadAhead ahead(
+            paths, state.networks, [&matcher](DocumentFile& d) { KeepSearchedRecords(d, matcher); }, 2);
+        int slot = 1;
+        for (const std::string& path : paths)
+            if (OpenDocument(kept, slot, path, state.networks, state.sounds, none, &ahead) == LoadResult::Opened)
+                ++slot;
+    }
+    int slot = 1;
+    for (const std::string& path : paths)
+        if (OpenDocument(docs, slot, path, state.networks, state.sounds, none) == LoadResult::Opened) ++slot;
+    EXPECT_LT(kept.totals().lineCount, docs.totals().lineCount);
+
+    auto results = [&](DocTable& table) {
+        SearchRun run(table, state.networks, state.sounds, request, 0);
+        RunToEnd(run);
+        std::vector<std::vector<std::string>> out;
+        for (const int r : run.results()) {
+            std::vector<std::string> lines;
+            for (int i = 0; i < table[r].lineCount(); ++i) lines.emplace_back(table[r].lines()[i]);
+            out.push_back(lines);
+        }
+        return out;
+    };
+    const auto whole = results(docs);
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0].front().substr(0, 16), "UP              ");  // newest first: 294 of UP
+    EXPECT_NE(whole[0].front().find("  294 "), std::string::npos);
+    EXPECT_EQ(results(kept), whole);
 }
 
 TEST_F(SearchRunTest, NoFreeResultSlot)

@@ -135,6 +135,11 @@ std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* 
     return data;
 }
 
+bool ReadWholeFileInto(const fs::path& file, ByteBuffer& data, std::string* error, FileStamp* stamp)
+{
+    return ReadInto(file, data, error, stamp);
+}
+
 std::optional<std::string> ReadFirstLine(const fs::path& file)
 {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));

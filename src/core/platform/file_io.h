@@ -44,6 +44,9 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
 // file read.
 std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error = nullptr,
                                              FileStamp* stamp = nullptr);
+// The same into `data`, whose memory is used again where it suffices; false on an error.
+bool ReadWholeFileInto(const fs::path& file, ByteBuffer& data, std::string* error = nullptr,
+                       FileStamp* stamp = nullptr);
 
 // The first line of a file (without its end), or nothing when it cannot be read. Reads only as
 // much of the file as the line needs.

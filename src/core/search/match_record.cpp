@@ -212,33 +212,46 @@ bool RecordMatcher::candidates(const LineStore& lines, int net, std::vector<int>
     }
     if (all && scanned.empty()) return false;
 
-    // The records that hold bytes, in the order of their places in the buffers: as read, or
-    // reversed, unless the records were edited.
+    // The records in the order of their places in the buffers, to find the record of a place
+    // by halving: as read, reversed, or (when the records were edited) sorted. Among records
+    // at one place the empty ones come first.
     const int count = lines.size();
-    std::vector<int> order;
-    order.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        if (!lines[i].empty()) order.push_back(i);
-    const auto before = [&lines](int a, int b) { return lines.offsetOf(a) < lines.offsetOf(b); };
-    if (!std::is_sorted(order.begin(), order.end(), before)) {
-        std::reverse(order.begin(), order.end());
-        if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+    bool up = true, down = true;
+    for (int i = 1; i < count && (up || down); ++i) {
+        const std::size_t a = lines.offsetOf(i - 1), b = lines.offsetOf(i);
+        if (a > b || (a == b && lines.sizeOf(i - 1) > 0)) up = false;
+        if (a < b || (a == b && lines.sizeOf(i) > 0)) down = false;
     }
+    std::vector<int> sorted;
+    if (!up && !down) {
+        sorted.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) sorted[static_cast<std::size_t>(i)] = i;
+        std::sort(sorted.begin(), sorted.end(), [&lines](int a, int b) {
+            const std::size_t x = lines.offsetOf(a), y = lines.offsetOf(b);
+            return x != y ? x < y : lines.sizeOf(a) < lines.sizeOf(b);
+        });
+    }
+    const auto record = [&](int k) { return up ? k : down ? count - 1 - k : sorted[static_cast<std::size_t>(k)]; };
 
-    std::vector<std::size_t> places;
-    for (const std::size_t k : scanned) {
-        const FoldedNeedle& needle = scans_[k];
-        places.clear();
-        needle.findAll(lines.firstPart(), 0, places);
-        needle.findAll(lines.secondPart(), lines.firstPart().size(), places);
-        // Each place, in ascending order, to the record whose bytes hold it wholly.
-        std::size_t r = 0;
-        for (const std::size_t p : places) {
-            while (r + 1 < order.size() && lines.offsetOf(order[r + 1]) <= p) ++r;
-            if (r >= order.size()) break;
-            const int i = order[r];
+    std::vector<const FoldedNeedle*> needles;
+    for (const std::size_t k : scanned) needles.push_back(&scans_[k]);
+    std::vector<std::vector<std::size_t>> places;
+    FindFolded(lines.firstPart(), 0, needles, places);
+    FindFolded(lines.secondPart(), lines.firstPart().size(), needles, places);
+    for (std::size_t k = 0; k < needles.size(); ++k) {
+        const std::size_t m = needles[k]->size();
+        for (const std::size_t p : places[k]) {
+            // The last record that starts at p or before: the only one that can hold p.
+            int lo = 0, hi = count;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (lines.offsetOf(record(mid)) <= p) lo = mid + 1;
+                else hi = mid;
+            }
+            if (lo == 0) continue;
+            const int i = record(lo - 1);
             const std::size_t start = lines.offsetOf(i);
-            if (start <= p && p + needle.size() <= start + lines[i].size()) out.push_back(i);
+            if (p + m <= start + lines.sizeOf(i)) out.push_back(i);
         }
     }
     std::sort(out.begin(), out.end());
