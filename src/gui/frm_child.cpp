@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "core/data/column_heading.h"
 #include "core/data/doc_table.h"
 #include "core/app/file_commands.h"
 #include "core/data/toggle_mark.h"
@@ -22,22 +23,9 @@ namespace {
 
 QFont ChildQFont(const Settings& s)
 {
-    QFont f = JapaneseFont(FromUtf8(s.ChildFontName), s.ChildFontSize > 0 ? s.ChildFontSize : kSystemFontSize);
-    f.setBold(s.ChildFontBold);
-    f.setItalic(s.ChildFontItalic);
-    f.setUnderline(s.ChildFontUnderline);
-    f.setStrikeOut(s.ChildFontStrikethru);
+    QFont f = RecordQFont(GetFontRecord(s, FontRecordKind::Child));
     f.setStyleStrategy(QFont::PreferDefault);
     return f;
-}
-
-// The heading row: the network's column heading, behind the 16 characters of a library
-// command in a result window.
-std::string HeadingOf(const ProgramState& state, int slot)
-{
-    const DocSlot& d = state.docs[slot];
-    const std::string heading = ValidNetIndex(d.netIndex) ? state.networks[d.netIndex].heading : "";
-    return IsResultSlot(slot) ? Sj("コマンド        ") + heading : heading;
 }
 
 ChildKey KeyOf(const QKeyEvent* e)
@@ -84,7 +72,7 @@ void ChildSheet::paintEvent(QPaintEvent* e)
     p.setPen(text);
     cells.draw(p, x0, 0, d.msg1, cellsWide);
     cells.draw(p, x0, h, d.msg2, cellsWide);
-    cells.draw(p, x0, 2 * h, HeadingOf(owner_->state_, owner_->slot()), cellsWide);
+    cells.draw(p, x0, 2 * h, ColumnHeading(owner_->state_.docs, owner_->state_.networks, owner_->slot()), cellsWide);
     const int rows = std::min(kRowCount, (height() - owner_->rowTop(0)) / h + 1);
     for (int row = 0; row < rows; ++row) {
         const int top = owner_->rowTop(row);

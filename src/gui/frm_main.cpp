@@ -22,6 +22,7 @@
 #include "core/platform/profile.h"
 #include "core/search/search_criteria.h"
 #include "gui/convert_commands.h"
+#include "gui/font_commands.h"
 #include "gui/frm_about.h"
 #include "gui/frm_child.h"
 #include "gui/frm_net_add.h"
@@ -30,6 +31,7 @@
 #include "gui/help_window.h"
 #include "gui/mark_commands.h"
 #include "gui/overwrite_line_edit.h"
+#include "gui/print_commands.h"
 #include "gui/search_commands.h"
 #include "gui/status_bar.h"
 #include "gui/text.h"
@@ -118,7 +120,8 @@ const char* const kTopMenus[6] = {"ﾌｧｲﾙ(&F)", "編集(&E)", "設定(&S)"
 }  // namespace
 
 frmMain::frmMain(ProgramState& state)
-    : state_(state), mdi_(new QMdiArea(this)), toolbar_(new ToolBar(state, this)), status_(new StatusBar(state, this))
+    : state_(state), mdi_(new QMdiArea(this)), toolbar_(new ToolBar(state, this)), status_(new StatusBar(state, this)),
+      print_(std::make_unique<PrintCommands>())
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -160,6 +163,9 @@ frmMain::frmMain(ProgramState& state)
         {Cmd::FileSave, [&st] { SaveCurrentDocument(st); }},
         {Cmd::FileSaveAs, [&st] { SaveCurrentDocumentAs(st); }},
         {Cmd::FileSaveAll, [&st] { SaveAllDocuments(st); }},
+        {Cmd::Print, [this] { print_->mnuPrint_Click(state_, this); }},
+        {Cmd::PrintSet, [this] { print_->mnuPrintSet_Click(this); }},
+        {Cmd::PrintFont, [this] { mnuPrintFont_Click(state_, this); }},
         {Cmd::FileOpen1, [&st] { OpenRecentFile(st, 1); }},
         {Cmd::FileOpen2, [&st] { OpenRecentFile(st, 2); }},
         {Cmd::FileOpen3, [&st] { OpenRecentFile(st, 3); }},
@@ -176,6 +182,7 @@ frmMain::frmMain(ProgramState& state)
         {Cmd::SetToolC, [this] { mnuSetToolC_Click(); }},
         {Cmd::SetStatasC, [this] { mnuSetStatasC_Click(); }},
         {Cmd::SetWavC, [this] { mnuSetWavC_Click(); }},
+        {Cmd::SetFont, [this] { mnuSetFont_Click(state_, *this); }},
         {Cmd::SetNet, [this] { frmNetAdd::ShowModal(state_, this); }},
         {Cmd::SetLib, [this] { mnuSetLib_Click(); }},
         {Cmd::OptLog, [&st] { ImportLogsCommand(st); }},
@@ -444,6 +451,7 @@ void frmMain::applyChildFont()
 {
     for (const auto& [slot, w] : children_)
         if (auto* c = qobject_cast<frmChild*>(w->widget())) c->applyFont();
+    if (QMdiSubWindow* active = mdi_->activeSubWindow()) active->widget()->setFocus();
     status_->applyColours();
 }
 

@@ -23,6 +23,7 @@ class QAction;
 
 namespace trovel::gui {
 
+class PrintCommands;
 class StatusBar;
 class ToolBar;
 class frmChild;
@@ -71,6 +72,9 @@ public:
     // handed over by a second start waits until it is idle. Long work that starts outside
     // runCommand enters it with a BusyState::Scope.
     BusyState& busy() { return busy_; }
+
+    // The printing commands with the printer of the run.
+    PrintCommands& printCommands() { return *print_; }
 
     // Window arrangement: the windows that are not minimised one above another (Qt::Vertical)
     // or side by side (Qt::Horizontal), sharing the client area; minimised ones in rows along
@@ -123,6 +127,7 @@ private:
     std::map<int, QMdiSubWindow*> children_;
     std::unique_ptr<InstanceLock> lock_;
     BusyState busy_;
+    std::unique_ptr<PrintCommands> print_;
     QTimer handOver_;
     bool handOverDeferred_ = false;  // a poll found the program busy
     std::string commandLine_;

@@ -95,7 +95,9 @@ void StatusBar::applyColours()
 {
     auto colour = [](QLabel* l, Colour c) {
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, FromBgr(c, l->palette().color(QPalette::WindowText)));
+        // The system colour is the palette's, not the label's own, which may hold an earlier
+        // colour of the window font.
+        p.setColor(QPalette::WindowText, FromBgr(c, QApplication::palette().color(QPalette::WindowText)));
         l->setPalette(p);
     };
     colour(counters_[0], state_.settings.ChildColor);

@@ -257,6 +257,24 @@ void WriteSettings(Settings& settings, ProfileFile& qxIni, ProfileFile& winIni, 
     }
 }
 
+void WriteKeysOf(const Settings& settings, ProfileFile& qxIni, std::string_view section, std::string_view prefix)
+{
+    for (const SettingKey& k : SettingKeys()) {
+        if (k.file != SettingKey::File::QxIni || section != k.section || k.key.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::visit(
+            [&](auto member) {
+                const auto& field = settings.*member;
+                using T = std::decay_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, int>) qxIni.set(k.section, k.key, std::to_string(field));
+                else if constexpr (std::is_same_v<T, bool>) qxIni.set(k.section, k.key, field ? "1" : "0");
+                else if constexpr (std::is_same_v<T, std::string>)
+                    qxIni.set(k.section, k.key, PathToProfile(field).value_or(""));
+            },
+            k.member);
+    }
+}
+
 std::optional<std::string> PathToProfile(const std::string& path) { return TryToSjis(path); }
 
 std::string PathFromProfile(const std::string& value) { return ToUtf8(value); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -136,6 +137,11 @@ void ReadSettings(Settings& settings, const ProfileFile& qxIni, const ProfileFil
 // window's placement as it is now; its position and state become the settings' as far as they
 // are written.
 void WriteSettings(Settings& settings, ProfileFile& qxIni, ProfileFile& winIni, const Placement& mainWindow);
+
+// Writes every key of QX.INI in `section` whose name begins with `prefix` from the settings' values,
+// as a dialog does when it is confirmed: switches as "1" or "0", numbers in decimal, names and
+// paths as Shift-JIS ("" for one that Shift-JIS cannot hold). Entries of lists are not written.
+void WriteKeysOf(const Settings& settings, ProfileFile& qxIni, std::string_view section, std::string_view prefix);
 
 // A path as QX.INI stores it (Shift-JIS), or nothing when Shift-JIS cannot hold it; such a
 // path is not stored (the key is written empty, a recent-file entry is left out).
