@@ -119,6 +119,9 @@ TEST_F(ToolbarSetup, RemoveAddAndSeparatorFollowTheSelections)
     m.separator();
     EXPECT_EQ(EntriesOf(m.shown()), (std::vector<int>{14, 2, 98, 1, 0}));
     EXPECT_EQ(stored(m), "14,2,98,1,0,99");
+    home.renew();  // the next start reads it back
+    LoadSettings(home.state().paths, home.state().settings, home.state().networks);
+    EXPECT_EQ(FormatToolbarLayout(home.state().settings.ToolbarLayout), "14,2,98,1,0,99");
 
     // A separator needs a selected item: it cannot be appended.
     ToolbarSetupModel n = model("14,99");
