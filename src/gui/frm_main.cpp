@@ -27,7 +27,10 @@
 #include "gui/frm_child.h"
 #include "gui/frm_net_add.h"
 #include "gui/frm_net_set.h"
+#include "gui/frm_others.h"
+#include "gui/frm_sounds.h"
 #include "gui/frm_start.h"
+#include "gui/frm_toolbar_s.h"
 #include "gui/help_window.h"
 #include "gui/mark_commands.h"
 #include "gui/overwrite_line_edit.h"
@@ -183,6 +186,9 @@ frmMain::frmMain(ProgramState& state)
         {Cmd::SetStatasC, [this] { mnuSetStatasC_Click(); }},
         {Cmd::SetWavC, [this] { mnuSetWavC_Click(); }},
         {Cmd::SetFont, [this] { mnuSetFont_Click(state_, *this); }},
+        {Cmd::SetTool, [this] { frmToolBarS::ShowModal(state_, this, [this] { relayoutToolbar(); }); }},
+        {Cmd::SetWav, [this] { mnuSetWav_Click(); }},
+        {Cmd::SetOther, [this] { mnuSetOther_Click(); }},
         {Cmd::SetNet, [this] { frmNetAdd::ShowModal(state_, this); }},
         {Cmd::SetLib, [this] { mnuSetLib_Click(); }},
         {Cmd::OptLog, [&st] { ImportLogsCommand(st); }},
@@ -400,6 +406,28 @@ void frmMain::mnuSetStatasC_Click()
 }
 
 void frmMain::mnuSetWavC_Click() { state_.settings.SoundVis = action(Cmd::SetWavC)->isChecked(); }
+
+void frmMain::mnuSetOther_Click()
+{
+    if (!frmOthers::ShowModal(state_, this)) return;
+    // Another start is refused, and hands its file over, only while SecondStart is 0.
+    if (state_.settings.SecondStart == 0) handOver_.start(1000);
+    else handOver_.stop();
+}
+
+void frmMain::mnuSetWav_Click()
+{
+    // The tabbed style's tab control is the toolkit's QTabWidget, always at hand, so the check
+    // for an installed tab control always passes and its message never shows.
+    if (frmSounds::ShowModal(state_, this)) action(Cmd::SetWavC)->setChecked(state_.settings.SoundVis);
+}
+
+void frmMain::relayoutToolbar()
+{
+    toolbar_->hide();
+    toolbar_->layoutButtons();
+    toolbar_->setVisible(state_.settings.ToolVis);
+}
 
 void frmMain::mnuWinIcon_Click()
 {

@@ -67,6 +67,8 @@ public:
     QAction* action(Cmd command) const { return actions_.value(static_cast<int>(command)); }
     QMenu* topMenu(int i) const { return menus_[static_cast<std::size_t>(i)]; }
     bool startupFinished() const { return startupFinished_; }
+    // True while the hand-over key is polled (SecondStart 0).
+    bool handOverPolling() const { return handOver_.isActive(); }
 
     // Busy while a command, a modal question or dialog, or the reopening at start runs; a file
     // handed over by a second start waits until it is idle. Long work that starts outside
@@ -108,6 +110,10 @@ private:
     void mnuSetToolC_Click();
     void mnuSetStatasC_Click();
     void mnuSetWavC_Click();
+    void mnuSetOther_Click();
+    void mnuSetWav_Click();
+    // Lays the toolbar out again by ToolbarLayout, shown while ToolVis is on.
+    void relayoutToolbar();
     void mnuWinIcon_Click();
     void mnuSetLib_Click();
     void mnuSearch_Click(int kind);

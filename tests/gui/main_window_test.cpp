@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "core/app/program_state.h"
 #include "core/app/toolbar_table.h"
@@ -218,6 +219,10 @@ TEST_F(MainWindow, AButtonRunsOnlyWhenReleasedOnIt)
     EXPECT_EQ(w->statusPanel()->helpText(), "反転表示されている文字をｸﾘｯﾌﾟﾎﾞｰﾄﾞに送ります。");
     QTest::mouseClick(t, Qt::LeftButton, {}, copy.center());
     EXPECT_EQ(runs2.count(), 0);
+    // The button opens the toolbar dialog, which is closed again as soon as it shows.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
     QTest::mouseClick(t, Qt::LeftButton, {}, t->frameRect(22).center());
     ASSERT_EQ(runs2.count(), 1);
     EXPECT_EQ(runs2.at(0).at(0).toInt(), 22);

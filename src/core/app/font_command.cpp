@@ -1,6 +1,8 @@
 #include "core/app/font_command.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "core/platform/profile.h"
 
@@ -59,7 +61,12 @@ bool RunFontCommand(Settings& settings, const Paths& paths, FontRecordKind kind,
     WaitCursor wait(host);
     SetFontRecord(settings, kind, *chosen);
     ProfileFile ini = ProfileFile::Load(paths.IniPath);
-    WriteKeysOf(settings, ini, "Font", kind == FontRecordKind::Child ? "Child" : "Print");
+    // The seven keys of the record, written at once in the table's order.
+    const std::string_view prefix = kind == FontRecordKind::Child ? "Child" : "Print";
+    std::vector<std::string_view> keys;
+    for (const SettingKey& k : SettingKeys())
+        if (std::string_view(k.section) == "Font" && k.key.compare(0, prefix.size(), prefix) == 0) keys.push_back(k.key);
+    StoreSettingKeys(settings, ini, "Font", keys);
     std::string error;
     if (!ini.save(&error)) host.message(error);
     return true;

@@ -138,10 +138,13 @@ void ReadSettings(Settings& settings, const ProfileFile& qxIni, const ProfileFil
 // are written.
 void WriteSettings(Settings& settings, ProfileFile& qxIni, ProfileFile& winIni, const Placement& mainWindow);
 
-// Writes every key of QX.INI in `section` whose name begins with `prefix` from the settings' values,
-// as a dialog does when it is confirmed: switches as "1" or "0", numbers in decimal, names and
-// paths as Shift-JIS ("" for one that Shift-JIS cannot hold). Entries of lists are not written.
-void WriteKeysOf(const Settings& settings, ProfileFile& qxIni, std::string_view section, std::string_view prefix);
+// Writes keys of QX.INI from the settings' values, at once, each in the form LoadSettings reads
+// back: a number in decimal ("0"/"1" for the option flags), "1"/"0" for a display flag, the
+// toolbar layout up to its first 99, a wave file or other path as Shift-JIS (PathToProfile).
+// `keys` names keys of `section` in the order they are written; empty: every key of the
+// section, in the table's order.
+void StoreSettingKeys(const Settings& settings, ProfileFile& qxIni, std::string_view section,
+                      const std::vector<std::string_view>& keys = {});
 
 // A path as QX.INI stores it (Shift-JIS), or nothing when Shift-JIS cannot hold it; such a
 // path is not stored (the key is written empty, a recent-file entry is left out).
