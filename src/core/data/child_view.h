@@ -7,6 +7,10 @@
 namespace trovel {
 
 constexpr int kRowCount = 55;  // rows 0..54
+// The standard size of a document window, in twips: new windows open in it, and cascaded ones
+// keep it.
+constexpr int kChildWidth = 6720;
+constexpr int kChildHeight = 4080;
 constexpr int kSheetWidth = 15480;
 constexpr int kHScrollSmall = 120;
 constexpr int kHScrollLarge = 1200;
