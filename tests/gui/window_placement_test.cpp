@@ -1,11 +1,14 @@
-// Where windows stand: cascaded child windows and new child windows, inside the client area.
+// Where windows stand: cascaded child windows, new child windows and dialogs placed by the
+// dialog convention, all inside the area they belong to.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 #include "core/data/child_view.h"
+#include "gui/frm_macro.h"
 #include "gui/twips.h"
 #include "main_window_fixture.h"
 
@@ -91,4 +94,26 @@ TEST_F(WindowPlacement, ANewWindowStandsWhollyInsideTheArea)
     EXPECT_TRUE(area().contains(small->geometry()));
     EXPECT_EQ(small->width(), area().width());
     EXPECT_EQ(small->height(), std::min(area().height(), standard().height()));
+}
+
+TEST_F(WindowPlacement, ADialogOverAMainWindowLowOnTheScreenStaysOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    w->resize(500, 400);
+    struct Case {
+        QPoint mainAt;
+        const char* where;
+    } cases[] = {{{0, screen.bottom() - 150}, "low"}, {{screen.right() - 200, 0}, "right"}};
+    for (const Case& c : cases) {
+        w->move(c.mainAt);
+        QApplication::processEvents();
+        frmMacro dlg(state, w.get());
+        EXPECT_TRUE(screen.contains(QRect(dlg.pos(), dlg.size()))) << c.where << ": " << dlg.x() << "," << dlg.y();
+    }
+    // Over a main window in the middle the convention's place is kept: centred across.
+    w->move(0, 0);
+    QApplication::processEvents();
+    frmMacro centred(state, w.get());
+    const QRect inner = w->mdiArea()->geometry();
+    EXPECT_NEAR(centred.x() + centred.width() / 2, w->x() + inner.width() / 2, 2);
 }
