@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
@@ -167,19 +169,18 @@ std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std
 
 void QtHost::playSound(const std::string& file)
 {
-    // A sound effect that failed stays failed, so each play gets a fresh one; finished ones
-    // are dropped on the next play.
-    std::erase_if(sounds_, [](const std::unique_ptr<QSoundEffect>& s) {
-        return !s->isPlaying() && s->status() != QSoundEffect::Loading;
-    });
-    auto effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl::fromLocalFile(FromUtf8(file)));
-    QSoundEffect* raw = effect.get();
+    // Without an audio device a sound effect can only complain, on every play; it stays silent.
+    if (QMediaDevices::audioOutputs().isEmpty()) return;
+    // A new sound replaces the one still playing. A sound effect that failed stays failed, so
+    // each play gets a fresh one.
+    sound_.reset();
+    sound_ = std::make_unique<QSoundEffect>();
+    QSoundEffect* raw = sound_.get();
+    raw->setSource(QUrl::fromLocalFile(FromUtf8(file)));
     QObject::connect(raw, &QSoundEffect::statusChanged, raw, [raw] {
         if (raw->status() == QSoundEffect::Ready) raw->play();
     });
     if (raw->status() == QSoundEffect::Ready) raw->play();
-    sounds_.push_back(std::move(effect));
 }
 
 void QtHost::beginWait()
