@@ -285,3 +285,17 @@ TEST_F(MainWindow, HoveringThePartsOfTheStatusBarShowsTheirHelp)
     Hover(s->indicator(), QPoint(2, 2));
     EXPECT_EQ(s->helpText(), QString::fromUtf8("ここをｸｲｯｸするか「INS」を押すと 挿入 に変わります。"));
 }
+
+TEST_F(MainWindow, ANarrowMenuBarKeepsTheHiddenMenusInItsExtension)
+{
+    start();
+    w->resize(260, w->height());
+    QApplication::processEvents();
+    QMenuBar* bar = w->menuBar();
+    auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    EXPECT_TRUE(extension->isVisible());
+    // The help menu is not drawn on the bar but reached through the extension.
+    const QRect help = bar->actionGeometry(w->topMenu(5)->menuAction());
+    EXPECT_FALSE(QRect(0, 0, extension->x(), bar->height()).contains(help));
+}
