@@ -68,7 +68,7 @@ void ChildSheet::paintEvent(QPaintEvent* e)
     const int x0 = ToPixels(120) - owner_->horizontalOffset();
     const int h = cells.lineHeight();
     const QColor text = FromBgr(owner_->state_.settings.ChildColor, palette().color(QPalette::Text));
-    const int cellsWide = ToPixels(kSheetWidth) / cells.cellWidth() + 1;
+    const int cellsWide = owner_->sheetWidth() / cells.cellWidth() + 1;
     p.setPen(text);
     cells.draw(p, x0, 0, d.msg1, cellsWide);
     cells.draw(p, x0, h, d.msg2, cellsWide);
@@ -147,6 +147,7 @@ frmChild::frmChild(ProgramState& state, int slot, QWidget* parent)
     });
     connect(hbar_, &QScrollBar::valueChanged, sheet_, qOverload<>(&QWidget::update));
     refreshTitle();
+    measureSheet();
     syncScrollBar();
     resize(ToPixels(6720), ToPixels(4080));
 }
@@ -154,19 +155,34 @@ frmChild::frmChild(ProgramState& state, int slot, QWidget* parent)
 void frmChild::applyFont()
 {
     cells_ = std::make_unique<CellText>(ChildQFont(state_.settings));
+    measureSheet();
     relayout();
     sheet_->update();
 }
 
 void frmChild::refreshTitle() { setWindowTitle(FromSjis(state_.docs[slot()].title())); }
 
-void frmChild::refreshHeading() { sheet_->update(); }
+void frmChild::refreshHeading()
+{
+    if (measureSheet()) relayout();
+    sheet_->update();
+}
 
 void frmChild::redraw()
 {
     view_.fixSelection();
+    if (measureSheet()) relayout();
     syncScrollBar();
     sheet_->update();
+}
+
+bool frmChild::measureSheet()
+{
+    const int cells = LongestLineCells(state_.docs[slot()], ColumnHeading(state_.docs, state_.networks, slot()));
+    const int width = ToPixels(SheetWidth(cells, ToTwips(cells_->cellWidth())));
+    if (width == sheetWidth_) return false;
+    sheetWidth_ = width;
+    return true;
 }
 
 void frmChild::syncScrollBar()
@@ -217,8 +233,7 @@ void frmChild::relayout()
     const int hh = hbar_->sizeHint().height();
     vbar_->setGeometry(width() - vw, 0, vw, height());
     hbar_->setGeometry(0, height() - hh, std::max(1, width() - vw), hh);
-    const int sheetWidth = ToPixels(kSheetWidth);
-    hbar_->setMaximum(std::max(0, sheetWidth - (width() - vw)));
+    hbar_->setMaximum(std::max(0, sheetWidth_ - (width() - vw)));
     sheet_->setGeometry(0, 0, std::max(1, width() - vw), std::max(1, height() - hh));
     view_.setVisibleRows((height() - hh - rowTop(0)) / cells_->lineHeight());
     syncScrollBar();

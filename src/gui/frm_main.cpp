@@ -15,7 +15,9 @@
 #include "core/app/startup.h"
 #include "core/app/status_text.h"
 #include "core/app/toolbar_table.h"
+#include "core/app/window_layout.h"
 #include "core/app/file_commands.h"
+#include "core/data/child_view.h"
 #include "core/data/doc_table.h"
 #include "core/import/dropped_files.h"
 #include "core/import/import_run.h"
@@ -118,6 +120,12 @@ const std::vector<MenuItem>& MenuItems()
     return items;
 }
 
+Rect ToRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+// The height of a child window's title bar: how far its document lies below its top edge.
+int TitleBarHeight(const QMdiSubWindow* w) { return w->widget() ? std::max(1, w->widget()->y()) : 1; }
+
 const char* const kTopMenus[6] = {"ﾌｧｲﾙ(&F)", "編集(&E)", "設定(&S)", "ｵﾌﾟｼｮﾝ(&O)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"};
 
 }  // namespace
@@ -196,7 +204,7 @@ frmMain::frmMain(ProgramState& state)
         {Cmd::OptMark, [this] { ShowMarkChange(state_, this); }},
         {Cmd::OptYui, [&st] { mnuOptYui_Click(st); }},
         {Cmd::OptPack, [&st] { mnuOptPack_Click(st); }},
-        {Cmd::WinCas, [this] { mdi_->cascadeSubWindows(); }},
+        {Cmd::WinCas, [this] { cascade(); }},
         {Cmd::WinHor, [this] { tile(Qt::Vertical); }},
         {Cmd::WinVer, [this] { tile(Qt::Horizontal); }},
         {Cmd::WinArr, [this] { arrangeIcons(); }},
@@ -498,9 +506,14 @@ bool frmMain::createChild(int slot)
         connect(c, &frmChild::countersChanged, this, &frmMain::showCounters);
         children_[slot] = w;
         const QMdiSubWindow* active = mdi_->activeSubWindow();
-        w->resize(ToPixels(6720), ToPixels(4080));
-        if (state_.settings.ChildWindow == 0 && active && active->isMaximized()) w->showMaximized();
-        else w->show();
+        w->resize(ToPixels(kChildWidth), ToPixels(kChildHeight));
+        if (state_.settings.ChildWindow == 0 && active && active->isMaximized()) {
+            w->showMaximized();
+        } else {
+            w->show();
+            // Wherever the area placed it, the whole window stays in sight.
+            w->setGeometry(ToQRect(FitInside(ToRect(w->geometry()), ToRect(mdi_->viewport()->rect()))));
+        }
         mdi_->setActiveSubWindow(w);
         c->setFocus();
         return true;
@@ -566,6 +579,23 @@ void frmMain::tile(Qt::Orientation stacking)
         if (aboveAnother) w->setGeometry(0, at, area.width(), std::max(share, w->minimumSizeHint().height()));
         else w->setGeometry(at, 0, std::max(share, w->minimumSizeHint().width()), area.height());
         at += share;
+    }
+}
+
+void frmMain::cascade()
+{
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder))
+        if (!w->isMinimized()) shown.push_back(w);
+    if (shown.empty()) return;
+    for (QMdiSubWindow* w : shown)
+        if (w->isMaximized()) w->showNormal();
+    const std::vector<Rect> places =
+        CascadeRects(ToRect(mdi_->viewport()->rect()), static_cast<int>(shown.size()), ToPixels(kChildWidth),
+                     ToPixels(kChildHeight), TitleBarHeight(shown.back()));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->setGeometry(ToQRect(places[i]));
+        shown[i]->raise();
     }
 }
 

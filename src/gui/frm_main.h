@@ -82,6 +82,9 @@ public:
     // or side by side (Qt::Horizontal), sharing the client area; minimised ones in rows along
     // its bottom.
     void tile(Qt::Orientation stacking);
+    // The windows that are not minimised in the standard size (or what fits the client area),
+    // each one title bar lower and further right than the one before, the active one on top.
+    void cascade();
     void arrangeIcons();
 
     // For measuring: called once FinishStartup has run.

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "gui/frm_main.h"
 #include "gui/print_to_pdf.h"
 #include "gui/qt_host.h"
+#include "gui/qt_translations.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ int main(int argc, char** argv)
     // The launcher the desktop shows this program's windows under.
     QGuiApplication::setDesktopFileName(QStringLiteral("trovel"));
     trovel::gui::ApplyJapaneseUiFont();
+    QTranslator qtTexts;
+    trovel::gui::InstallQtTranslations(qtTexts);
     trovel::gui::QtHost qtHost;
     trovel::SetHost(&qtHost);
     int rc = 0;

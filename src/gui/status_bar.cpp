@@ -179,7 +179,8 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
         else if (watched == indicator_) setHelpText(FromUtf8(HelpOverInsertIndicator(state_.session.InsertMode)));
         else return false;
         emit helpCleared();  // the tip goes; the help line keeps the text just set
-        return false;
+        // Taken here: passed on, the move would reach the bar itself, which clears the text.
+        return true;
     }
     if (event->type() == QEvent::MouseButtonPress && watched == indicator_ &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
