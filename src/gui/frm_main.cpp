@@ -324,8 +324,10 @@ bool frmMain::Form_Load(const std::vector<std::string>& args)
     applyCommandStates();
     status_->applyColours();
 
-    setGeometry(ToPixels(settings.MainLeft), ToPixels(settings.MainTop), ToPixels(settings.MainWidth),
-                ToPixels(settings.MainHeight));
+    // The stored position is that of the window's frame, so that its title bar stays on the
+    // screen at the top-left; the size is that of the window inside its frame.
+    resize(ToPixels(settings.MainWidth), ToPixels(settings.MainHeight));
+    move(ToPixels(settings.MainLeft), ToPixels(settings.MainTop));
     if (settings.MainWindowState == 2) setWindowState(Qt::WindowMaximized);
     else if (settings.MainWindowState == 1) setWindowState(Qt::WindowMinimized);
     toolbar_->setVisible(settings.ToolVis);

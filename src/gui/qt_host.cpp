@@ -226,7 +226,9 @@ Placement QtHost::mainPlacement()
     if (!main_) return {};
     const QRect g = main_->normalGeometry().isValid() ? main_->normalGeometry() : main_->geometry();
     const int state = main_->isMinimized() ? 1 : main_->isMaximized() ? 2 : 0;
-    return {ToTwips(g.x()), ToTwips(g.y()), ToTwips(g.width()), ToTwips(g.height()), state};
+    // The position of the frame, as the start places the window by it.
+    const QPoint frame = g.topLeft() - (main_->geometry().topLeft() - main_->frameGeometry().topLeft());
+    return {ToTwips(frame.x()), ToTwips(frame.y()), ToTwips(g.width()), ToTwips(g.height()), state};
 }
 
 Placement QtHost::mainInner()
