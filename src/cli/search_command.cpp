@@ -8,6 +8,7 @@
 
 #include "cli/batch_host.h"
 #include "cli/commands.h"
+#include "cli/utf8_in_parts.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/net/network_table.h"
@@ -129,8 +130,8 @@ int RunSearch(const std::vector<std::string>& args)
     // Each set as saving it would write it, from memory.
     bool written = true;
     for (const int s : sets) {
-        const std::string bytes =
-            raw ? DocumentBytes(state.docs, s, state.networks) : ToUtf8(DocumentBytes(state.docs, s, state.networks));
+        const std::string bytes = raw ? DocumentBytes(state.docs, s, state.networks)
+                                      : ToUtf8InParts(DocumentBytes(state.docs, s, state.networks));
         written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && written;
     }
     // Files left unopened were not searched: the result is not the whole answer.
