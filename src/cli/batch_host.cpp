@@ -38,7 +38,7 @@ Paths BatchPaths(const std::string& home) { return Paths::Resolve(home); }
 
 void LoadBatchSettings(ProgramState& state) { LoadSettings(state.paths, state.settings, state.networks); }
 
-OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const ReadAhead::Prepare& prepare)
+OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const ReadAhead::Reader& read)
 {
     OpenedFolder opened;
     namespace fs = std::filesystem;
@@ -70,7 +70,7 @@ OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const R
     for (const std::string& path : dataFiles)
         if (backups.count(path) == 0) toOpen.push_back(path);
     // Read together, ahead of opening them in order.
-    ReadAhead ahead(toOpen, state.networks, prepare);
+    ReadAhead ahead(toOpen, state.networks, read);
     int slot = 1;
     for (const std::string& path : toOpen) {
         if (slot > kMaxDataSlot) {

@@ -116,13 +116,19 @@ int RunSearch(const std::vector<std::string>& args)
     // Only the records that the search finds need to be held.
     const SearchRequest& request = *dialog.request();
     const RecordMatcher matcher(state.networks, request.code, request.texts, LastTextIndex(request));
-    const OpenedFolder folder =
-        OpenDataFolder(state, dataDir, [&matcher](DocumentFile& doc) { KeepSearchedRecords(doc, matcher); });
+    const auto readSearched = [&matcher, &nets = state.networks](const std::string& path, ByteBuffer& bytes) {
+        RecordMatcher own = matcher;
+        std::optional<DocumentFile> doc = ReadSearchedRecords(path, nets, own, bytes);
+        if (doc) return doc;
+        doc = ReadForItsKind(path, nets, bytes);
+        if (doc) KeepSearchedRecords(*doc, matcher);
+        return doc;
+    };
+    const OpenedFolder folder = OpenDataFolder(state, dataDir, readSearched);
     if (!folder.read) return 2;
     std::vector<int> sets;
     {
-        // The documents hold their hits only: no worker threads are worth starting.
-        SearchRun run(state.docs, state.networks, state.sounds, request, 0);
+        SearchRun run(state.docs, state.networks, state.sounds, request);
         while (!run.closed()) run.tick();
         sets = run.results();
     }

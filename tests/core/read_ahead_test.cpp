@@ -97,13 +97,17 @@ TEST_F(ReadAheadTest, TheCallerReadsWhatWasPassedOverOfTheOtherKindChangedOrNoFi
     EXPECT_FALSE(ahead.take("/no/such/file", true));
 }
 
-TEST_F(ReadAheadTest, EachFileGoesThroughThePreparingStep)
+TEST_F(ReadAheadTest, EachFileIsReadByTheReaderGiven)
 {
     std::vector<std::string> paths;
     for (int i = 0; i < 20; ++i)
         paths.push_back(write("L" + std::to_string(i) + ".DAT", "NetName=NIFTY-Serve\r\n  1 a\r\n  2 b\r\n"));
-    ReadAhead ahead(
-        paths, state.networks, [](DocumentFile& d) { d.command = "SEEN"; }, 4);
+    const auto read = [this](const std::string& path, ByteBuffer& bytes) {
+        std::optional<DocumentFile> d = ReadForItsKind(path, state.networks, bytes);
+        if (d) d->command = "SEEN";
+        return d;
+    };
+    ReadAhead ahead(paths, state.networks, read, 4);
     for (const std::string& path : paths) {
         const auto early = ahead.take(path, true);
         ASSERT_TRUE(early);

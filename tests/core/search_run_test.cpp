@@ -493,15 +493,27 @@ TEST_F(SearchRunTest, FilesKeptToTheRecordsSearchedForGiveTheSameResults)
     const RecordMatcher matcher(state.networks, request.code, request.texts, LastTextIndex(request));
     const auto none = [](int) { return false; };
 
-    DocTable kept;
-    {
-        ReadAhead ahead(
-            paths, state.networks, [&matcher](DocumentFile& d) { KeepSearchedRecords(d, matcher); }, 2);
+    // Kept after reading each file whole, and kept while reading it in small pieces (a record
+    // spans pieces), as the batch search reads.
+    auto openKept = [&](DocTable& table, bool inPieces) {
+        const auto read = [&](const std::string& path, ByteBuffer& bytes) {
+            RecordMatcher own = matcher;
+            std::optional<DocumentFile> d;
+            if (inPieces) d = ReadSearchedRecords(path, state.networks, own, bytes, 100);
+            if (d) return d;
+            d = ReadForItsKind(path, state.networks, bytes);
+            if (d) KeepSearchedRecords(*d, matcher);
+            return d;
+        };
+        ReadAhead ahead(paths, state.networks, read, 2);
         int slot = 1;
         for (const std::string& path : paths)
-            if (OpenDocument(kept, slot, path, state.networks, state.sounds, none, &ahead) == LoadResult::Opened)
+            if (OpenDocument(table, slot, path, state.networks, state.sounds, none, &ahead) == LoadResult::Opened)
                 ++slot;
-    }
+    };
+    DocTable kept, streamed;
+    openKept(kept, false);
+    openKept(streamed, true);
     int slot = 1;
     for (const std::string& path : paths)
         if (OpenDocument(docs, slot, path, state.networks, state.sounds, none) == LoadResult::Opened) ++slot;
@@ -523,6 +535,7 @@ TEST_F(SearchRunTest, FilesKeptToTheRecordsSearchedForGiveTheSameResults)
     EXPECT_EQ(whole[0].front().substr(0, 16), "UP              ");  // newest first: 294 of UP
     EXPECT_NE(whole[0].front().find("  294 "), std::string::npos);
     EXPECT_EQ(results(kept), whole);
+    EXPECT_EQ(results(streamed), whole);
 }
 
 TEST_F(SearchRunTest, NoFreeResultSlot)

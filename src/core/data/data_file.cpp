@@ -23,19 +23,17 @@ namespace trovel {
 
 bool IsSearchTagLine(std::string_view firstLine) { return sj::Trim(firstLine) == kSearchTag; }
 
-namespace {
-
-// Notes the percentages a progress box passes through, for showing them later.
-class ProgressSteps : public Host {
-public:
-    explicit ProgressSteps(std::vector<std::uint8_t>& steps) : steps_(steps) { }
-    void progressSet(int percent) override { steps_.push_back(static_cast<std::uint8_t>(percent)); }
-
-private:
-    std::vector<std::uint8_t>& steps_;
-};
-
-}  // namespace
+void TakeHeaderLine(DocumentFile& doc, DataLineKind kind, std::string_view line, const NetworkTable& nets)
+{
+    switch (kind) {
+    case DataLineKind::NetName: doc.netIndex = FindNetwork(nets, sj::Trim(HeaderValue(line))); break;
+    case DataLineKind::Command: doc.command = sj::Upper(sj::Trim(HeaderValue(line))); break;
+    case DataLineKind::Msg1: doc.msg1 = std::string(HeaderValue(line)); break;
+    case DataLineKind::Msg2: doc.msg2 = std::string(HeaderValue(line)); break;
+    case DataLineKind::Tag:
+    case DataLineKind::Record: break;
+    }
+}
 
 DocumentFile ReadDocumentFile(const std::string& path, bool dataSlot, const NetworkTable& nets)
 {
@@ -75,12 +73,12 @@ void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& net
             doc.cutAtLimit = true;
             return false;
         }
-        switch (ClassifyDataLine(line)) {
+        switch (const DataLineKind kind = ClassifyDataLine(line)) {
         case DataLineKind::Tag: break;
-        case DataLineKind::NetName: doc.netIndex = FindNetwork(nets, sj::Trim(HeaderValue(line))); break;
-        case DataLineKind::Command: doc.command = sj::Upper(sj::Trim(HeaderValue(line))); break;
-        case DataLineKind::Msg1: doc.msg1 = std::string(HeaderValue(line)); break;
-        case DataLineKind::Msg2: doc.msg2 = std::string(HeaderValue(line)); break;
+        case DataLineKind::NetName:
+        case DataLineKind::Command:
+        case DataLineKind::Msg1:
+        case DataLineKind::Msg2: TakeHeaderLine(doc, kind, line, nets); break;
         case DataLineKind::Record: {
             // The search tag of a result file is no record either.
             if (!dataSlot && IsSearchTagLine(line)) break;
@@ -178,18 +176,26 @@ LoadResult OpenDocument(DocTable& docs, int slot, const std::string& path, const
     return LoadResult::Opened;
 }
 
+void UpwardsCheck::see(std::string_view record)
+{
+    if (decided_) return;
+    const long long v = sj::RoundHalfEven(RecordNumber(record));
+    if (v < -32768 || v > 32767) {  // record numbers are 16-bit
+        decided_ = true;
+        return;
+    }
+    if (v > 0) found_[have_++] = static_cast<int>(v);
+    if (have_ == 2) {
+        decided_ = true;
+        upwards_ = found_[0] < found_[1];
+    }
+}
+
 bool RunsUpwards(const LineStore& lines)
 {
-    const int n = lines.size();
-    // The numbers of the first two records numbered above 0.
-    int found[2] = {0, 0};
-    int have = 0;
-    for (int i = 0; i < n && have < 2; ++i) {
-        const long long v = sj::RoundHalfEven(RecordNumber(lines[i]));
-        if (v < -32768 || v > 32767) return false;  // record numbers are 16-bit
-        if (v > 0) found[have++] = static_cast<int>(v);
-    }
-    return have == 2 && found[0] < found[1];
+    UpwardsCheck check;
+    for (int i = 0; i < lines.size() && !check.decided(); ++i) check.see(lines[i]);
+    return check.upwards();
 }
 
 void NormaliseOrder(DocTable& docs, int slot)

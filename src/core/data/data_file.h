@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/data_lines.h"
 #include "core/data/doc_table.h"
 #include "core/net/network_table.h"
 #include "core/platform/file_io.h"
+#include "core/platform/host.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/sound_events.h"
 
@@ -55,6 +57,17 @@ struct DocumentFile {
     ByteBuffer spare;
 };
 DocumentFile ReadDocumentFile(const std::string& path, bool dataSlot, const NetworkTable& nets);
+// A header line of a data file (of the kind given) into the file's fields.
+void TakeHeaderLine(DocumentFile& doc, DataLineKind kind, std::string_view line, const NetworkTable& nets);
+// Notes the percentages a progress box passes through, for showing them later.
+class ProgressSteps : public Host {
+public:
+    explicit ProgressSteps(std::vector<std::uint8_t>& steps) : steps_(steps) { }
+    void progressSet(int percent) override { steps_.push_back(static_cast<std::uint8_t>(percent)); }
+
+private:
+    std::vector<std::uint8_t>& steps_;
+};
 // The splitting part: `file` holds the bytes read from doc.path, for a slot of kind
 // doc.dataSlot.
 void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& nets);
@@ -88,6 +101,20 @@ LoadResult OpenDocument(DocTable& docs, int slot, const std::string& path, const
 void NormaliseOrder(DocTable& docs, int slot);
 // Whether the first two numbered records run upwards.
 bool RunsUpwards(const LineStore& lines);
+// The same worked out record by record, for records seen in turn.
+class UpwardsCheck {
+public:
+    // The next record (without its mark).
+    void see(std::string_view record);
+    bool decided() const { return decided_; }
+    bool upwards() const { return upwards_; }
+
+private:
+    int found_[2] = {0, 0};  // the numbers of the first two records numbered above 0
+    int have_ = 0;
+    bool decided_ = false;
+    bool upwards_ = false;
+};
 
 // Links every line of a result slot to the first equal record of the open data slots.
 void ResolveLinks(DocTable& docs, int slot);

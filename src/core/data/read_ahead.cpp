@@ -17,9 +17,8 @@ std::string_view FirstLine(std::string_view bytes)
     return end == std::string_view::npos ? bytes : bytes.substr(0, end);
 }
 
-// A regular file read (into `bytes`, whose memory is used again) and split for the kind of slot
-// its first line gives; nothing when it is no regular file (a pipe would be emptied, and may
-// block) or cannot be read.
+}  // namespace
+
 std::optional<DocumentFile> ReadForItsKind(const std::string& path, const NetworkTable& nets, ByteBuffer& bytes)
 {
     const auto stamp = StampOf(path);
@@ -38,8 +37,6 @@ std::optional<DocumentFile> ReadForItsKind(const std::string& path, const Networ
     return doc;
 }
 
-}  // namespace
-
 int ReadAheadThreads(std::size_t files)
 {
     if (files < 2) return 0;
@@ -47,8 +44,8 @@ int ReadAheadThreads(std::size_t files)
     return std::clamp(std::min(cores - 1, static_cast<int>(files)), 1, 8);
 }
 
-ReadAhead::ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, Prepare prepare, int threads)
-    : nets_(nets), prepare_(std::move(prepare))
+ReadAhead::ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, Reader read, int threads)
+    : nets_(nets), read_(std::move(read))
 {
     entries_.reserve(paths.size());
     for (std::string& p : paths) entries_.push_back({std::move(p), State::Waiting, std::nullopt});
@@ -75,9 +72,8 @@ std::optional<DocumentFile> ReadAhead::readOne(const std::string& path, ByteBuff
 {
     std::optional<DocumentFile> file;
     try {
-        file = ReadForItsKind(path, nets_, spare);
-        if (file && prepare_) prepare_(*file);
-        if (file) spare = std::move(file->spare);
+        file = read_ ? read_(path, spare) : ReadForItsKind(path, nets_, spare);
+        if (file && file->spare.capacity() > spare.capacity()) spare = std::move(file->spare);
     } catch (const std::exception&) {
         // Read again by the caller, which reports what fails.
         file.reset();

@@ -22,13 +22,16 @@ namespace trovel {
 
 class ReadAhead {
 public:
-    // A step that each file read takes next, on the thread that read it.
-    using Prepare = std::function<void(DocumentFile&)>;
+    // How a file is read, on the thread that reads it: ReadForItsKind unless another reader
+    // is given. `bytes` is the thread's buffer, whose memory the reader may use again (and
+    // may hand back in DocumentFile::spare); nothing when the file is to be read by the
+    // caller.
+    using Reader = std::function<std::optional<DocumentFile>(const std::string& path, ByteBuffer& bytes)>;
 
-    // Begins reading the regular files among `paths`, in order, each for the kind of slot its
-    // first line gives, then `prepare` (when given), on `threads` threads (-1: as many as
-    // ReadAheadThreads gives). The network table must not change while the object lives.
-    ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, Prepare prepare = {}, int threads = -1);
+    // Begins reading the regular files among `paths`, in order, with `read`, on `threads`
+    // threads (-1: as many as ReadAheadThreads gives). The network table must not change
+    // while the object lives.
+    ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, Reader read = {}, int threads = -1);
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -52,7 +55,7 @@ private:
     std::optional<DocumentFile> readOne(const std::string& path, ByteBuffer& spare) const;
 
     const NetworkTable& nets_;
-    Prepare prepare_;
+    Reader read_;
     std::vector<Entry> entries_;
     std::size_t window_;
     std::mutex mutex_;
@@ -62,6 +65,11 @@ private:
     ByteBuffer spare_;       // for the files the caller reads itself
     std::vector<std::jthread> workers_;
 };
+
+// A regular file read (into `bytes`, whose memory is used again) and split for the kind of slot
+// its first line gives; nothing when it is no regular file (a pipe would be emptied, and may
+// block) or cannot be read.
+std::optional<DocumentFile> ReadForItsKind(const std::string& path, const NetworkTable& nets, ByteBuffer& bytes);
 
 // The threads that read ahead `files` files: none for one file, else one fewer than the
 // processors, at most 8.
