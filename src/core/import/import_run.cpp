@@ -1,6 +1,5 @@
 #include "core/import/import_run.h"
 
-
 #include "core/app/command_states.h"
 #include "core/import/merge.h"
 #include "core/import/nifty_parser.h"
