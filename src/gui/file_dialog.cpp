@@ -75,7 +75,8 @@ void FileDialog::accept()
     if (acceptMode() == QFileDialog::AcceptOpen) {
         pattern_ = patternTyped();
         if (!pattern_.isEmpty()) {
-            QDialog::accept();
+            // Past QFileDialog's own accept, which takes a pattern for a missing file.
+            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
             return;
         }
     }

@@ -40,7 +40,8 @@ SoundSetupModel::Style StyleOf(const Settings& settings)
 
 std::vector<std::string> DrivesOr(std::vector<std::string> drives)
 {
-    return drives.empty() ? frmDir::ReadyDrives() : drives;
+    if (drives.empty()) return frmDir::ReadyDrives();
+    return drives;
 }
 
 // The tabbed style's browse dialog: wave files only, the file must exist.

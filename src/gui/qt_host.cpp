@@ -100,6 +100,7 @@ Answer QtHost::message(const std::string& text, Buttons buttons, Icon icon, int 
         break;
     }
     std::vector<QPushButton*> pushed;
+    pushed.reserve(choices.size());
     for (const Choice& c : choices) pushed.push_back(box.addButton(c.caption, c.role));
     const std::size_t def = defaultButton >= 1 && static_cast<std::size_t>(defaultButton) <= pushed.size()
                                 ? static_cast<std::size_t>(defaultButton - 1)

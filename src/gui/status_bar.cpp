@@ -191,7 +191,9 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
         else if (watched == counters_[1]) setHelpText(QString::fromUtf8(kHelpOverSavedCounter));
         else if (watched == counters_[2]) setHelpText(QString::fromUtf8(kHelpOverNewCounter));
         else if (watched == indicator_) setHelpText(FromUtf8(HelpOverInsertIndicator(state_.session.InsertMode)));
-        else return false;
+        else {
+            return false;
+        }
         emit helpCleared();  // the tip goes; the help line keeps the text just set
         // Taken here: passed on, the move would reach the bar itself, which clears the text.
         return true;

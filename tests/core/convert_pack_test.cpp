@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
 
 #include "core/import/convert_pack.h"
 #include "core/text/codec.h"
+#include "support/file_size_limit.h"
 #include "support/conversion_inputs.h"
 #include "support/conversion_folders.h"
 
@@ -179,15 +179,11 @@ TEST_F(ConvertPack, ALibraryListedAgainLaterIsContinuedAndAFileThatCannotBeFinis
     std::vector<std::string> body = {test::NiftyBody(1, 9), test::NiftyBody(2, 8)};
     for (int n = 1; n <= 100; ++n) body.push_back(test::NiftyBody(1, n));
     const std::string pack = input("PACK.TXT", head + CrLf(body));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const ConvertResult r = convert({pack});
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
+    const ConvertResult r = [&] {
+        const test::FileSizeLimit limit(4096);
+        EXPECT_TRUE(limit.ok());
+        return convert({pack});
+    }();
     EXPECT_EQ(r.fileCount, 1);
     EXPECT_EQ(r.written, outPaths({"PACK.02"}));
     EXPECT_EQ(outNames(), std::vector<std::string>{"PACK.02"});

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 #include "core/import/convert_yui.h"
 #include "core/text/codec.h"
+#include "support/file_size_limit.h"
 #include "support/conversion_inputs.h"
 #include "support/conversion_folders.h"
 
@@ -176,15 +175,11 @@ TEST_F(ConvertYui, AFailedFileCountsAndLeavesNoOutput)
     std::string big;
     for (int i = 0; i < 200; ++i) big += test::YuiList();
     const std::string f12 = input("F12.TXT", big);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    r = convert({f12});
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
+    {
+        const test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        r = convert({f12});
+    }
     EXPECT_EQ(r.fileCount, 1);
     EXPECT_TRUE(r.written.empty());
     ASSERT_EQ(ui.messages.size(), 1u);

@@ -132,12 +132,12 @@ TEST_F(Merge, SequenceModeCases)
 TEST_F(Merge, MarksStayOnRefreshAndGoToTheDeletionListOnReplace)
 {
     const std::string list = home.dir().file("del.dat");
-    run.deletionList = std::fopen(list.c_str(), "wb");
+    run.deletionListPath = list;
+    run.deletionListDate = "1996/05/03";
     slot(1, {{N(5, "ABC01234", 12), kSavedMark}, {N(4, "ABC01234", 12), kNewMark}, {N(3), kSavedMark}});
     merge(1, {N(5, "ABC01234", 15), N(4, "XYZ98765", 12)});
     RestartMerge(run);
     merge(1, {N(5, "ABC01234", 15), N(2)});  // 4 (now unmarked) and 3 (marked) lie between and go
-    std::fclose(run.deletionList);
     EXPECT_EQ(texts(), (std::vector<std::string>{N(5, "ABC01234", 15), N(2)}));
     EXPECT_EQ(docs[1].marks()[0], kSavedMark);  // refreshed, mark kept
     EXPECT_EQ(docs[1].newMarkCount(), 0);
@@ -145,8 +145,8 @@ TEST_F(Merge, MarksStayOnRefreshAndGoToTheDeletionListOnReplace)
     EXPECT_EQ(docs.totals().savedMarkCount, 1);
     EXPECT_EQ(docs.totals().newMarkCount, 0);
     // The replaced marked record and the removed marked one, not the unmarked one.
-    EXPECT_EQ(trovel::test::ReadBytes(list),
-              "NIFTY-Serve CMD " + N(4, "ABC01234", 12) + "\r\nNIFTY-Serve CMD " + N(3) + "\r\n");
+    EXPECT_EQ(trovel::test::ReadBytes(list), "[QX Kill DATA 1996/05/03]\r\nNIFTY-Serve CMD " + N(4, "ABC01234", 12) +
+                                                 "\r\nNIFTY-Serve CMD " + N(3) + "\r\n");
     EXPECT_EQ(run.updatedCount, 2);
     EXPECT_EQ(run.deletedCount, 3);
 }

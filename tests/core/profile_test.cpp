@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/platform/profile.h"
 #include "core/text/codec.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 using namespace trovel;
@@ -132,16 +131,13 @@ TEST(Profile, AWriteCutShortLeavesTheOldFileAndNoTemporary)
 {
     TempDir dir;
     const std::string ini = dir.write("QX.INI", "[Settei]\r\nToolVis=1\r\n");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 8;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    const bool written = WriteProfileString(ini, "Settei", "ToolVis", "0", &error);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
+    bool written = true;
+    {
+        const trovel::test::FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.ok());
+        written = WriteProfileString(ini, "Settei", "ToolVis", "0", &error);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_NE(error.find("QX.INI: "), std::string::npos) << error;

@@ -41,9 +41,11 @@ std::string CommandLineSpec(const std::vector<std::string>& args)
         return a.find_first_of(" \"") == std::string::npos ? Absolute(a) : a;
     }
     std::vector<std::string> files;
+    files.reserve(args.size());
     for (const std::string& a : args) files.push_back(Absolute(a));
     const std::string dir = DirectoryPart(files.front());
     std::vector<std::string> names;
+    names.reserve(files.size());
     for (const std::string& a : files) names.push_back(DirectoryPart(a) == dir ? std::string(FileNamePart(a)) : a);
     return FormatFileSpec(dir.empty() ? "." : dir, names);
 }

@@ -111,7 +111,7 @@ char* PutNumber(char* w, double v)
     if (v > -1e15 && v < 1e15 && v == static_cast<double>(static_cast<long long>(v)))
         return std::to_chars(w, w + kNumberRoom, static_cast<long long>(v)).ptr;
     const std::string t = sj::NumberText(v);
-    std::memcpy(w, t.data(), std::min(t.size(), kNumberRoom));
+    std::copy_n(t.data(), std::min(t.size(), kNumberRoom), w);
     return w + std::min(t.size(), kNumberRoom);
 }
 

@@ -1,7 +1,5 @@
 #include "core/import/import_run.h"
 
-#include <filesystem>
-
 #include "core/app/command_states.h"
 #include "core/import/merge.h"
 #include "core/import/nifty_parser.h"
@@ -11,6 +9,7 @@
 #include "core/platform/file_io.h"
 #include "core/platform/filespec.h"
 #include "core/platform/paths.h"
+#include "core/platform/shared_append.h"
 #include "core/text/codec.h"
 #include "core/platform/line_reader.h"
 #include "core/text/sjis.h"
@@ -62,40 +61,6 @@ std::string DeletionListPath(const std::string& programDir, const std::string& d
     const std::string mm = date.substr(static_cast<std::size_t>(k + 3), 2);
     const std::string dd = date.substr(date.size() - 2);
     return programDir + "QX" + yy + mm + dd + ".DAT";
-}
-
-// Opens the deletion list for appending: created with its first line when new; an existing
-// list that does not end in a line end gets one first.
-std::FILE* OpenDeletionList(const std::string& path, const std::string& date, ErrorTrap& errors)
-{
-    const bool existed = IsRegularFile(path);
-    std::string last;
-    if (existed) {
-        const auto data = ReadWholeFile(path);
-        if (data && !data->empty()) last = data->substr(data->size() - 1);
-    }
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) {
-        errors.note(SystemErrorText(errno, path));
-        return nullptr;
-    }
-    if (!existed) {
-        const std::string first = "[QX Kill DATA " + date + "]\r\n";
-        std::fwrite(first.data(), 1, first.size(), f);
-    } else if (!last.empty() && last != "\n" && last != "\r") {
-        std::fwrite("\r\n", 1, 2, f);
-    }
-    return f;
-}
-
-void CloseDeletionList(ImportRun& run, const std::string& path)
-{
-    if (!run.deletionList) return;
-    if (std::fclose(run.deletionList) != 0) run.errors.note(SystemErrorText(errno, path));
-    run.deletionList = nullptr;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size < 50) std::filesystem::remove(path, ec);
 }
 
 void RunOneLog(ImportRun& run)
@@ -241,15 +206,16 @@ void LogDeletion(ImportRun& run, int slot, int pos)
 {
     DocSlot& d = run.docs[slot];
     if (pos < 1 || pos > d.lineCount() || d.marks()[static_cast<std::size_t>(pos - 1)] == kUnmarked) return;
-    if (run.deletionList) {
+    if (!run.deletionListPath.empty()) {
         std::string line = run.networks[std::max(0, std::min(d.netIndex, kNetworkCount))].name;
         line += ' ';
         line += d.command;
         line += ' ';
         line += d.lines()[pos - 1];
         line += "\r\n";
-        if (std::fwrite(line.data(), 1, line.size(), run.deletionList) != line.size())
-            run.errors.note(SystemErrorText(errno, run.paths.ProgramDir + "QX.DAT"));
+        const std::string error =
+            AppendShared(run.deletionListPath, "[QX Kill DATA " + run.deletionListDate + "]\r\n", line);
+        if (!error.empty()) run.errors.note(error);
     }
     run.docs.setMark(slot, pos, kUnmarked);
 }
@@ -261,14 +227,15 @@ ImportResult RunImport(ProgramState& state, const std::vector<std::string>& logs
         WaitCursor wait;
         run.savedSlot = run.docs.currentSlot();
         const std::string date = host().today();
-        const std::string listPath = DeletionListPath(state.paths.ProgramDir, date);
-        run.deletionList = OpenDeletionList(listPath, date, run.errors);
+        run.deletionListPath = DeletionListPath(state.paths.ProgramDir, date);
+        run.deletionListDate = date;
         for (const std::string& log : logs) {
             run.logPath = log;
             run.logFileName = std::string(FileNamePart(log));
             RunOneLog(run);
         }
-        CloseDeletionList(run, listPath);
+        // A list that holds no more than its first line is not kept.
+        RemoveSharedIfShort(run.deletionListPath, 50);
         const int newest = FinishSlots(run);
         run.docs.setCurrentSlot(newest != 0 ? newest : (run.docs[run.savedSlot].occupied() ? run.savedSlot : 0));
     }

@@ -43,7 +43,9 @@ struct ImportRun {
     int inRun = 0;
     double lastNumber = 0;  // number of the entry merged just before, in sequence mode
     ErrorTrap errors;
-    std::FILE* deletionList = nullptr;
+    // The day's deletion list, appended to line by line; no list while the path is empty.
+    std::string deletionListPath;
+    std::string deletionListDate;
     std::vector<bool> limitShown = std::vector<bool>(51, false);  // message 6 once per slot
     std::vector<bool> touched = std::vector<bool>(51, false);     // data slots the run changed
 

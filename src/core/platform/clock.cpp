@@ -21,7 +21,7 @@ bool IsDate(const std::string& s)
 std::string SystemToday()
 {
     if (const char* env = std::getenv("TROVEL_TODAY")) {
-        const std::string v(env);
+        std::string v(env);
         if (IsDate(v)) return v;
     }
     const std::time_t now = std::time(nullptr);

@@ -45,7 +45,7 @@ std::string ResolveProgramDir(const std::string& given)
 {
     if (!given.empty()) return MakeDir(given);
     if (const char* home = Env("TROVEL_HOME")) return MakeDir(home);
-    const std::string exeDir = ExecutableDir();
+    std::string exeDir = ExecutableDir();
     std::error_code ec;
     if (!exeDir.empty() && fs::is_regular_file(exeDir + "QX.INI", ec)) return exeDir;
     if (const char* xdg = Env("XDG_DATA_HOME")) return MakeDir(std::string(xdg) + "/trovel");
@@ -79,7 +79,7 @@ std::string UniqueOutputName(const std::string& folder, const std::string& wante
     const std::size_t dot = wanted.find('.');
     const std::string stem = dot == std::string::npos ? wanted + "." : wanted.substr(0, dot + 1);
     for (long k = 1;; ++k) {
-        const std::string name = stem + std::to_string(k);
+        std::string name = stem + std::to_string(k);
         if (!exists(name)) return name;
     }
 }

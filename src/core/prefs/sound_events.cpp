@@ -37,7 +37,7 @@ std::string SoundPlayer::resolve(const std::string& wave) const
     if (wave.front() == '/') return IsRegularFile(wave) ? wave : std::string();
     for (const std::string& dir : {paths_.WindowsDir, paths_.ProgramDir}) {
         if (dir.empty()) continue;
-        const std::string candidate = dir + wave;
+        std::string candidate = dir + wave;
         if (IsRegularFile(candidate)) return candidate;
     }
     return {};

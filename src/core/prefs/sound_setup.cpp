@@ -63,7 +63,7 @@ SoundChoice SplitStoredWave(const std::string& wave, const std::string& windowsD
 
 std::string StoredWave(const SoundChoice& choice, const std::string& windowsDir)
 {
-    const std::string stored = choice.dir == windowsDir ? choice.file : choice.dir + choice.file;
+    std::string stored = choice.dir == windowsDir ? choice.file : choice.dir + choice.file;
     if (stored.empty() || stored.back() == '/') return "not";
     return stored;
 }
