@@ -42,6 +42,7 @@ protected:
     static std::vector<std::string> Records(const DocumentFile& d)
     {
         std::vector<std::string> out;
+        out.reserve(static_cast<std::size_t>(d.lines.size()));
         for (int i = 0; i < d.lines.size(); ++i) out.emplace_back(d.lines[i]);
         return out;
     }

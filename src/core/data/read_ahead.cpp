@@ -55,7 +55,7 @@ ReadAhead::ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, R
         // The workers begin once all are started: a thread that reads meanwhile would slow the
         // starting of the others (both change the process's memory map).
         std::lock_guard gate(mutex_);
-        for (int i = 0; i < n; ++i) workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+        for (int i = 0; i < n; ++i) workers_.emplace_back([this](const std::stop_token& stop) { work(stop); });
     } catch (const std::exception&) {
         // Fewer threads (or none): the files left are read when they are opened.
     }
@@ -81,7 +81,7 @@ std::optional<DocumentFile> ReadAhead::readOne(const std::string& path, ByteBuff
     return file;
 }
 
-void ReadAhead::work(std::stop_token stop)
+void ReadAhead::work(const std::stop_token& stop)
 {
     ByteBuffer spare;  // bytes a file read before gave back
     std::unique_lock lock(mutex_);

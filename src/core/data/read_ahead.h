@@ -50,7 +50,7 @@ private:
         State state = State::Waiting;
         std::optional<DocumentFile> file;
     };
-    void work(std::stop_token stop);
+    void work(const std::stop_token& stop);
     // Reads a file as a worker does, into `spare` where it has room.
     std::optional<DocumentFile> readOne(const std::string& path, ByteBuffer& spare) const;
 

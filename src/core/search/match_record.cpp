@@ -234,6 +234,7 @@ bool RecordMatcher::candidates(const LineStore& lines, int net, std::vector<int>
     const auto record = [&](int k) { return up ? k : down ? count - 1 - k : sorted[static_cast<std::size_t>(k)]; };
 
     std::vector<const FoldedNeedle*> needles;
+    needles.reserve(scanned.size());
     for (const std::size_t k : scanned) needles.push_back(&scans_[k]);
     std::vector<std::vector<std::size_t>> places;
     FindFolded(lines.firstPart(), 0, needles, places);

@@ -13,7 +13,8 @@ SlotMatches::SlotMatches(const DocTable& docs, const RecordMatcher& matcher, std
     const int n = std::min<int>(std::max(workers, 0), static_cast<int>(slots_.size()));
     try {
         for (int w = 0; w < n; ++w)
-            workers_.emplace_back([this, m = matcher](std::stop_token stop) mutable { work(stop, std::move(m)); });
+            workers_.emplace_back(
+                [this, m = matcher](const std::stop_token& stop) mutable { work(stop, std::move(m)); });
     } catch (const std::exception&) {
         // Fewer threads than asked for (or none): the caller matches what is left.
     }
@@ -38,7 +39,7 @@ void SlotMatches::match(std::size_t k, RecordMatcher& matcher)
     }
 }
 
-void SlotMatches::work(std::stop_token stop, RecordMatcher matcher)
+void SlotMatches::work(const std::stop_token& stop, RecordMatcher matcher)
 {
     while (!stop.stop_requested()) {
         const std::size_t k = next_.fetch_add(1, std::memory_order_relaxed);

@@ -37,7 +37,7 @@ public:
 
 private:
     enum State : std::uint8_t { kPending, kReady, kFailed };
-    void work(std::stop_token stop, RecordMatcher matcher);
+    void work(const std::stop_token& stop, RecordMatcher matcher);
     void match(std::size_t k, RecordMatcher& matcher);
 
     const DocTable& docs_;
