@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/app/program_state.h"
@@ -116,6 +117,10 @@ TEST_F(SearchedRecordsTest, FilesLeftToTheWholeRead)
         ByteBuffer buffer;
         EXPECT_FALSE(ReadSearchedRecords(path, state.networks, matcher, buffer, 64));
     }
+    // A missing file, and a pipe (which is not waited on).
     ByteBuffer buffer;
     EXPECT_FALSE(ReadSearchedRecords((home.dir().path() / "NONE.DAT").string(), state.networks, matcher, buffer));
+    const std::string pipe = (home.dir().path() / "PIPE.DAT").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadSearchedRecords(pipe, state.networks, matcher, buffer));
 }

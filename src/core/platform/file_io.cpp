@@ -142,7 +142,9 @@ bool ReadWholeFileInto(const fs::path& file, ByteBuffer& data, std::string* erro
 
 FileInPieces::FileInPieces(const fs::path& file)
 {
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a pipe put in the file's place is refused rather than waited on
+    // (reads of a regular file are not affected).
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) return;
     struct stat st { };
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
