@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <stdexcept>
+#include <string>
 
 #include "core/text/codec.h"
-#include <string>
 
 namespace trovel::bench {
 
@@ -26,6 +28,35 @@ std::string MakeNiftyDataFile(int records, unsigned seed)
         out += buf;
         for (int w = 0; w < 4; ++w) out += words[next() % 8];
         out += "\r\n";
+    }
+    return out;
+}
+
+std::string MakeSearchLibrary(int records, unsigned seed)
+{
+    static const char* const words[] = {
+        "通信ソフト", "の最新版です。",   "画像ビューア", "ゲート",     "ゲー",   "ドキュメント", "表示プログラム",
+        "ﾃｷｽﾄｴﾃﾞｨﾀ",  "ユーティリティ集", "ソース付き",   "Tool",       "view",   "Viewe",        "for DOS/V",
+        "Windows版",  "ver2.10",          "サンプル",     "データ変換", "説明書", "漢字",         "フォント",
+        "音楽",       "Ｓｈｉｆｔ",       "表計算",       "圧縮",       "パッチ", "MAG",          "ﾍﾞｰｼｯｸ"};
+    std::mt19937 rng(seed);
+    std::string out = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/" + std::to_string(seed) +
+                      "\r\nMsg1=" + Sj("＜サンプルフォーラム＞") + "\r\nMsg2=" + Sj("ライブラリ  ツール") + "\r\n";
+    std::string desc;
+    char buf[96];
+    for (int i = records; i >= 1; --i) {
+        std::snprintf(buf, sizeof buf, "%s%5d ABC%05u 96/%02u/%02u %7u %4u   SMP%05d.LZH ", i % 10 == 0 ? "*" : "", i,
+                      static_cast<unsigned>(rng() % 100000), static_cast<unsigned>(rng() % 12 + 1),
+                      static_cast<unsigned>(rng() % 28 + 1), static_cast<unsigned>(rng() % 2000000),
+                      static_cast<unsigned>(rng() % 1000), i);
+        desc.clear();
+        const unsigned r = rng() % 1000;
+        if (r < 5) desc += "Viewer ";
+        else if (r < 10) desc += "ゲーム";
+        else if (r < 13) desc += "MIDI ";
+        else if (r < 16) desc += "ZIP ";
+        for (int w = 0; w < 4; ++w) desc += words[rng() % std::size(words)];
+        out += buf + Sj(desc) + "\r\n";
     }
     return out;
 }

@@ -11,6 +11,13 @@ namespace trovel::bench {
 // different seeds differ in their IDs, dates, sizes, counts and descriptions.
 std::string MakeNiftyDataFile(int records, unsigned seed = 12345);
 
+// A NIFTY-Serve library data file of `records` records (about 74 bytes each) for the search,
+// key FSAMPLE/<seed>, every tenth record marked, with descriptions made of Japanese and English
+// words. "Viewer", "ゲーム", "MIDI" and "ZIP" each begin about 0.5 %, 0.5 %, 0.3 % and 0.3 % of
+// the descriptions and occur nowhere else in the lines; words that begin like the first two are
+// frequent, so that a search meets many near misses.
+std::string MakeSearchLibrary(int records, unsigned seed);
+
 // A NIFTY-Serve entry line of library `library`, entry n, with a reference count.
 std::string NiftyEntryLine(int library, int n, int refs);
 

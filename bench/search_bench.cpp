@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@
 #include "core/search/search_criteria.h"
 #include "core/search/search_run.h"
 #include "core/text/codec.h"
-#include "generate.h"  // MakeTempFolder
+#include "generate.h"
 
 namespace {
 
@@ -32,36 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFiles = 50;
 constexpr int kRecords = 10000;
-
-// A NIFTY-Serve library data file of `records` records with descriptions made of Japanese and
-// English words. The two searched words stand in about 0.5 % of the records each; words that
-// begin like them are frequent, so that the search meets many near misses.
-std::string MakeLibrary(int records, unsigned seed)
-{
-    static const char* const words[] = {
-        "通信ソフト", "の最新版です。",   "画像ビューア", "ゲート",     "ゲー",   "ドキュメント", "表示プログラム",
-        "ﾃｷｽﾄｴﾃﾞｨﾀ",  "ユーティリティ集", "ソース付き",   "Tool",       "view",   "Viewe",        "for DOS/V",
-        "Windows版",  "ver2.10",          "サンプル",     "データ変換", "説明書", "漢字",         "フォント",
-        "音楽",       "Ｓｈｉｆｔ",       "表計算",       "圧縮",       "パッチ", "MAG",          "ﾍﾞｰｼｯｸ"};
-    std::mt19937 rng(seed);
-    std::string out = "NetName=NIFTY-Serve\r\nCommand=FSAMPLE/" + std::to_string(seed) +
-                      "\r\nMsg1=" + Sj("＜サンプルフォーラム＞") + "\r\nMsg2=" + Sj("ライブラリ  ツール") + "\r\n";
-    std::string desc;
-    char buf[96];
-    for (int i = records; i >= 1; --i) {
-        std::snprintf(buf, sizeof buf, "%s%5d ABC%05u 96/%02u/%02u %7u %4u   SMP%05d.LZH ", i % 10 == 0 ? "*" : "", i,
-                      static_cast<unsigned>(rng() % 100000), static_cast<unsigned>(rng() % 12 + 1),
-                      static_cast<unsigned>(rng() % 28 + 1), static_cast<unsigned>(rng() % 2000000),
-                      static_cast<unsigned>(rng() % 1000), i);
-        desc.clear();
-        const unsigned r = rng() % 1000;
-        if (r < 5) desc += "Viewer ";
-        else if (r < 10) desc += "ゲーム";
-        for (int w = 0; w < 4; ++w) desc += words[rng() % std::size(words)];
-        out += buf + Sj(desc) + "\r\n";
-    }
-    return out;
-}
 
 struct Fixture {
     std::string dir;
@@ -78,7 +48,7 @@ struct Fixture {
         texts[0] = "viewer";
         texts[1] = Sj("ゲーム");
         for (int i = 1; i <= kFiles; ++i) {
-            const std::string bytes = MakeLibrary(kRecords, static_cast<unsigned>(i));
+            const std::string bytes = bench::MakeSearchLibrary(kRecords, static_cast<unsigned>(i));
             const std::string path = dir + "/LIB" + std::to_string(i) + ".DAT";
             std::FILE* f = std::fopen(path.c_str(), "wb");
             if (!f) throw std::runtime_error("cannot write " + path);
@@ -109,29 +79,46 @@ Fixture& Data()
 }
 
 struct EngineRun {
-    double seconds = 0;
+    double seconds = 0;      // from loading the progress window to its closing
+    double tickSeconds = 0;  // the ticks' own time
+    double cpuSeconds = 0;   // processor time of all threads
+    double tickSum = 0;
     double longestTick = 0;
     int hits = 0;
     int ticks = 0;
 };
 
-// One search as the progress window runs it: ticks of 10 ms until the run closes.
-EngineRun SearchOnce()
+// The processor time of the whole process so far (every thread), in seconds.
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One search as the progress window runs it: ticks of 10 ms until the run closes. `workers`
+// as SearchRun takes it (-1: as many as help).
+EngineRun SearchOnce(int workers = -1)
 {
     Fixture& f = Data();
     const SearchRequest request{11, {f.texts[0], f.texts[1]}};
     EngineRun r;
     const auto start = Clock::now();
+    const double cpu0 = ProcessSeconds();
     ProgramState& p = *f.program;
-    SearchRun run(p.docs, p.networks, p.sounds, request);
+    SearchRun run(p.docs, p.networks, p.sounds, request, workers);
     while (!run.closed()) {
         const auto t0 = Clock::now();
         run.tick(TickBudget{std::chrono::milliseconds(10)});
-        r.longestTick = std::max(r.longestTick, std::chrono::duration<double>(Clock::now() - t0).count());
+        const double tick = std::chrono::duration<double>(Clock::now() - t0).count();
+        r.longestTick = std::max(r.longestTick, tick);
+        r.tickSum += tick;
         ++r.ticks;
     }
     r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     r.hits = run.HitCount;
+    r.tickSeconds = r.tickSum;
+    r.cpuSeconds = ProcessSeconds() - cpu0;
     // The next search starts again with free result slots.
     for (int s = kMinResultSlot; s <= -1; ++s) p.docs.release(s);
     return r;
@@ -156,24 +143,33 @@ long long GrepOnce(double& seconds)
     return total;
 }
 
+// The time is the whole run's; counters: the ticks' own time and the processor time of every
+// thread, each per search.
 void BM_SearchTwoStringsOr(benchmark::State& state)
 {
     Data();
-    double longest = 0;
-    int hits = 0, ticks = 0;
+    const int workers = static_cast<int>(state.range(0));
+    double longest = 0, ticks = 0, cpu = 0;
+    int hits = 0, tickCount = 0;
     for (auto _ : state) {
-        const EngineRun r = SearchOnce();
+        const EngineRun r = SearchOnce(workers);
         state.SetIterationTime(r.seconds);
         longest = std::max(longest, r.longestTick);
+        ticks += r.tickSeconds;
+        cpu += r.cpuSeconds;
         hits = r.hits;
-        ticks = r.ticks;
+        tickCount = r.ticks;
     }
+    const double n = static_cast<double>(state.iterations());
     state.counters["lines"] = kFiles * kRecords;
     state.counters["hits"] = hits;
-    state.counters["ticks"] = ticks;
+    state.counters["ticks"] = tickCount;
     state.counters["max_tick_ms"] = longest * 1000;
+    state.counters["ticks_ms"] = ticks / n * 1000;
+    state.counters["cpu_ms"] = cpu / n * 1000;
 }
-BENCHMARK(BM_SearchTwoStringsOr)->UseManualTime()->Unit(benchmark::kMillisecond);
+// -1: the worker threads the run chooses; 0: the user-interface thread alone.
+BENCHMARK(BM_SearchTwoStringsOr)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(-1)->Arg(0);
 
 void BM_GrepTwoStrings(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cstdio>
 #include <filesystem>
@@ -153,6 +154,26 @@ void BM_OpenFiftyFiles(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenFiftyFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The fifty files in one request, as a multiple selection of the open dialog, a recent entry
+// or the command line gives them, until every window is shown and painted.
+void BM_OpenFiftyFilesAtOnce(benchmark::State& state)
+{
+    World& w = W();
+    std::vector<std::string> names;
+    for (const std::string& f : w.files) names.push_back(f.substr(w.dir.size() + 1));
+    const std::string spec = FormatFileSpec(w.dir, names);
+    for (auto _ : state) {
+        OpenFileSpec(*w.state, spec);
+        QApplication::processEvents();
+        for (QMdiSubWindow* s : w.main->mdiArea()->subWindowList()) s->repaint();
+        state.PauseTiming();
+        if (w.state->docs.dataWindowCount() != 50) state.SkipWithError("not all fifty windows opened");
+        w.closeAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenFiftyFilesAtOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -38,7 +38,7 @@ Paths BatchPaths(const std::string& home) { return Paths::Resolve(home); }
 
 void LoadBatchSettings(ProgramState& state) { LoadSettings(state.paths, state.settings, state.networks); }
 
-OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir)
+OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const ReadAhead::Reader& read)
 {
     OpenedFolder opened;
     namespace fs = std::filesystem;
@@ -66,9 +66,13 @@ OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir)
     // an older state of that file: only the file itself is opened.
     std::set<std::string> backups;
     for (const std::string& path : dataFiles) backups.insert(BackupName(path));
+    std::vector<std::string> toOpen;
+    for (const std::string& path : dataFiles)
+        if (backups.count(path) == 0) toOpen.push_back(path);
+    // Read together, ahead of opening them in order.
+    ReadAhead ahead(toOpen, state.networks, read);
     int slot = 1;
-    for (const std::string& path : dataFiles) {
-        if (backups.count(path) > 0) continue;
+    for (const std::string& path : toOpen) {
         if (slot > kMaxDataSlot) {
             std::fprintf(stderr, "%s: 50個以上のデータファイルは開けません。\n", TerminalText(path).c_str());
             ++opened.leftUnopened;
@@ -78,7 +82,8 @@ OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir)
             std::fprintf(stderr, "%s: ネット名が登録されていないため読み飛ばします。\n", TerminalText(path).c_str());
             return false;
         };
-        if (OpenDocument(state.docs, slot, path, state.networks, state.sounds, skip) == LoadResult::Opened) ++slot;
+        if (OpenDocument(state.docs, slot, path, state.networks, state.sounds, skip, &ahead) == LoadResult::Opened)
+            ++slot;
     }
     return opened;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app/program_state.h"
+#include "core/data/read_ahead.h"
 #include "core/platform/host.h"
 
 namespace trovel::cli {
@@ -40,11 +41,12 @@ void LoadBatchSettings(ProgramState& state);
 // byte order of the names, into data slots 1, 2, ... as the open command would. Temporary files
 // of a save are passed over, and so are the backups that saving makes (LIB3.bak of LIB3.DAT,
 // when both are data files). A file whose network is unknown is skipped with a notice on
-// stderr. Data files beyond the 50 slots are left unopened, each named on stderr.
+// stderr. Data files beyond the 50 slots are left unopened, each named on stderr. The files are
+// read ahead on worker threads, with `read` when given.
 struct OpenedFolder {
     bool read = false;     // false when the folder cannot be read (the error is on stderr)
     int leftUnopened = 0;  // data files that found no free slot
 };
-OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir);
+OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const ReadAhead::Reader& read = {});
 
 }  // namespace trovel::cli

@@ -8,11 +8,13 @@
 
 #include "cli/batch_host.h"
 #include "cli/commands.h"
+#include "cli/utf8_in_parts.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/net/network_table.h"
 #include "core/search/search_criteria.h"
 #include "core/search/search_run.h"
+#include "core/search/searched_records.h"
 #include "core/text/codec.h"
 
 namespace trovel::cli {
@@ -111,11 +113,22 @@ int RunSearch(const std::vector<std::string>& args)
     SearchHost batch;
     ProgramState state(BatchPaths(home));
     LoadBatchSettings(state);
-    const OpenedFolder folder = OpenDataFolder(state, dataDir);
+    // Only the records that the search finds need to be held.
+    const SearchRequest& request = *dialog.request();
+    const RecordMatcher matcher(state.networks, request.code, request.texts, LastTextIndex(request));
+    const auto readSearched = [&matcher, &nets = state.networks](const std::string& path, ByteBuffer& bytes) {
+        RecordMatcher own = matcher;
+        std::optional<DocumentFile> doc = ReadSearchedRecords(path, nets, own, bytes);
+        if (doc) return doc;
+        doc = ReadForItsKind(path, nets, bytes);
+        if (doc) KeepSearchedRecords(*doc, matcher);
+        return doc;
+    };
+    const OpenedFolder folder = OpenDataFolder(state, dataDir, readSearched);
     if (!folder.read) return 2;
     std::vector<int> sets;
     {
-        SearchRun run(state.docs, state.networks, state.sounds, *dialog.request());
+        SearchRun run(state.docs, state.networks, state.sounds, request);
         while (!run.closed()) run.tick();
         sets = run.results();
     }
@@ -123,8 +136,8 @@ int RunSearch(const std::vector<std::string>& args)
     // Each set as saving it would write it, from memory.
     bool written = true;
     for (const int s : sets) {
-        const std::string bytes =
-            raw ? DocumentBytes(state.docs, s, state.networks) : ToUtf8(DocumentBytes(state.docs, s, state.networks));
+        const std::string bytes = raw ? DocumentBytes(state.docs, s, state.networks)
+                                      : ToUtf8InParts(DocumentBytes(state.docs, s, state.networks));
         written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && written;
     }
     // Files left unopened were not searched: the result is not the whole answer.

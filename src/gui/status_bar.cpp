@@ -33,11 +33,19 @@ ProgressBox::ProgressBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::W
 void ProgressBox::setPercent(int percent)
 {
     percent_ = std::clamp(percent, 0, 100);
-    repaint();
+    draw();
+}
+
+void ProgressBox::draw()
+{
+    constexpr auto kFrame = std::chrono::milliseconds(16);
+    if (std::chrono::steady_clock::now() - drawn_ >= kFrame) repaint();
+    else update();
 }
 
 void ProgressBox::paintEvent(QPaintEvent*)
 {
+    drawn_ = std::chrono::steady_clock::now();
     QPainter p(this);
     const QRect r = rect();
     const QColor blue = FromBgr(0xFF0000);
@@ -54,8 +62,14 @@ void ProgressBox::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     p.drawText(r, Qt::AlignCenter, t);
     p.setClipping(false);
-    p.setPen(QColor(0x80, 0x80, 0x80));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
+    // The grey frame, one pixel wide, as four filled lines: the same pixels as drawRect draws
+    // with a one-pixel pen, at a small part of its cost (the box is redrawn at every change of
+    // the percentage while a file is read).
+    const QColor grey(0x80, 0x80, 0x80);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), grey);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), grey);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), grey);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), grey);
 }
 
 StatusBar::StatusBar(ProgramState& state, QWidget* parent) : QWidget(parent), state_(state)
@@ -157,7 +171,7 @@ void StatusBar::progressShow()
     progress_->setPercent(0);
     progress_->show();
     progress_->raise();
-    progress_->repaint();
+    progress_->draw();
 }
 
 void StatusBar::progressSet(int percent) { progress_->setPercent(percent); }

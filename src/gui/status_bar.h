@@ -2,6 +2,8 @@
 // the three counters and the insert/overwrite indicator.
 #pragma once
 
+#include <chrono>
+
 #include <QLabel>
 #include <QWidget>
 #include <string>
@@ -19,12 +21,17 @@ public:
     void setPercent(int percent);
     int percent() const { return percent_; }
     QString text() const { return QString::number(percent_) + "%"; }
+    // Draws the box now, while the event loop waits for the operation that shows its progress,
+    // but no more often than a screen shows frames: within a frame's time of the last drawing,
+    // the box is drawn by the next pass of the event loop, or by a later change.
+    void draw();
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     int percent_ = 0;
+    std::chrono::steady_clock::time_point drawn_;  // when the box was last painted
 };
 
 class StatusBar : public QWidget {

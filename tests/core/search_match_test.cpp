@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/data/line_store.h"
 #include "core/net/network_table.h"
 #include "core/search/match_record.h"
 #include "core/search/search_criteria.h"
@@ -237,4 +240,72 @@ TEST_F(MatchRecordTest, AgreesWithTheRuleCharacterByCharacter)
     // The random cases must exercise both outcomes.
     EXPECT_GT(found, checked / 20);
     EXPECT_LT(found, checked - checked / 20);
+}
+
+TEST_F(MatchRecordTest, AWholeSlotMatchesAsItsRecordsOneByOne)
+{
+    // Records kept as a file's bytes (some marked, so their text starts after the "*"), then
+    // reversed, edited and appended to, so that the records lie in both buffers in any order;
+    // the strings include ones that stand across two records in the bytes, empty ones and ones
+    // longer than the field.
+    const std::string pieces[] = {"a", "A", "b", "x", " ", "\\", Sj("ア"), Sj("表"), Sj("ソ"), "\xB1", "\x83"};
+    std::mt19937 rng(99);
+    auto pick = [&](int maxPieces) {
+        std::string s;
+        const int n = static_cast<int>(rng() % static_cast<unsigned>(maxPieces + 1));
+        for (int i = 0; i < n; ++i) s += pieces[rng() % std::size(pieces)];
+        return s;
+    };
+    Network& net = nets[6];
+    net.name = "TEST";
+    int hits = 0, records = 0;
+    for (int round = 0; round < 300; ++round) {
+        net.start[kFieldData] = static_cast<int>(rng() % 4) + 1;
+        net.length[kFieldData] = static_cast<int>(rng() % 8);
+        std::string bytes;
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;
+        for (int i = 0; i < 40; ++i) {
+            const bool marked = rng() % 4 == 0;
+            if (marked) bytes += '*';
+            const std::string text = pick(8);
+            ranges.emplace_back(bytes.size(), text.size());
+            bytes += text + (rng() % 3 == 0 ? "\n" : "\r\n");
+        }
+        ByteBuffer file;
+        file.append(bytes.data(), bytes.size());
+        LineStore lines;
+        lines.adopt(std::move(file));
+        for (const auto& [offset, length] : ranges) lines.pushRange(offset, length);
+        if (rng() % 2 == 0) lines.reverse();
+        switch (rng() % 4) {
+        case 0: break;
+        case 1: lines.insert(5, pick(8)); break;
+        case 2:
+            lines.set(3, pick(8));
+            lines.erase(7);
+            break;
+        case 3:
+            for (int i = 0; i < 5; ++i) lines.push_back(pick(8));
+            lines.swap(0, lines.size() - 1);
+            break;
+        }
+        const int code = rng() % 2 == 0 ? 21 : (rng() % 2 == 0 ? 11 : 16);
+        if (code == 16) {
+            net.start[kFieldFileName] = net.start[kFieldData];
+            net.length[kFieldFileName] = net.length[kFieldData];
+        }
+        std::array<std::string, 5> texts{pick(3), pick(3)};
+        RecordMatcher m(nets, code, texts, 1);
+        std::vector<int> expected;
+        for (int i = 0; i < lines.size(); ++i)
+            if (m.matches(lines[i], 6)) expected.push_back(i);
+        std::vector<int> all;
+        m.matchAll(lines, 6, all);
+        ASSERT_EQ(all, expected) << "round " << round << " code " << code << " texts " << ToUtf8(texts[0]) << " / "
+                                 << ToUtf8(texts[1]);
+        hits += static_cast<int>(expected.size());
+        records += lines.size();
+    }
+    EXPECT_GT(hits, records / 20);
+    EXPECT_LT(hits, records - records / 20);
 }

@@ -17,6 +17,8 @@
 #include "core/search/search_criteria.h"
 #include "core/search/search_results.h"
 #include "core/search/search_run.h"
+#include "core/search/searched_records.h"
+#include "core/data/read_ahead.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
 #include "support/open_slot.h"
@@ -401,6 +403,139 @@ TEST_F(SearchRunTest, ASetStopsGrowingAt10000LinesWithoutAWord)
     EXPECT_EQ(docs[-25].lineCount(), kMaxRecords);
     EXPECT_EQ(docs[-25].linkSlot.back(), 1);
     EXPECT_EQ(docs[-24].lineCount(), 2);
+}
+
+TEST_F(SearchRunTest, WorkerThreadsChangeNothingARunShows)
+{
+    // Fifty windows of two networks and one without a network, one empty; the NIFTY-Serve
+    // hits run past the 10000 lines of a set. Every tick passes at most 997 records, so that
+    // the ticks of each run can be compared.
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        const bool pcvan = s % 5 == 0;
+        const int net = s == 7 ? 0 : pcvan ? kPcvan : kNifty;
+        open(s, net, "LIB" + std::to_string(s),
+             s == 9 ? std::vector<std::string>{} : Records(1000 + 37 * s, s % 4 + 1, pcvan));
+    }
+    Criteria(11, {"hit"});
+    struct Tick {
+        int slot, line, hits, percent;
+        long long processed;
+        bool operator==(const Tick&) const = default;
+    };
+    struct Outcome {
+        std::vector<Tick> ticks;
+        std::vector<std::vector<std::string>> lines;
+        std::vector<std::vector<int>> links;
+    };
+    auto runWith = [&](int workers) {
+        Outcome out;
+        SearchRun run(docs, state.networks, state.sounds, request, workers);
+        while (!run.closed()) {
+            run.tick({std::chrono::hours(1), 997});
+            out.ticks.push_back({run.ScanSlot, run.ScanLine, run.HitCount, run.percent(), run.ProcessedLines});
+        }
+        for (const int r : run.results()) {
+            std::vector<std::string> lines;
+            for (int i = 0; i < docs[r].lineCount(); ++i) lines.emplace_back(docs[r].lines()[i]);
+            out.lines.push_back(lines);
+            out.links.push_back(docs[r].linkSlot);
+            out.links.push_back(docs[r].linkLine);
+            docs.release(r);
+        }
+        return out;
+    };
+    const Outcome alone = runWith(0);
+
+    // The sets as the rule gives them, record by record in slot order, up to 10000 a network.
+    std::vector<std::string> nifty, pcvan;
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        const DocSlot& d = docs[s];
+        if (d.netIndex == 0) continue;
+        std::vector<std::string>& set = d.netIndex == kNifty ? nifty : pcvan;
+        for (int i = 0; i < d.lineCount(); ++i)
+            if (set.size() < kMaxRecords && MatchRecord(state.networks, request, d.lines()[i], d.netIndex))
+                set.push_back(CommandColumn(d.command) + std::string(d.lines()[i]));
+    }
+    ASSERT_EQ(nifty.size(), static_cast<std::size_t>(kMaxRecords));
+    EXPECT_EQ(alone.lines, (std::vector<std::vector<std::string>>{nifty, pcvan}));
+    EXPECT_EQ(alone.ticks.back().processed, docs.totals().lineCount);
+
+    for (const int workers : {1, 3, 7}) {
+        const Outcome shared = runWith(workers);
+        EXPECT_TRUE(shared.ticks == alone.ticks) << workers << " workers";
+        EXPECT_EQ(shared.lines, alone.lines) << workers << " workers";
+        EXPECT_EQ(shared.links, alone.links) << workers << " workers";
+    }
+}
+
+TEST_F(SearchRunTest, FilesKeptToTheRecordsSearchedForGiveTheSameResults)
+{
+    // Records numbered upwards (the file is reversed when opened), marks, a TAB, two networks
+    // and a file of an unknown network; the search finds a string in some records of each.
+    auto file = [&](const std::string& name, const std::string& head, const std::vector<std::string>& records) {
+        std::string bytes = head;
+        for (const std::string& r : records) bytes += r + "\r\n";
+        return home.dir().write(name, bytes);
+    };
+    std::vector<std::string> up, down, pc;
+    for (int i = 1; i <= 300; ++i) {
+        up.push_back(NiftyRecord(i, i % 7 == 0 ? "hit\tup" : "miss"));
+        down.push_back((i % 3 == 0 ? "*" : "") + NiftyRecord(301 - i, i % 5 == 0 ? "a HIT" : "miss"));
+        pc.push_back(PcvanRecord(i, i % 4 == 0 ? "Hit pc" : "miss"));
+    }
+    const std::vector<std::string> paths = {
+        file("UP.DAT", "NetName=NIFTY-Serve\r\nCommand=UP\r\n", up),
+        file("DOWN.DAT", "NetName=NIFTY-Serve\r\nCommand=DOWN\r\n", down),
+        file("X.DAT", "NetName=Unknown\r\n", up),
+        file("PC.DAT", "NetName=PC-VAN\r\nCommand=PC\r\n", pc),
+    };
+    Criteria(11, {"hit", "zzz"});
+    const RecordMatcher matcher(state.networks, request.code, request.texts, LastTextIndex(request));
+    const auto none = [](int) { return false; };
+
+    // Kept after reading each file whole, and kept while reading it in small pieces (a record
+    // spans pieces), as the batch search reads.
+    auto openKept = [&](DocTable& table, bool inPieces) {
+        const auto read = [&](const std::string& path, ByteBuffer& bytes) {
+            RecordMatcher own = matcher;
+            std::optional<DocumentFile> d;
+            if (inPieces) d = ReadSearchedRecords(path, state.networks, own, bytes, 100);
+            if (d) return d;
+            d = ReadForItsKind(path, state.networks, bytes);
+            if (d) KeepSearchedRecords(*d, matcher);
+            return d;
+        };
+        ReadAhead ahead(paths, state.networks, read, 2);
+        int slot = 1;
+        for (const std::string& path : paths)
+            if (OpenDocument(table, slot, path, state.networks, state.sounds, none, &ahead) == LoadResult::Opened)
+                ++slot;
+    };
+    DocTable kept, streamed;
+    openKept(kept, false);
+    openKept(streamed, true);
+    int slot = 1;
+    for (const std::string& path : paths)
+        if (OpenDocument(docs, slot, path, state.networks, state.sounds, none) == LoadResult::Opened) ++slot;
+    EXPECT_LT(kept.totals().lineCount, docs.totals().lineCount);
+
+    auto results = [&](DocTable& table) {
+        SearchRun run(table, state.networks, state.sounds, request, 0);
+        RunToEnd(run);
+        std::vector<std::vector<std::string>> out;
+        for (const int r : run.results()) {
+            std::vector<std::string> lines;
+            for (int i = 0; i < table[r].lineCount(); ++i) lines.emplace_back(table[r].lines()[i]);
+            out.push_back(lines);
+        }
+        return out;
+    };
+    const auto whole = results(docs);
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0].front().substr(0, 16), "UP              ");  // newest first: 294 of UP
+    EXPECT_NE(whole[0].front().find("  294 "), std::string::npos);
+    EXPECT_EQ(results(kept), whole);
+    EXPECT_EQ(results(streamed), whole);
 }
 
 TEST_F(SearchRunTest, NoFreeResultSlot)

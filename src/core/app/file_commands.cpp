@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/app/command_states.h"
 #include "core/app/settings.h"
 #include "core/data/data_file.h"
 #include "core/data/limit_messages.h"
+#include "core/data/read_ahead.h"
 #include "core/platform/file_io.h"
 #include "core/platform/filespec.h"
 #include "core/platform/host.h"
@@ -115,15 +117,36 @@ void ReleaseDocument(ProgramState& state, int slot)
 }
 
 // The single-file rule: a name that is not a full path is taken inside the prefix folder.
-void OpenNamed(ProgramState& state, const std::string& name, const std::string& prefix, OpenedFiles& opened)
+std::string NamedPath(const std::string& name, const std::string& prefix)
 {
-    const std::string path = IsFullPath(name) ? name : prefix + name;
+    return IsFullPath(name) ? name : prefix + name;
+}
+
+void OpenNamed(ProgramState& state, const std::string& name, const std::string& prefix, OpenedFiles& opened,
+               ReadAhead* ahead)
+{
+    const std::string path = NamedPath(name, prefix);
     if (!IsRegularFile(path)) {
         state.sounds.playEvent(kSoundSearchEnd);
         host().message("「" + path + "」\nファイルが見つかりません。", Buttons::Ok, Icon::Critical);
         return;
     }
-    OpenOneFile(state, path, opened);
+    OpenOneFile(state, path, opened, ahead);
+}
+
+// Reads ahead the files of a request that will be opened without a question: those of an
+// extension that is neither refused nor doubtful and not open already. Nothing for one file.
+std::optional<ReadAhead> ReadAheadOf(const ProgramState& state, const std::vector<std::string>& paths)
+{
+    std::vector<std::string> plain;
+    for (const std::string& path : paths) {
+        if (CheckExtension(path).verdict != ExtensionVerdict::Fine) continue;
+        bool open = false;
+        for (int s = 1; s <= kMaxDataSlot && !open; ++s) open = state.docs[s].occupied() && state.docs[s].path == path;
+        if (!open) plain.push_back(path);
+    }
+    if (plain.size() < 2) return std::nullopt;
+    return std::optional<ReadAhead>(std::in_place, std::move(plain), state.networks);
 }
 
 }  // namespace
@@ -189,23 +212,29 @@ OpenedFiles OpenFileSpec(ProgramState& state, const std::string& spec)
     case FileSpec::Kind::Empty: break;
     case FileSpec::Kind::Single:
         state.settings.DatDir = DirectoryPart(f.path);
-        OpenNamed(state, f.path, "", opened);
+        OpenNamed(state, f.path, "", opened, nullptr);
         break;
-    case FileSpec::Kind::Pattern:
+    case FileSpec::Kind::Pattern: {
         state.settings.DatDir = DirectoryPart(f.path);
-        for (const std::string& path : ExpandPattern(f.path)) {
+        const std::vector<std::string> paths = ExpandPattern(f.path);
+        std::optional<ReadAhead> ahead = ReadAheadOf(state, paths);
+        for (const std::string& path : paths) {
             if (opened.stopped) break;
-            OpenOneFile(state, path, opened);
+            OpenOneFile(state, path, opened, ahead ? &*ahead : nullptr);
         }
         break;
+    }
     case FileSpec::Kind::Multiple: {
         std::string dir = f.dir;
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         state.settings.DatDir = dir;
         const std::string prefix = WithSlash(dir);
+        std::vector<std::string> paths;
+        for (const std::string& name : f.names) paths.push_back(NamedPath(name, prefix));
+        std::optional<ReadAhead> ahead = ReadAheadOf(state, paths);
         for (const std::string& name : f.names) {
             if (opened.stopped) break;
-            OpenNamed(state, name, prefix, opened);
+            OpenNamed(state, name, prefix, opened, ahead ? &*ahead : nullptr);
         }
         break;
     }
@@ -217,7 +246,7 @@ OpenedFiles OpenFileSpec(ProgramState& state, const std::string& spec)
     return opened;
 }
 
-void OpenOneFile(ProgramState& state, const std::string& path, OpenedFiles& opened)
+void OpenOneFile(ProgramState& state, const std::string& path, OpenedFiles& opened, ReadAhead* ahead)
 {
     const ExtensionVerdict ext = CheckExtension(path);
     if (ext.verdict == ExtensionVerdict::Refused) {
@@ -268,7 +297,7 @@ void OpenOneFile(ProgramState& state, const std::string& path, OpenedFiles& open
         state.docs.setCurrentSlot(previous);
         return chosen;
     };
-    switch (OpenDocument(state.docs, slot, path, state.networks, state.sounds, chooseNetwork)) {
+    switch (OpenDocument(state.docs, slot, path, state.networks, state.sounds, chooseNetwork, ahead)) {
     case LoadResult::Failed: return;
     case LoadResult::NoNetwork: ++opened.handled; return;
     case LoadResult::Opened: break;

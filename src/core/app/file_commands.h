@@ -9,6 +9,8 @@
 
 namespace trovel {
 
+class ReadAhead;
+
 // What the extension of a path says about opening it.
 struct ExtensionVerdict {
     enum Kind { Fine, Refused, Doubtful } verdict = Fine;
@@ -29,8 +31,8 @@ void OpenFilesCommand(ProgramState& state);
 // Opens every file a specification names (one file, a pattern, or a folder with names).
 OpenedFiles OpenFileSpec(ProgramState& state, const std::string& spec);
 // Opens one file into a new window and notes it in `opened`; a window limit sets
-// opened.stopped.
-void OpenOneFile(ProgramState& state, const std::string& path, OpenedFiles& opened);
+// opened.stopped. The file is taken from `ahead` when it was read there.
+void OpenOneFile(ProgramState& state, const std::string& path, OpenedFiles& opened, ReadAhead* ahead = nullptr);
 
 // Closes the window of a slot with its save prompt. False when it stays open (Cancel, or the
 // save failed); OpenAbort is then 1.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "core/data/data_lines.h"
 #include "core/data/doc_table.h"
 #include "core/data/limit_messages.h"
+#include "core/data/read_ahead.h"
 #include "core/net/network_table.h"
 #include "core/platform/file_io.h"
 #include "core/platform/folder_lock.h"
@@ -21,52 +23,62 @@ namespace trovel {
 
 bool IsSearchTagLine(std::string_view firstLine) { return sj::Trim(firstLine) == kSearchTag; }
 
-bool LoadDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
-                  const SoundPlayer& sounds)
+void TakeHeaderLine(DocumentFile& doc, DataLineKind kind, std::string_view line, const NetworkTable& nets)
 {
-    DocSlot& d = docs[slot];
-    const bool dataSlot = IsDataSlot(slot);
-    d.netIndex = 0;
-    d.msg1.clear();
-    d.msg2.clear();
-    if (dataSlot) d.command.clear();
-
-    std::string error;
-    FileStamp stamp;
-    auto file = ReadWholeFileBytes(path, &error, &stamp);
-    if (!file) {
-        docs.release(slot);
-        host().message(error);
-        return false;
+    switch (kind) {
+    case DataLineKind::NetName: doc.netIndex = FindNetwork(nets, sj::Trim(HeaderValue(line))); break;
+    case DataLineKind::Command: doc.command = sj::Upper(sj::Trim(HeaderValue(line))); break;
+    case DataLineKind::Msg1: doc.msg1 = std::string(HeaderValue(line)); break;
+    case DataLineKind::Msg2: doc.msg2 = std::string(HeaderValue(line)); break;
+    case DataLineKind::Tag:
+    case DataLineKind::Record: break;
     }
-    const long long fileLength = static_cast<long long>(file->size());
+}
+
+DocumentFile ReadDocumentFile(const std::string& path, bool dataSlot, const NetworkTable& nets)
+{
+    DocumentFile doc;
+    doc.path = path;
+    doc.dataSlot = dataSlot;
+    auto file = ReadWholeFileBytes(path, &doc.error, &doc.stamp);
+    if (!file) {
+        doc.read = false;
+        return doc;
+    }
+    SplitDocument(doc, std::move(*file), nets);
+    return doc;
+}
+
+void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& nets)
+{
+    const bool dataSlot = doc.dataSlot;
+    const long long fileLength = static_cast<long long>(file.size());
 
     // Every record is first a range of the file's bytes, which become the document's buffer
     // as they are; records with TABs are replaced by their expanded text afterwards.
-    LineStore lines;
-    std::vector<std::uint8_t> marks;
-    lines.adopt(std::move(*file));
+    LineStore& lines = doc.lines;
+    std::vector<std::uint8_t>& marks = doc.marks;
+    lines.adopt(std::move(file));
     const std::string_view bytes = lines.buffer();
     lines.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
     if (dataSlot) marks.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
 
     // Progress follows the bytes of the lines read (line ends not counted).
-    Progress progress;
+    ProgressSteps steps(doc.progress);
+    Progress progress(steps);
     long long done = 0;
     std::vector<int> withTabs;
-    d.cutAtLimit = false;
     auto take = [&](std::string_view line, bool hasTab) {
         if (lines.size() >= kMaxRecords) {
-            d.cutAtLimit = true;
-            ShowLimitMessage(sounds, 6);
+            doc.cutAtLimit = true;
             return false;
         }
-        switch (ClassifyDataLine(line)) {
+        switch (const DataLineKind kind = ClassifyDataLine(line)) {
         case DataLineKind::Tag: break;
-        case DataLineKind::NetName: d.netIndex = FindNetwork(nets, sj::Trim(HeaderValue(line))); break;
-        case DataLineKind::Command: d.command = sj::Upper(sj::Trim(HeaderValue(line))); break;
-        case DataLineKind::Msg1: d.msg1 = std::string(HeaderValue(line)); break;
-        case DataLineKind::Msg2: d.msg2 = std::string(HeaderValue(line)); break;
+        case DataLineKind::NetName:
+        case DataLineKind::Command:
+        case DataLineKind::Msg1:
+        case DataLineKind::Msg2: TakeHeaderLine(doc, kind, line, nets); break;
         case DataLineKind::Record: {
             // The search tag of a result file is no record either.
             if (!dataSlot && IsSearchTagLine(line)) break;
@@ -91,17 +103,53 @@ bool LoadDocument(DocTable& docs, int slot, const std::string& path, const Netwo
         ExpandTabs(record);
         lines.set(i, record);
     }
-    docs.setRecords(slot, std::move(lines), std::move(marks));
+}
+
+bool LoadDocument(DocTable& docs, int slot, DocumentFile&& file, const SoundPlayer& sounds)
+{
+    DocSlot& d = docs[slot];
+    d.netIndex = 0;
+    d.msg1.clear();
+    d.msg2.clear();
+    if (IsDataSlot(slot)) d.command.clear();
+    if (!file.read) {
+        docs.release(slot);
+        host().message(file.error);
+        return false;
+    }
+    // The progress box as reading the file moved it, and the limit message where reading
+    // stopped.
+    Progress progress;
+    for (const std::uint8_t p : file.progress) progress.set(p);
+    d.cutAtLimit = file.cutAtLimit;
+    if (file.cutAtLimit) ShowLimitMessage(sounds, 6);
+    d.netIndex = file.netIndex;
+    if (IsDataSlot(slot)) d.command = std::move(file.command);
+    d.msg1 = std::move(file.msg1);
+    d.msg2 = std::move(file.msg2);
+    docs.setRecords(slot, std::move(file.lines), std::move(file.marks));
     progress.finish();
-    d.path = path;
-    d.onDisk = DiskCopy{path, stamp};
+    d.path = file.path;
+    d.onDisk = DiskCopy{file.path, file.stamp};
     return true;
 }
 
-LoadResult OpenDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
-                        const SoundPlayer& sounds, const std::function<bool(int)>& chooseNetwork)
+bool LoadDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
+                  const SoundPlayer& sounds, ReadAhead* ahead)
 {
-    if (!LoadDocument(docs, slot, path, nets, sounds)) return LoadResult::Failed;
+    std::optional<DocumentFile> early;
+    if (ahead) early = ahead->take(path, IsDataSlot(slot));
+    return LoadDocument(docs, slot, early ? std::move(*early) : ReadDocumentFile(path, IsDataSlot(slot), nets), sounds);
+}
+
+LoadResult OpenDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
+                        const SoundPlayer& sounds, const std::function<bool(int)>& chooseNetwork, ReadAhead* ahead)
+{
+    std::optional<DocumentFile> early;
+    if (ahead) early = ahead->take(path, IsDataSlot(slot));
+    DocumentFile file = early ? std::move(*early) : ReadDocumentFile(path, IsDataSlot(slot), nets);
+    const bool ordered = file.ordered;
+    if (!LoadDocument(docs, slot, std::move(file), sounds)) return LoadResult::Failed;
     DocSlot& d = docs[slot];
     docs.open(slot);
     d.captionName.clear();
@@ -115,7 +163,7 @@ LoadResult OpenDocument(DocTable& docs, int slot, const std::string& path, const
         }
     }
     if (IsDataSlot(slot)) {
-        NormaliseOrder(docs, slot);
+        if (!ordered) NormaliseOrder(docs, slot);
         SetDataCaption(d, nets, path);
     } else {
         ResolveLinks(docs, slot);
@@ -128,20 +176,31 @@ LoadResult OpenDocument(DocTable& docs, int slot, const std::string& path, const
     return LoadResult::Opened;
 }
 
+void UpwardsCheck::see(std::string_view record)
+{
+    if (decided_) return;
+    const long long v = sj::RoundHalfEven(RecordNumber(record));
+    if (v < -32768 || v > 32767) {  // record numbers are 16-bit
+        decided_ = true;
+        return;
+    }
+    if (v > 0) found_[have_++] = static_cast<int>(v);
+    if (have_ == 2) {
+        decided_ = true;
+        upwards_ = found_[0] < found_[1];
+    }
+}
+
+bool RunsUpwards(const LineStore& lines)
+{
+    UpwardsCheck check;
+    for (int i = 0; i < lines.size() && !check.decided(); ++i) check.see(lines[i]);
+    return check.upwards();
+}
+
 void NormaliseOrder(DocTable& docs, int slot)
 {
-    const DocSlot& d = docs[slot];
-    const int n = d.lineCount();
-    // The numbers of the first two records numbered above 0.
-    int found[2] = {0, 0};
-    int have = 0;
-    for (int i = 0; i < n && have < 2; ++i) {
-        const long long v = sj::RoundHalfEven(RecordNumber(d.lines()[i]));
-        if (v < -32768 || v > 32767) return;  // record numbers are 16-bit
-        if (v > 0) found[have++] = static_cast<int>(v);
-    }
-    if (have < 2 || found[0] >= found[1]) return;
-    docs.reverseRecords(slot);
+    if (RunsUpwards(docs[slot].lines())) docs.reverseRecords(slot);
 }
 
 void ResolveLinks(DocTable& docs, int slot)

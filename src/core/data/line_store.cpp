@@ -52,6 +52,13 @@ void LineStore::adopt(ByteBuffer&& bytes)
     dead_ = 0;
 }
 
+ByteBuffer LineStore::releaseFirstPart()
+{
+    ByteBuffer bytes = std::move(base_);
+    clear();
+    return bytes;
+}
+
 void LineStore::compactIfWasteful()
 {
     if (dead_ < 65536 || dead_ < (base_.size() + added_.size()) / 2) return;

@@ -44,7 +44,17 @@ public:
     // pushRange() as ranges of it, so that nothing is copied.
     void adopt(ByteBuffer&& bytes);
     std::string_view buffer() const { return base_; }
+    // Empties the store and hands back its first buffer, for reading into again.
+    ByteBuffer releaseFirstPart();
     void pushRange(std::size_t offset, std::size_t length) { index_.push_back({offset, length}); }
+
+    // The bytes of both buffers as one run of offsets: the first buffer from 0, the second from
+    // the first's size on. Line i is the range [offsetOf(i), offsetOf(i) + its size); the ranges
+    // of two lines never overlap. Bytes between them belong to no line.
+    std::string_view firstPart() const { return base_; }
+    std::string_view secondPart() const { return added_; }
+    std::size_t offsetOf(int i) const { return index_[static_cast<std::size_t>(i)].offset; }
+    std::size_t sizeOf(int i) const { return index_[static_cast<std::size_t>(i)].length; }
 
     // Bytes of the buffers, for the memory figures.
     std::size_t capacityBytes() const

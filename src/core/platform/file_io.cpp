@@ -135,6 +135,39 @@ std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* 
     return data;
 }
 
+bool ReadWholeFileInto(const fs::path& file, ByteBuffer& data, std::string* error, FileStamp* stamp)
+{
+    return ReadInto(file, data, error, stamp);
+}
+
+FileInPieces::FileInPieces(const fs::path& file)
+{
+    // Without blocking, so that a pipe put in the file's place is refused rather than waited on
+    // (reads of a regular file are not affected).
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) return;
+    struct stat st { };
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    stamp_ = StampFrom(st);
+}
+
+FileInPieces::~FileInPieces()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+long long FileInPieces::read(char* into, std::size_t room)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd_, into, room);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
 std::optional<std::string> ReadFirstLine(const fs::path& file)
 {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));

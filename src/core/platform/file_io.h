@@ -44,6 +44,29 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
 // file read.
 std::optional<ByteBuffer> ReadWholeFileBytes(const fs::path& file, std::string* error = nullptr,
                                              FileStamp* stamp = nullptr);
+// The same into `data`, whose memory is used again where it suffices; false on an error.
+bool ReadWholeFileInto(const fs::path& file, ByteBuffer& data, std::string* error = nullptr,
+                       FileStamp* stamp = nullptr);
+
+// A regular file read in pieces, from its start: for reading a file without holding all of it.
+class FileInPieces {
+public:
+    // Opens `file`; ok() is false when it cannot be opened or is no regular file.
+    explicit FileInPieces(const fs::path& file);
+    ~FileInPieces();
+    FileInPieces(const FileInPieces&) = delete;
+    FileInPieces& operator=(const FileInPieces&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    // The file as it stood when opened.
+    const FileStamp& stamp() const { return stamp_; }
+    // Reads up to `room` bytes into `into`: the bytes read, 0 at the end, -1 on an error.
+    long long read(char* into, std::size_t room);
+
+private:
+    int fd_ = -1;
+    FileStamp stamp_;
+};
 
 // The first line of a file (without its end), or nothing when it cannot be read. Reads only as
 // much of the file as the line needs.

@@ -1,5 +1,6 @@
 #include "core/search/match_record.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -89,6 +90,7 @@ RecordMatcher::RecordMatcher(const NetworkTable& nets, int code, const std::arra
                 ++n.chars;
             }
             anyCaseless_ = anyCaseless_ || n.caseless;
+            scans_.emplace_back(n.bytes);
             needles_.push_back(std::move(n));
         }
     } else if (kind_ == kSearchDate) {
@@ -183,6 +185,92 @@ bool RecordMatcher::matches(std::string_view line, int net)
     }
     const double r = sj::LeadingValue(CharsFrom(line, ColumnOffset(line, c.start), c.length));
     return first ? r >= value_ : r <= value_;
+}
+
+bool RecordMatcher::candidates(const LineStore& lines, int net, std::vector<int>& out) const
+{
+    if (!IsTextKind(kind_) || !ValidNetIndex(net)) return false;
+    const int length = columns_[static_cast<std::size_t>(net)].length;
+    const bool all = code_ >= 20;
+    // The strings whose places give the candidates: the first that can occur for AND (a record
+    // without it cannot match), every one that can occur for OR.
+    std::vector<std::size_t> scanned;
+    for (std::size_t k = 0; k < needles_.size(); ++k) {
+        const Needle& n = needles_[k];
+        if (n.chars > length) {
+            // It never occurs in this network's field.
+            if (all) return true;
+            continue;
+        }
+        if (n.bytes.empty()) {
+            // It occurs in every record.
+            if (all) continue;
+            return false;
+        }
+        scanned.push_back(k);
+        if (all) break;
+    }
+    if (all && scanned.empty()) return false;
+
+    // The records in the order of their places in the buffers, to find the record of a place
+    // by halving: as read, reversed, or (when the records were edited) sorted. Among records
+    // at one place the empty ones come first.
+    const int count = lines.size();
+    bool up = true, down = true;
+    for (int i = 1; i < count && (up || down); ++i) {
+        const std::size_t a = lines.offsetOf(i - 1), b = lines.offsetOf(i);
+        if (a > b || (a == b && lines.sizeOf(i - 1) > 0)) up = false;
+        if (a < b || (a == b && lines.sizeOf(i) > 0)) down = false;
+    }
+    std::vector<int> sorted;
+    if (!up && !down) {
+        sorted.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) sorted[static_cast<std::size_t>(i)] = i;
+        std::sort(sorted.begin(), sorted.end(), [&lines](int a, int b) {
+            const std::size_t x = lines.offsetOf(a), y = lines.offsetOf(b);
+            return x != y ? x < y : lines.sizeOf(a) < lines.sizeOf(b);
+        });
+    }
+    const auto record = [&](int k) { return up ? k : down ? count - 1 - k : sorted[static_cast<std::size_t>(k)]; };
+
+    std::vector<const FoldedNeedle*> needles;
+    needles.reserve(scanned.size());
+    for (const std::size_t k : scanned) needles.push_back(&scans_[k]);
+    std::vector<std::vector<std::size_t>> places;
+    FindFolded(lines.firstPart(), 0, needles, places);
+    FindFolded(lines.secondPart(), lines.firstPart().size(), needles, places);
+    for (std::size_t k = 0; k < needles.size(); ++k) {
+        const std::size_t m = needles[k]->size();
+        for (const std::size_t p : places[k]) {
+            // The last record that starts at p or before: the only one that can hold p.
+            int lo = 0, hi = count;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (lines.offsetOf(record(mid)) <= p) lo = mid + 1;
+                else hi = mid;
+            }
+            if (lo == 0) continue;
+            const int i = record(lo - 1);
+            const std::size_t start = lines.offsetOf(i);
+            if (p + m <= start + lines.sizeOf(i)) out.push_back(i);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+}
+
+void RecordMatcher::matchAll(const LineStore& lines, int net, std::vector<int>& hits)
+{
+    hits.clear();
+    std::vector<int> maybe;
+    if (candidates(lines, net, maybe)) {
+        for (const int i : maybe)
+            if (matches(lines[i], net)) hits.push_back(i);
+        return;
+    }
+    for (int i = 0; i < lines.size(); ++i)
+        if (matches(lines[i], net)) hits.push_back(i);
 }
 
 bool MatchRecord(const NetworkTable& nets, const SearchRequest& request, std::string_view line, int net)

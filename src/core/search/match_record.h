@@ -12,7 +12,8 @@
 //
 // The strings are found by a fast byte search over the Shift-JIS bytes; a hit counts only when
 // it starts on a character boundary, ends inside the field and, for letters, compares as above
-// (a trail byte is never case-folded).
+// (a trail byte is never case-folded). Over the records of a whole slot, the strings are first
+// looked for in the slot's bytes at once, and only the records where one stands are matched.
 #pragma once
 
 #include <array>
@@ -20,7 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/line_store.h"
 #include "core/net/network_table.h"
+#include "core/search/folded_search.h"
 #include "core/search/search_criteria.h"
 
 namespace trovel {
@@ -33,6 +36,10 @@ public:
 
     // Whether a record line of network `net` matches.
     bool matches(std::string_view line, int net);
+
+    // The records of a slot of network `net` that match, as indexes from 0 in ascending order:
+    // the records for which matches() holds.
+    void matchAll(const LineStore& lines, int net, std::vector<int>& hits);
 
 private:
     struct Needle {
@@ -49,11 +56,15 @@ private:
     };
 
     bool textMatches(std::string_view line, const Column& c, bool all);
+    // The records of a slot in which a string stands that a match needs (ascending, into out);
+    // false when every record is to be matched.
+    bool candidates(const LineStore& lines, int net, std::vector<int>& out) const;
     bool occurs(const Needle& n, std::string_view line, std::size_t b0, std::string_view hay, int length) const;
 
     int code_;
     int kind_;
     std::vector<Needle> needles_;
+    std::vector<FoldedNeedle> scans_;  // one per needle, to find its candidates
     bool anyCaseless_ = false;
     double y_ = 0, m_ = 0, d_ = 0;  // date entry
     double value_ = 0;              // size or count entry

@@ -1,5 +1,6 @@
 #include "core/search/search_run.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/data/doc_table.h"
@@ -42,7 +43,8 @@ std::string CommandColumn(std::string_view command)
     return out;
 }
 
-SearchRun::SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer& sounds, const SearchRequest& request)
+SearchRun::SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer& sounds, const SearchRequest& request,
+                     int workers)
     : docs_(docs), nets_(nets), sounds_(sounds), field_(KindOf(request.code)), method_(MethodText(request.code)),
       condition_(ConditionText(request)), lastTextIndex_(LastTextIndex(request)),
       matcher_(nets, request.code, request.texts, lastTextIndex_)
@@ -54,7 +56,14 @@ SearchRun::SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer
             const DocSlot& d = docs_[ScanSlot];
             if (d.occupied()) ProcessedLines += d.lineCount();
         }
-        if (ScanSlot <= kMaxDataSlot) enterSlot();
+        if (ScanSlot <= kMaxDataSlot) {
+            enterSlot();
+            std::vector<int> searched;
+            for (int s = ScanSlot; s <= kMaxDataSlot; ++s)
+                if (eligible(s) && docs_[s].lineCount() > 0) searched.push_back(s);
+            if (workers < 0) workers = SearchWorkers(static_cast<int>(searched.size()));
+            matches_ = std::make_unique<SlotMatches>(docs_, matcher_, std::move(searched), workers);
+        }
     } catch (const std::exception& e) {
         host().message(e.what());
     }
@@ -73,6 +82,14 @@ void SearchRun::enterSlot()
     const DocSlot& d = docs_[ScanSlot];
     slotNet_ = d.netIndex;
     command16_ = CommandColumn(d.command);
+    slotHits_ = nullptr;
+    nextHit_ = 0;
+}
+
+void SearchRun::close()
+{
+    matches_.reset();
+    closed_ = true;
 }
 
 void SearchRun::tick(const TickBudget& budget)
@@ -84,22 +101,37 @@ void SearchRun::tick(const TickBudget& budget)
         if (host().message(kStopQuestion, Buttons::YesNo, Icon::Question) == Answer::No) {
             StopFlag = 0;
         } else {
+            matches_.reset();
             if (HitCount > 0 && host().message(kKeepResultsQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes)
                 results_ = FinishResults(docs_, nets_, method_, condition_);
             else DiscardResults(docs_);
-            closed_ = true;
+            close();
             return;
         }
     }
     const auto deadline = std::chrono::steady_clock::now() + budget.time;
-    while (step()) {
-        if (lastTickLines_ >= budget.maxLines) break;
-        // The clock is read after the first line and then every 128 lines.
-        if ((lastTickLines_ == 1 || (lastTickLines_ & 127) == 0) && std::chrono::steady_clock::now() >= deadline) break;
+    long long sinceClock = 0;
+    for (;;) {
+        const long long before = lastTickLines_;
+        if (!step(budget.maxLines - lastTickLines_) || lastTickLines_ >= budget.maxLines) break;
+        // The clock is read after the first line and then every 128 lines or so.
+        sinceClock += lastTickLines_ - before;
+        if (before == 0 || sinceClock >= 128) {
+            sinceClock = 0;
+            if (std::chrono::steady_clock::now() >= deadline) break;
+        }
     }
 }
 
-bool SearchRun::step()
+void SearchRun::countPassed(long long records)
+{
+    ProcessedLines += records;
+    lastTickLines_ += records;
+    const int p = sj::Percent(ProcessedLines, docs_.totals().lineCount);
+    percent_ = p > 100 ? 100 : p;
+}
+
+bool SearchRun::step(long long room)
 {
     if (ScanSlot > kMaxDataSlot) {
         // No open window has the searched column.
@@ -114,10 +146,11 @@ bool SearchRun::step()
         // (An empty slot that is searched is passed over by this loop too.)
         for (;;) {
             if (++ScanSlot > kMaxDataSlot) {
+                matches_.reset();
                 results_ = FinishResults(docs_, nets_, method_, condition_);
                 sounds_.playEvent(kSoundSearchEnd);
                 StopFlag = 1;
-                closed_ = true;
+                close();
                 completed_ = true;
                 return false;
             }
@@ -130,12 +163,31 @@ bool SearchRun::step()
         d = &docs_[ScanSlot];
     }
 
-    ++ProcessedLines;
-    ++lastTickLines_;
-    const int p = sj::Percent(ProcessedLines, docs_.totals().lineCount);
-    percent_ = p > 100 ? 100 : p;
-
-    if (matcher_.matches(d->lines()[ScanLine - 1], slotNet_)) {
+    if (!slotHits_ && matches_) {
+        slotHits_ = matches_->of(ScanSlot);
+        if (slotHits_)
+            nextHit_ = static_cast<std::size_t>(std::lower_bound(slotHits_->begin(), slotHits_->end(), ScanLine - 1) -
+                                                slotHits_->begin());
+    }
+    bool hit;
+    if (slotHits_) {
+        // The records before the next hit are passed over together.
+        const std::vector<int>& hits = *slotHits_;
+        const long long next = nextHit_ < hits.size() ? hits[nextHit_] + 1 : d->lineCount() + 1;
+        if (next > ScanLine) {
+            const long long last = std::min(next - 1, ScanLine - 1 + std::min<long long>(room, d->lineCount()));
+            const long long passed = last - ScanLine + 1;
+            ScanLine = static_cast<int>(last);
+            countPassed(passed);
+            return true;
+        }
+        ++nextHit_;
+        hit = true;
+    } else {
+        hit = matcher_.matches(d->lines()[ScanLine - 1], slotNet_);
+    }
+    countPassed(1);
+    if (hit) {
         recordHit();
         if (StopFlag == 1) return false;
     }

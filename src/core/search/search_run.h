@@ -7,6 +7,11 @@
 // budget, at least one; the tick ends early when the run completes or a message asks for the
 // stop question, which then comes at the next tick.
 //
+// Which records match is found ahead by worker threads, slot by slot (slot_matches.h); the
+// ticks then go through the records in order as before, passing over the runs of records
+// without a hit at once, so that hits, their order, the limits and the texts are those of a
+// run that matched every record in turn.
+//
 // A result set under construction is a result slot in the Searching state, its netIndex the
 // network whose records it collects; FinishResults() completes the sets, DiscardResults() throws
 // them away, and OpenSearchResults() (search_results.h) gives the completed sets windows.
@@ -14,6 +19,7 @@
 
 #include <chrono>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,7 @@
 #include "core/search/match_record.h"
 #include "core/prefs/sound_events.h"
 #include "core/search/search_criteria.h"
+#include "core/search/slot_matches.h"
 
 namespace trovel {
 
@@ -42,8 +49,10 @@ class SearchRun {
 public:
     // Loading the progress window for a request: the method and condition texts, the run
     // state, and the first slot to search. Slots that are not searched count as passed for the
-    // percentage.
-    SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer& sounds, const SearchRequest& request);
+    // percentage. `workers` threads besides the caller's match the slots ahead (-1: as many as
+    // SearchWorkers gives); the open documents must not change while the run is open.
+    SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer& sounds, const SearchRequest& request,
+              int workers = -1);
 
     // The window's texts, Shift-JIS: Label1(2), Label1(3), Label1(4), Label1(0) = Label1(1).
     const std::string& methodText() const { return method_; }
@@ -80,9 +89,13 @@ public:
     int ResultSlot = kMinResultSlot;
 
 private:
-    // Moves on to the next record, counts it for the percentage and matches it; false when
-    // the tick must end.
-    bool step();
+    // Moves on to the next record, counts it for the percentage and matches it, or, once the
+    // slot's matches are known, over the records up to the next hit (at most `room`); false
+    // when the tick must end.
+    bool step(long long room);
+    void countPassed(long long records);
+    // The run is over: the workers end.
+    void close();
     // Whether a data slot is searched.
     bool eligible(int slot) const;
     // Moves to slot ScanSlot's settings (network, command column) for the lines that follow.
@@ -102,8 +115,11 @@ private:
     long long lastTickLines_ = 0;
     // The slot being searched.
     int slotNet_ = 0;
-    std::string command16_;  // its command, padded or cut to 16 characters
+    std::string command16_;                       // its command, padded or cut to 16 characters
+    const std::vector<int>* slotHits_ = nullptr;  // its matching records, once known
+    std::size_t nextHit_ = 0;                     // the first of them not yet passed
     std::vector<int> results_;
+    std::unique_ptr<SlotMatches> matches_;
 };
 
 // Completes every set under construction: it becomes an open document, changed, with the
