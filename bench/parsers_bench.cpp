@@ -1,6 +1,7 @@
 // The listing parsers of the four networks on generated 50 MB logs, each imported into the
 // open data files of its libraries, and the ゆいNET lookup merge of a 10000-entry listing into
-// a 10000-record data file.
+// a 10000-record data file. Times are wall-clock: the import reads its log ahead on a thread of
+// its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -128,10 +129,10 @@ void BM_ImportTokyo(benchmark::State& state)
 {
     ImportLog(state, 5, [] { return bench::MakeTokyoListing(kLogBytes); });
 }
-BENCHMARK(BM_ImportNifty)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportPcvan)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportYui)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportTokyo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportNifty)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportPcvan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportYui)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportTokyo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // A ゆいNET listing of 10000 entries merged into a data file of 10000 records in lookup mode.
 // The numbers have three digits, so ten records share each number 999..0; the listing holds
@@ -168,6 +169,6 @@ void BM_YuiLookupMerge(benchmark::State& state)
     state.counters["deleted"] = static_cast<double>(r.deleted);
     state.counters["records_after"] = static_cast<double>(Work().program->docs[1].lineCount());
 }
-BENCHMARK(BM_YuiLookupMerge)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YuiLookupMerge)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
     const unsigned char others[] = {'a', ' ', '1', 0x80, 0xA0, 0xB1, 0xDF, 0xFD, 0x7F, 0x00};
     for (int round = 0; round < 400; ++round) {
         std::string t;
-        const unsigned size = next() % 120;
+        const unsigned size = next() % 300;
         while (t.size() < size) {
             const unsigned run = next() % 20 + 1;
             const bool doubles = next() % 2 == 0;
@@ -74,6 +74,22 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
             const std::size_t expected = c < len ? starts[static_cast<std::size_t>(c)] : t.size();
             ASSERT_EQ(sj::ByteOffset(t, c), expected) << "round " << round << " chars " << c;
             ASSERT_EQ(sj::LongerThan(t, c), len > c) << "round " << round << " chars " << c;
+        }
+        // The part of single-byte characters ends at the first lead byte.
+        std::size_t firstLead = 0;
+        while (firstLead < t.size() && !sj::IsLead(static_cast<unsigned char>(t[firstLead]))) ++firstLead;
+        for (std::size_t limit : {std::size_t{0}, std::size_t{5}, std::size_t{35}, std::size_t{51}, t.size() + 1})
+            ASSERT_EQ(sj::SingleBytePrefix(t, limit), std::min(limit, firstLead)) << "round " << round;
+        // Fixed columns read from the offsets, the single-byte way or not, as Mid cuts them.
+        CharOffsets<12> cols;
+        ASSERT_EQ(cols.read(t), len >= 12) << "round " << round;
+        if (len >= 12) {
+            for (int from = 1; from <= 12; ++from) {
+                const std::string_view one = sj::Mid(t, from, 1);
+                ASSERT_EQ(cols.single(from), one.size() == 1 ? one[0] : '\0') << "round " << round;
+                ASSERT_EQ(cols.mid(from, 12), sj::Mid(t, from, 13 - from)) << "round " << round;
+                ASSERT_EQ(cols.from(from), sj::Mid(t, from)) << "round " << round;
+            }
         }
     }
 }

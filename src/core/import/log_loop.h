@@ -7,15 +7,16 @@
 
 #include "core/import/import_run.h"
 #include "core/platform/host.h"
-#include "core/platform/line_reader.h"
+#include "core/platform/read_ahead_lines.h"
 
 namespace trovel {
 
 // The lines of a log as a parser sees them: those of the main loop, and those it reads ahead
 // on its own (a continuation line, a look-ahead), one of which it may hand back to the loop.
+// Each comes with its measures (facts()).
 class LogLines {
 public:
-    explicit LogLines(LineReader& reader) : reader_(reader) { }
+    explicit LogLines(ReadAheadLines& reader) : reader_(reader) { }
 
     // The next line of the main loop: the line handed back, else the next line of the log.
     bool next(std::string_view& line)
@@ -23,24 +24,38 @@ public:
         if (givenBack_) {
             givenBack_ = false;
             line = back_;
+            facts_ = backFacts_;
+            piece_ = backPiece_;
             return true;
         }
-        return reader_.next(line);
+        return readAhead(line);
     }
     // A line read ahead, outside the main loop (not counted in the progress unless handed back).
-    bool readAhead(std::string_view& line) { return reader_.next(line); }
+    bool readAhead(std::string_view& line)
+    {
+        if (!reader_.next(line)) return false;
+        facts_ = reader_.facts();
+        piece_ = reader_.piece();
+        return true;
+    }
     // Hands the line read ahead last back to the main loop, which takes it next.
     void giveBack(std::string_view line)
     {
         back_ = line;
+        backFacts_ = facts_;
+        backPiece_ = piece_;
         givenBack_ = true;
     }
     // True when the line read last is a piece of a line longer than the reader's bound.
-    bool piece() const { return reader_.piece(); }
+    bool piece() const { return piece_; }
+    // The measures of the line read last.
+    const LineFacts& facts() const { return facts_; }
 
 private:
-    LineReader& reader_;
+    ReadAheadLines& reader_;
     std::string_view back_;
+    LineFacts facts_, backFacts_;
+    bool piece_ = false, backPiece_ = false;
     bool givenBack_ = false;
 };
 
@@ -50,7 +65,7 @@ private:
 // main loop; a log that cannot be read, or a read error, is noted in the run's errors.
 template <class Parser> void ReadLog(ImportRun& run, Parser& parser)
 {
-    LineReader reader(run.logPath);
+    ReadAheadLines reader(run.logPath);
     if (!reader.ok()) {
         run.errors.note(reader.error());
         return;

@@ -31,7 +31,37 @@ double References(const Columns& line, const MergeParams& p)
     return sj::NumberOfField(line.mid(p.refsFrom, p.refsLength));
 }
 
-bool Flagged(const Columns& line, const MergeParams& p) { return p.flagColumn > 0 && line.at(p.flagColumn) == "*"; }
+// The listing flags the entry as deleted: "*" in the flag column. The column begins at its byte
+// offset when the characters before it are single bytes.
+bool Flagged(std::string_view line, const MergeParams& p)
+{
+    if (p.flagColumn <= 0) return false;
+    const auto before = static_cast<std::size_t>(p.flagColumn - 1);
+    if (sj::SingleBytePrefix(line, before) == before) return before < line.size() && line[before] == '*';
+    return Columns(line).at(p.flagColumn) == "*";
+}
+
+// RecordNumber of a line: a leading run of "･" (at most four) passed over and the rest of the
+// first five characters read. When those five are single bytes they are its first five bytes.
+double DotFilledNumber(std::string_view line)
+{
+    const std::size_t single = sj::SingleBytePrefix(line, 5);
+    if (single < 5 && single < line.size()) return RecordNumber(line);
+    const std::string_view head = line.substr(0, single);
+    std::size_t k = 0;
+    while (k < 4 && k < head.size() && static_cast<unsigned char>(head[k]) == 0xA5) ++k;
+    return sj::NumberOfField(head.substr(k));
+}
+
+double NumberByRule(std::string_view line, NumberRule rule)
+{
+    switch (rule) {
+    case NumberRule::FirstFour: return sj::NumberOfFirst(line, 4);
+    case NumberRule::FirstThree: return sj::NumberOfFirst(line, 3);
+    case NumberRule::DotFilled: return DotFilledNumber(line);
+    }
+    return 0;
+}
 
 // The record numbers of the current slot, kept in step with every change the merge makes, so
 // that looking a number up does not read the records again.
@@ -42,7 +72,7 @@ void EnsureNumbers(ImportRun& run, const MergeParams& p)
     run.cachedSlot = run.targetSlot;
     run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
     for (int i = 0; i < d.lineCount(); ++i)
-        run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines()[i], p.number);
+        run.numbers[static_cast<std::size_t>(i)] = NumberByRule(d.lines()[i], p.number);
     run.numbersDescending = std::is_sorted(run.numbers.rbegin(), run.numbers.rend());
 }
 
@@ -88,7 +118,11 @@ bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double 
 void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
 {
     const int slot = run.targetSlot;
-    const Columns record(run.docs[slot].lines()[static_cast<int>(pos - 1)]);
+    const std::string_view text = run.docs[slot].lines()[static_cast<int>(pos - 1)];
+    // The same line again, the usual case of a library listed anew: the same entry with the
+    // same count, which changes nothing.
+    if (text == entry) return;
+    const Columns record(text);
     const Columns line(entry);
     if (SameEntry(record, line, p)) {
         if (References(record, p) < References(line, p)) {
@@ -118,21 +152,17 @@ const MergeParams& MergeParamsOf(int net)
     }
 }
 
-double EntryNumber(std::string_view line, NumberRule rule)
-{
-    switch (rule) {
-    case NumberRule::FirstFour: return sj::NumberOfFirst(line, 4);
-    case NumberRule::FirstThree: return sj::NumberOfFirst(line, 3);
-    case NumberRule::DotFilled: return RecordNumber(line);
-    }
-    return 0;
-}
+double EntryNumber(std::string_view line, NumberRule rule) { return NumberByRule(line, rule); }
 
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 {
+    MergeEntry(run, entry, NumberByRule(entry, p.number), p);
+}
+
+void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& p)
+{
     if (!IsDataSlot(run.targetSlot)) return;
     EnsureNumbers(run, p);
-    const double number = EntryNumber(entry, p.number);
 
     if (p.mode == MergeMode::Sequence) {
         // Numbers fall within a block; one that does not starts a new block, so that a
@@ -168,7 +198,7 @@ void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
     }
     run.mergePos = pos;
     const bool equal = pos <= static_cast<long long>(run.numbers.size()) && number == NumberAt(run, pos);
-    const bool flagged = Flagged(Columns(entry), p);
+    const bool flagged = Flagged(entry, p);
     if (p.refreshEqual) {  // ゆいNET
         if (equal && flagged) RemoveRecord(run, pos);
         else if (equal) RefreshOrReplace(run, pos, entry, p);
