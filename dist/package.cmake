@@ -17,10 +17,12 @@ Japanese.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link (the Qt 6 runtime among them) are found by dpkg-shlibdeps;
-# the Japanese font is used by name and found by nobody.
+# The libraries the programs link (the Qt 6 runtime among them) are found by dpkg-shlibdeps.
+# Found by nobody: the Japanese font, used by name, and Qt's platform plugins, loaded at start
+# (without them no window can open).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
-# Native windows on Wayland; without it Qt uses X11 through XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-qpa-plugins")
+# Native windows on Wayland (without it Qt uses X11 through XWayland), and the Japanese texts
+# of Qt's own dialogs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 include(CPack)

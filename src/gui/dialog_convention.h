@@ -7,7 +7,7 @@ class QWidget;
 namespace trovel::gui {
 
 // Sizes the dialog to its contents (not below its current minimum) and moves it to
-// CenterLeft/CenterTop.
+// CenterLeft/CenterTop, then as little as needed to keep it inside the screen's available area.
 void PlaceOverMain(QWidget* dialog);
 
 }  // namespace trovel::gui

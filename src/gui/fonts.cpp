@@ -30,6 +30,16 @@ QFont JapaneseFont(const QString& designedName, double pointSize)
     return f;
 }
 
+QFont RecordQFont(const FontRecord& record)
+{
+    QFont f = JapaneseFont(QString::fromStdString(record.name), record.size > 0 ? record.size : kSystemFontSize);
+    f.setBold(record.bold);
+    f.setItalic(record.italic);
+    f.setStrikeOut(record.strikethru);
+    f.setUnderline(record.underline);
+    return f;
+}
+
 void ApplyJapaneseUiFont()
 {
     QFont f = QApplication::font();

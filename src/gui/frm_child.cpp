@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "core/data/column_heading.h"
 #include "core/data/doc_table.h"
 #include "core/app/file_commands.h"
 #include "core/data/toggle_mark.h"
@@ -22,22 +23,9 @@ namespace {
 
 QFont ChildQFont(const Settings& s)
 {
-    QFont f = JapaneseFont(FromUtf8(s.ChildFontName), s.ChildFontSize > 0 ? s.ChildFontSize : kSystemFontSize);
-    f.setBold(s.ChildFontBold);
-    f.setItalic(s.ChildFontItalic);
-    f.setUnderline(s.ChildFontUnderline);
-    f.setStrikeOut(s.ChildFontStrikethru);
+    QFont f = RecordQFont(GetFontRecord(s, FontRecordKind::Child));
     f.setStyleStrategy(QFont::PreferDefault);
     return f;
-}
-
-// The heading row: the network's column heading, behind the 16 characters of a library
-// command in a result window.
-std::string HeadingOf(const ProgramState& state, int slot)
-{
-    const DocSlot& d = state.docs[slot];
-    const std::string heading = ValidNetIndex(d.netIndex) ? state.networks[d.netIndex].heading : "";
-    return IsResultSlot(slot) ? Sj("コマンド        ") + heading : heading;
 }
 
 ChildKey KeyOf(const QKeyEvent* e)
@@ -80,11 +68,11 @@ void ChildSheet::paintEvent(QPaintEvent* e)
     const int x0 = ToPixels(120) - owner_->horizontalOffset();
     const int h = cells.lineHeight();
     const QColor text = FromBgr(owner_->state_.settings.ChildColor, palette().color(QPalette::Text));
-    const int cellsWide = ToPixels(kSheetWidth) / cells.cellWidth() + 1;
+    const int cellsWide = owner_->sheetWidth() / cells.cellWidth() + 1;
     p.setPen(text);
     cells.draw(p, x0, 0, d.msg1, cellsWide);
     cells.draw(p, x0, h, d.msg2, cellsWide);
-    cells.draw(p, x0, 2 * h, HeadingOf(owner_->state_, owner_->slot()), cellsWide);
+    cells.draw(p, x0, 2 * h, ColumnHeading(owner_->state_.docs, owner_->state_.networks, owner_->slot()), cellsWide);
     const int rows = std::min(kRowCount, (height() - owner_->rowTop(0)) / h + 1);
     for (int row = 0; row < rows; ++row) {
         const int top = owner_->rowTop(row);
@@ -159,6 +147,7 @@ frmChild::frmChild(ProgramState& state, int slot, QWidget* parent)
     });
     connect(hbar_, &QScrollBar::valueChanged, sheet_, qOverload<>(&QWidget::update));
     refreshTitle();
+    measureSheet();
     syncScrollBar();
     resize(ToPixels(6720), ToPixels(4080));
 }
@@ -166,19 +155,34 @@ frmChild::frmChild(ProgramState& state, int slot, QWidget* parent)
 void frmChild::applyFont()
 {
     cells_ = std::make_unique<CellText>(ChildQFont(state_.settings));
+    measureSheet();
     relayout();
     sheet_->update();
 }
 
 void frmChild::refreshTitle() { setWindowTitle(FromSjis(state_.docs[slot()].title())); }
 
-void frmChild::refreshHeading() { sheet_->update(); }
+void frmChild::refreshHeading()
+{
+    if (measureSheet()) relayout();
+    sheet_->update();
+}
 
 void frmChild::redraw()
 {
     view_.fixSelection();
+    if (measureSheet()) relayout();
     syncScrollBar();
     sheet_->update();
+}
+
+bool frmChild::measureSheet()
+{
+    const int cells = LongestLineCells(state_.docs[slot()], ColumnHeading(state_.docs, state_.networks, slot()));
+    const int width = ToPixels(SheetWidth(cells, ToTwips(cells_->cellWidth())));
+    if (width == sheetWidth_) return false;
+    sheetWidth_ = width;
+    return true;
 }
 
 void frmChild::syncScrollBar()
@@ -229,8 +233,7 @@ void frmChild::relayout()
     const int hh = hbar_->sizeHint().height();
     vbar_->setGeometry(width() - vw, 0, vw, height());
     hbar_->setGeometry(0, height() - hh, std::max(1, width() - vw), hh);
-    const int sheetWidth = ToPixels(kSheetWidth);
-    hbar_->setMaximum(std::max(0, sheetWidth - (width() - vw)));
+    hbar_->setMaximum(std::max(0, sheetWidth_ - (width() - vw)));
     sheet_->setGeometry(0, 0, std::max(1, width() - vw), std::max(1, height() - hh));
     view_.setVisibleRows((height() - hh - rowTop(0)) / cells_->lineHeight());
     syncScrollBar();

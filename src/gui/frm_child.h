@@ -1,5 +1,6 @@
 // The window of one document: three header lines and up to 55 record rows drawn on a sheet
-// 15480 twips wide, scrolled by the two bars, with the marks in colour and one selected row.
+// 15480 twips wide (wider when a line needs it), scrolled by the two bars, with the marks in
+// colour and one selected row.
 #pragma once
 
 #include <QScrollBar>
@@ -57,6 +58,9 @@ public:
     // changed.
     void showChange(int oldTop, int oldSel);
     int horizontalOffset() const { return hbar_->value(); }
+    // The sheet's width in pixels, which the horizontal bar scrolls over.
+    int sheetWidth() const { return sheetWidth_; }
+    QScrollBar* horizontalBar() const { return hbar_; }
 
 signals:
     void activated(int slot);
@@ -74,6 +78,8 @@ private:
     friend class ChildSheet;
     void relayout();
     void syncScrollBar();
+    // The sheet's width from the longest line; true when it changed.
+    bool measureSheet();
     void handleKey(QKeyEvent* e);
 
     ProgramState& state_;
@@ -83,6 +89,7 @@ private:
     QScrollBar* vbar_;
     QScrollBar* hbar_;
     bool syncing_ = false;
+    int sheetWidth_ = 0;
 };
 
 }  // namespace trovel::gui

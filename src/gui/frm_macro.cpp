@@ -10,6 +10,7 @@
 #include "gui/help_window.h"
 #include "gui/overwrite_line_edit.h"
 #include "gui/text.h"
+#include "gui/twips.h"
 
 namespace trovel::gui {
 
@@ -66,6 +67,7 @@ frmMacro::frmMacro(ProgramState& state, QWidget* parent)
     connect(browse_, &QPushButton::clicked, this, &frmMacro::Command3_Click);
 
     auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(ToPixels(105));  // OK ends at 615 twips, Cancel starts at 720
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
     buttons->addStretch(1);

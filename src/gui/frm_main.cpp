@@ -15,21 +15,28 @@
 #include "core/app/startup.h"
 #include "core/app/status_text.h"
 #include "core/app/toolbar_table.h"
+#include "core/app/window_layout.h"
 #include "core/app/file_commands.h"
+#include "core/data/child_view.h"
 #include "core/data/doc_table.h"
 #include "core/import/dropped_files.h"
 #include "core/import/import_run.h"
 #include "core/platform/profile.h"
 #include "core/search/search_criteria.h"
 #include "gui/convert_commands.h"
+#include "gui/font_commands.h"
 #include "gui/frm_about.h"
 #include "gui/frm_child.h"
 #include "gui/frm_net_add.h"
 #include "gui/frm_net_set.h"
+#include "gui/frm_others.h"
+#include "gui/frm_sounds.h"
 #include "gui/frm_start.h"
+#include "gui/frm_toolbar_s.h"
 #include "gui/help_window.h"
 #include "gui/mark_commands.h"
 #include "gui/overwrite_line_edit.h"
+#include "gui/print_commands.h"
 #include "gui/search_commands.h"
 #include "gui/status_bar.h"
 #include "gui/text.h"
@@ -113,12 +120,19 @@ const std::vector<MenuItem>& MenuItems()
     return items;
 }
 
+Rect ToRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+// The height of a child window's title bar: how far its document lies below its top edge.
+int TitleBarHeight(const QMdiSubWindow* w) { return w->widget() ? std::max(1, w->widget()->y()) : 1; }
+
 const char* const kTopMenus[6] = {"ﾌｧｲﾙ(&F)", "編集(&E)", "設定(&S)", "ｵﾌﾟｼｮﾝ(&O)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"};
 
 }  // namespace
 
 frmMain::frmMain(ProgramState& state)
-    : state_(state), mdi_(new QMdiArea(this)), toolbar_(new ToolBar(state, this)), status_(new StatusBar(state, this))
+    : state_(state), mdi_(new QMdiArea(this)), toolbar_(new ToolBar(state, this)), status_(new StatusBar(state, this)),
+      print_(std::make_unique<PrintCommands>())
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -160,6 +174,9 @@ frmMain::frmMain(ProgramState& state)
         {Cmd::FileSave, [&st] { SaveCurrentDocument(st); }},
         {Cmd::FileSaveAs, [&st] { SaveCurrentDocumentAs(st); }},
         {Cmd::FileSaveAll, [&st] { SaveAllDocuments(st); }},
+        {Cmd::Print, [this] { print_->mnuPrint_Click(state_, this); }},
+        {Cmd::PrintSet, [this] { print_->mnuPrintSet_Click(this); }},
+        {Cmd::PrintFont, [this] { mnuPrintFont_Click(state_, this); }},
         {Cmd::FileOpen1, [&st] { OpenRecentFile(st, 1); }},
         {Cmd::FileOpen2, [&st] { OpenRecentFile(st, 2); }},
         {Cmd::FileOpen3, [&st] { OpenRecentFile(st, 3); }},
@@ -176,6 +193,10 @@ frmMain::frmMain(ProgramState& state)
         {Cmd::SetToolC, [this] { mnuSetToolC_Click(); }},
         {Cmd::SetStatasC, [this] { mnuSetStatasC_Click(); }},
         {Cmd::SetWavC, [this] { mnuSetWavC_Click(); }},
+        {Cmd::SetFont, [this] { mnuSetFont_Click(state_, *this); }},
+        {Cmd::SetTool, [this] { frmToolBarS::ShowModal(state_, this, [this] { relayoutToolbar(); }); }},
+        {Cmd::SetWav, [this] { mnuSetWav_Click(); }},
+        {Cmd::SetOther, [this] { mnuSetOther_Click(); }},
         {Cmd::SetNet, [this] { frmNetAdd::ShowModal(state_, this); }},
         {Cmd::SetLib, [this] { mnuSetLib_Click(); }},
         {Cmd::OptLog, [&st] { ImportLogsCommand(st); }},
@@ -183,7 +204,7 @@ frmMain::frmMain(ProgramState& state)
         {Cmd::OptMark, [this] { ShowMarkChange(state_, this); }},
         {Cmd::OptYui, [&st] { mnuOptYui_Click(st); }},
         {Cmd::OptPack, [&st] { mnuOptPack_Click(st); }},
-        {Cmd::WinCas, [this] { mdi_->cascadeSubWindows(); }},
+        {Cmd::WinCas, [this] { cascade(); }},
         {Cmd::WinHor, [this] { tile(Qt::Vertical); }},
         {Cmd::WinVer, [this] { tile(Qt::Horizontal); }},
         {Cmd::WinArr, [this] { arrangeIcons(); }},
@@ -303,8 +324,10 @@ bool frmMain::Form_Load(const std::vector<std::string>& args)
     applyCommandStates();
     status_->applyColours();
 
-    setGeometry(ToPixels(settings.MainLeft), ToPixels(settings.MainTop), ToPixels(settings.MainWidth),
-                ToPixels(settings.MainHeight));
+    // The stored position is that of the window's frame, so that its title bar stays on the
+    // screen at the top-left; the size is that of the window inside its frame.
+    resize(ToPixels(settings.MainWidth), ToPixels(settings.MainHeight));
+    move(ToPixels(settings.MainLeft), ToPixels(settings.MainTop));
     if (settings.MainWindowState == 2) setWindowState(Qt::WindowMaximized);
     else if (settings.MainWindowState == 1) setWindowState(Qt::WindowMinimized);
     toolbar_->setVisible(settings.ToolVis);
@@ -394,6 +417,28 @@ void frmMain::mnuSetStatasC_Click()
 
 void frmMain::mnuSetWavC_Click() { state_.settings.SoundVis = action(Cmd::SetWavC)->isChecked(); }
 
+void frmMain::mnuSetOther_Click()
+{
+    if (!frmOthers::ShowModal(state_, this)) return;
+    // Another start is refused, and hands its file over, only while SecondStart is 0.
+    if (state_.settings.SecondStart == 0) handOver_.start(1000);
+    else handOver_.stop();
+}
+
+void frmMain::mnuSetWav_Click()
+{
+    // The tabbed style's tab control is the toolkit's QTabWidget, always at hand, so the check
+    // for an installed tab control always passes and its message never shows.
+    if (frmSounds::ShowModal(state_, this)) action(Cmd::SetWavC)->setChecked(state_.settings.SoundVis);
+}
+
+void frmMain::relayoutToolbar()
+{
+    toolbar_->hide();
+    toolbar_->layoutButtons();
+    toolbar_->setVisible(state_.settings.ToolVis);
+}
+
 void frmMain::mnuWinIcon_Click()
 {
     for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMinimized();
@@ -444,6 +489,7 @@ void frmMain::applyChildFont()
 {
     for (const auto& [slot, w] : children_)
         if (auto* c = qobject_cast<frmChild*>(w->widget())) c->applyFont();
+    if (QMdiSubWindow* active = mdi_->activeSubWindow()) active->widget()->setFocus();
     status_->applyColours();
 }
 
@@ -462,9 +508,14 @@ bool frmMain::createChild(int slot)
         connect(c, &frmChild::countersChanged, this, &frmMain::showCounters);
         children_[slot] = w;
         const QMdiSubWindow* active = mdi_->activeSubWindow();
-        w->resize(ToPixels(6720), ToPixels(4080));
-        if (state_.settings.ChildWindow == 0 && active && active->isMaximized()) w->showMaximized();
-        else w->show();
+        w->resize(ToPixels(kChildWidth), ToPixels(kChildHeight));
+        if (state_.settings.ChildWindow == 0 && active && active->isMaximized()) {
+            w->showMaximized();
+        } else {
+            w->show();
+            // Wherever the area placed it, the whole window stays in sight.
+            w->setGeometry(ToQRect(FitInside(ToRect(w->geometry()), ToRect(mdi_->viewport()->rect()))));
+        }
         mdi_->setActiveSubWindow(w);
         c->setFocus();
         return true;
@@ -530,6 +581,23 @@ void frmMain::tile(Qt::Orientation stacking)
         if (aboveAnother) w->setGeometry(0, at, area.width(), std::max(share, w->minimumSizeHint().height()));
         else w->setGeometry(at, 0, std::max(share, w->minimumSizeHint().width()), area.height());
         at += share;
+    }
+}
+
+void frmMain::cascade()
+{
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder))
+        if (!w->isMinimized()) shown.push_back(w);
+    if (shown.empty()) return;
+    for (QMdiSubWindow* w : shown)
+        if (w->isMaximized()) w->showNormal();
+    const std::vector<Rect> places =
+        CascadeRects(ToRect(mdi_->viewport()->rect()), static_cast<int>(shown.size()), ToPixels(kChildWidth),
+                     ToPixels(kChildHeight), TitleBarHeight(shown.back()));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->setGeometry(ToQRect(places[i]));
+        shown[i]->raise();
     }
 }
 

@@ -23,6 +23,7 @@ class QAction;
 
 namespace trovel::gui {
 
+class PrintCommands;
 class StatusBar;
 class ToolBar;
 class frmChild;
@@ -66,16 +67,24 @@ public:
     QAction* action(Cmd command) const { return actions_.value(static_cast<int>(command)); }
     QMenu* topMenu(int i) const { return menus_[static_cast<std::size_t>(i)]; }
     bool startupFinished() const { return startupFinished_; }
+    // True while the hand-over key is polled (SecondStart 0).
+    bool handOverPolling() const { return handOver_.isActive(); }
 
     // Busy while a command, a modal question or dialog, or the reopening at start runs; a file
     // handed over by a second start waits until it is idle. Long work that starts outside
     // runCommand enters it with a BusyState::Scope.
     BusyState& busy() { return busy_; }
 
+    // The printing commands with the printer of the run.
+    PrintCommands& printCommands() { return *print_; }
+
     // Window arrangement: the windows that are not minimised one above another (Qt::Vertical)
     // or side by side (Qt::Horizontal), sharing the client area; minimised ones in rows along
     // its bottom.
     void tile(Qt::Orientation stacking);
+    // The windows that are not minimised in the standard size (or what fits the client area),
+    // each one title bar lower and further right than the one before, the active one on top.
+    void cascade();
     void arrangeIcons();
 
     // For measuring: called once FinishStartup has run.
@@ -104,6 +113,10 @@ private:
     void mnuSetToolC_Click();
     void mnuSetStatasC_Click();
     void mnuSetWavC_Click();
+    void mnuSetOther_Click();
+    void mnuSetWav_Click();
+    // Lays the toolbar out again by ToolbarLayout, shown while ToolVis is on.
+    void relayoutToolbar();
     void mnuWinIcon_Click();
     void mnuSetLib_Click();
     void mnuSearch_Click(int kind);
@@ -123,6 +136,7 @@ private:
     std::map<int, QMdiSubWindow*> children_;
     std::unique_ptr<InstanceLock> lock_;
     BusyState busy_;
+    std::unique_ptr<PrintCommands> print_;
     QTimer handOver_;
     bool handOverDeferred_ = false;  // a poll found the program busy
     std::string commandLine_;

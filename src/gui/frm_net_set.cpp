@@ -82,11 +82,9 @@ void frmNetSet::Command1_Click()
 void frmNetSet::Command3_Click()
 {
     frmNetAdd::ShowModal(state_, this);
-    const QString chosen = combo_->currentText();
+    // The list is filled again as at opening, with the document's own network selected.
     model_.refillNames();
     fillNames();
-    const int again = combo_->findText(chosen);
-    if (again >= 0) combo_->setCurrentIndex(again);
 }
 
 bool frmNetSet::ShowModal(ProgramState& state, QWidget* parent, int slot)

@@ -216,6 +216,12 @@ bool HelpWindow::keywordSearchShown() const { return pages_->currentWidget() == 
 
 void HelpWindow::bringUp()
 {
+    // A modal dialog blocks every other window: asked for from one, the help window becomes a
+    // window of that dialog, so that it can be read and used, and goes back to being a window
+    // of its own when the dialog hides.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this) modal = nullptr;
+    if (modal != parentWidget()) followDialog(modal);
     if (isMinimized()) showNormal();
     else show();
     // The offscreen platform has no stacking order and says so on every raise.
@@ -301,8 +307,23 @@ void HelpWindow::openChosenTopic()
     openTopic(item->data(Qt::UserRole).toString());
 }
 
+void HelpWindow::followDialog(QWidget* dialog)
+{
+    if (QWidget* old = parentWidget()) old->removeEventFilter(this);
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(dialog, Qt::Window);
+    setGeometry(place);
+    if (dialog) dialog->installEventFilter(this);
+    if (shown) show();
+}
+
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == parentWidget() && event->type() == QEvent::Hide) {
+        followDialog(nullptr);
+        return false;
+    }
     // Up and down in the keyword field move through the list of keywords.
     if (watched == keywordEdit_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -42,6 +42,8 @@ private:
     };
 
     void bringUp();
+    // Makes the window a window of `dialog` (nullptr: a window of its own), keeping its place.
+    void followDialog(QWidget* dialog);
     void openTopic(const QString& id);
     void goBack();
     void goForward();

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,13 +16,19 @@
 #include "core/platform/host.h"
 #include "gui/fonts.h"
 #include "gui/frm_main.h"
+#include "gui/print_to_pdf.h"
 #include "gui/qt_host.h"
+#include "gui/qt_translations.h"
 
 namespace {
 
 const char* const kUsage = "使い方: trovel [--help] [--version] [ファイル指定]\n"
+                           "       trovel --print-to-pdf 出力.pdf [--copies 部数] ファイル\n"
                            "  ファイル指定  開くデータファイル(ワイルドカード可、複数可)\n"
                            "  --version     版数を表示します\n"
+                           "  --print-to-pdf 出力.pdf [--copies 部数] ファイル\n"
+                           "                ファイルを印刷と同じ体裁と印刷フォントで PDF に書き出して終了します。\n"
+                           "                ウィンドウは表示しません。終了コードは 0 (完了) か 2 (エラー) です。\n"
                            "  --startup-timing  起動が終わったところで所要時間とメモリ使用量を表示して終了します\n";
 
 long ResidentKilobytes()
@@ -52,6 +59,18 @@ int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
+    if (const std::vector<std::string> all(argv + 1, argv + argc); trovel::gui::WantsPrintToPdf(all)) {
+        std::string error;
+        const auto request = trovel::gui::ParsePrintToPdf(all, error);
+        if (!request) {
+            std::fprintf(stderr, "trovel: %s\n", error.c_str());
+            return 2;
+        }
+        // No window is shown: without a platform of its own the command needs no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return trovel::gui::PrintToPdf(*request);
+    }
     std::vector<std::string> args;
     bool timing = false;
     for (int i = 1; i < argc; ++i) {
@@ -78,6 +97,8 @@ int main(int argc, char** argv)
     // The launcher the desktop shows this program's windows under.
     QGuiApplication::setDesktopFileName(QStringLiteral("trovel"));
     trovel::gui::ApplyJapaneseUiFont();
+    QTranslator qtTexts;
+    trovel::gui::InstallQtTranslations(qtTexts);
     trovel::gui::QtHost qtHost;
     trovel::SetHost(&qtHost);
     int rc = 0;

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include "core/platform/filespec.h"
+#include "gui/file_dialog.h"
 #include "gui/frm_child.h"
 #include "gui/frm_dir.h"
 #include "gui/frm_main.h"
@@ -69,26 +72,6 @@ QStringList FileDialogFilters()
     return out;
 }
 
-namespace {
-
-QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& r)
-{
-    auto* dlg = new QFileDialog(parent, FromUtf8(r.title));
-    dlg->setOption(QFileDialog::DontUseNativeDialog);
-    dlg->setOption(QFileDialog::HideNameFilterDetails);
-    dlg->setNameFilters(FileDialogFilters());
-    const QStringList filters = FileDialogFilters();
-    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg->selectNameFilter(filters[r.filterIndex - 1]);
-    QString dir = FromUtf8(r.initialDir);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::currentPath();
-    dlg->setDirectory(dir);
-    if (!r.fileName.empty()) dlg->selectFile(FromUtf8(r.fileName));
-    if (r.helpContext != 0) BindHelpKey(dlg, r.helpContext);
-    return dlg;
-}
-
-}  // namespace
-
 Answer QtHost::message(const std::string& text, Buttons buttons, Icon icon, int defaultButton, const std::string& title)
 {
     BusyState::Scope asking(busy());
@@ -133,10 +116,11 @@ Answer QtHost::message(const std::string& text, Buttons buttons, Icon icon, int 
 std::optional<std::string> QtHost::openFiles(const FileDialogRequest& request)
 {
     BusyState::Scope asking(busy());
-    std::unique_ptr<QFileDialog> dlg(MakeFileDialog(parentWidget(), request));
+    auto dlg = std::make_unique<FileDialog>(parentWidget(), request);
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (dlg->exec() != QDialog::Accepted) return std::nullopt;
+    if (!dlg->typedPattern().isEmpty()) return FormatFileSpec(ToStd(dlg->typedPattern()));
     const QStringList files = dlg->selectedFiles();
     if (files.isEmpty()) return std::nullopt;
     if (files.size() == 1) return FormatFileSpec(ToStd(files.front()));
@@ -148,7 +132,7 @@ std::optional<std::string> QtHost::openFiles(const FileDialogRequest& request)
 std::optional<std::string> QtHost::saveFile(const FileDialogRequest& request)
 {
     BusyState::Scope asking(busy());
-    std::unique_ptr<QFileDialog> dlg(MakeFileDialog(parentWidget(), request));
+    auto dlg = std::make_unique<FileDialog>(parentWidget(), request);
     dlg->setAcceptMode(QFileDialog::AcceptSave);
     dlg->setFileMode(QFileDialog::AnyFile);
     if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return std::nullopt;
@@ -185,19 +169,18 @@ std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std
 
 void QtHost::playSound(const std::string& file)
 {
-    // A sound effect that failed stays failed, so each play gets a fresh one; finished ones
-    // are dropped on the next play.
-    std::erase_if(sounds_, [](const std::unique_ptr<QSoundEffect>& s) {
-        return !s->isPlaying() && s->status() != QSoundEffect::Loading;
-    });
-    auto effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl::fromLocalFile(FromUtf8(file)));
-    QSoundEffect* raw = effect.get();
+    // Without an audio device a sound effect can only complain, on every play; it stays silent.
+    if (QMediaDevices::audioOutputs().isEmpty()) return;
+    // A new sound replaces the one still playing. A sound effect that failed stays failed, so
+    // each play gets a fresh one.
+    sound_.reset();
+    sound_ = std::make_unique<QSoundEffect>();
+    QSoundEffect* raw = sound_.get();
+    raw->setSource(QUrl::fromLocalFile(FromUtf8(file)));
     QObject::connect(raw, &QSoundEffect::statusChanged, raw, [raw] {
         if (raw->status() == QSoundEffect::Ready) raw->play();
     });
     if (raw->status() == QSoundEffect::Ready) raw->play();
-    sounds_.push_back(std::move(effect));
 }
 
 void QtHost::beginWait()
@@ -243,7 +226,9 @@ Placement QtHost::mainPlacement()
     if (!main_) return {};
     const QRect g = main_->normalGeometry().isValid() ? main_->normalGeometry() : main_->geometry();
     const int state = main_->isMinimized() ? 1 : main_->isMaximized() ? 2 : 0;
-    return {ToTwips(g.x()), ToTwips(g.y()), ToTwips(g.width()), ToTwips(g.height()), state};
+    // The position of the frame, as the start places the window by it.
+    const QPoint frame = g.topLeft() - (main_->geometry().topLeft() - main_->frameGeometry().topLeft());
+    return {ToTwips(frame.x()), ToTwips(frame.y()), ToTwips(g.width()), ToTwips(g.height()), state};
 }
 
 Placement QtHost::mainInner()

@@ -62,7 +62,7 @@ private:
     frmMain* main_ = nullptr;
     // The picker's memory of the drives while no main window holds the program's state.
     DriveDirectories lastDirectories_;
-    std::vector<std::unique_ptr<QSoundEffect>> sounds_;
+    std::unique_ptr<QSoundEffect> sound_;  // the sound playing, if any
     int waitDepth_ = 0;
 };
 

@@ -95,7 +95,9 @@ void StatusBar::applyColours()
 {
     auto colour = [](QLabel* l, Colour c) {
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, FromBgr(c, l->palette().color(QPalette::WindowText)));
+        // The system colour is the palette's, not the label's own, which may hold an earlier
+        // colour of the window font.
+        p.setColor(QPalette::WindowText, FromBgr(c, QApplication::palette().color(QPalette::WindowText)));
         l->setPalette(p);
     };
     colour(counters_[0], state_.settings.ChildColor);
@@ -177,7 +179,8 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
         else if (watched == indicator_) setHelpText(FromUtf8(HelpOverInsertIndicator(state_.session.InsertMode)));
         else return false;
         emit helpCleared();  // the tip goes; the help line keeps the text just set
-        return false;
+        // Taken here: passed on, the move would reach the bar itself, which clears the text.
+        return true;
     }
     if (event->type() == QEvent::MouseButtonPress && watched == indicator_ &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -287,3 +287,21 @@ TEST_F(ChildViewModel, InAResultWindowOnlyALiveLinkTogglesTheSourceRecord)
     EXPECT_EQ(docs[1].marks()[2], kUnmarked);
     EXPECT_EQ(docs.totals().newMarkCount, 0);
 }
+
+TEST_F(ChildViewModel, TheSheetIsWideEnoughForTheLongestLine)
+{
+    // One cell is 105 twips (7 pixels): the designed 15480 twips hold 145 cells and the margins.
+    EXPECT_EQ(SheetWidth(0, 105), kSheetWidth);
+    EXPECT_EQ(SheetWidth(145, 105), kSheetWidth);
+    EXPECT_EQ(SheetWidth(200, 105), 2 * kSheetMargin + 200 * 105);
+
+    records(2);
+    EXPECT_EQ(LongestLineCells(docs[1], "heading"), 7);
+    // A record of 53 half-width characters and a comment of 70 full-width ones takes 193 cells.
+    std::string comment;
+    for (int i = 0; i < 70; ++i) comment += "あ";
+    docs.appendRecord(1, std::string(53, 'x') + Sj(comment));
+    EXPECT_EQ(LongestLineCells(docs[1], "heading"), 193);
+    docs[1].msg1 = std::string(300, 'm');
+    EXPECT_EQ(LongestLineCells(docs[1], "heading"), 300);
+}

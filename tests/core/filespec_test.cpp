@@ -11,7 +11,7 @@ using trovel::test::TempDir;
 
 TEST(FileSpec, ParsesTheFormsTheDialogsAndTheCommandLineUse)
 {
-    const std::set<std::string> existing = {"/home/u/my dat/a b.dat"};
+    const std::set<std::string> existing = {"/home/u/my dat/a b.dat", "/home/u/what?.dat"};
     auto exists = [&](const std::string& p) { return existing.count(p) > 0; };
     using K = FileSpec::Kind;
     struct Case {
@@ -24,6 +24,8 @@ TEST(FileSpec, ParsesTheFormsTheDialogsAndTheCommandLineUse)
         {"   ", K::Empty, "", "", {}},
         {"/home/u/lib3.dat", K::Single, "/home/u/lib3.dat", "", {}},
         {"/home/u/*.DAT", K::Pattern, "/home/u/*.DAT", "", {}},
+        {"/home/u/lib?.dat", K::Pattern, "/home/u/lib?.dat", "", {}},
+        {"/home/u/what?.dat", K::Single, "/home/u/what?.dat", "", {}},  // a file of that name
         {"/home/u/dat a.dat b.dat", K::Multiple, "", "/home/u/dat", {"a.dat", "b.dat"}},
         {"\"/home/u/my dat\" \"a b.dat\" c.dat", K::Multiple, "", "/home/u/my dat", {"a b.dat", "c.dat"}},
         {"\"/home/u/say \"\"hi\"\".dat\"", K::Single, "/home/u/say \"hi\".dat", "", {}},
@@ -87,6 +89,12 @@ TEST(FileSpec, APatternExpandsToTheMatchingFilesInNameOrder)
     dir.write(".a.dat.Xy12Zw.trovel-tmp", "NetName=NIFTY-Serve\r\n");
     EXPECT_EQ(ExpandPattern(base + "/*"),
               (std::vector<std::string>{base + "/a.dat", base + "/b.DAT", base + "/c.txt"}));
+
+    // A pattern typed in a dialog that chooses several files gives the files it matches.
+    const ChosenFiles chosen = SplitChosenFiles(FormatFileSpec(base + "/?.dat"));
+    EXPECT_EQ(chosen.folder, base);
+    EXPECT_EQ(chosen.paths, (std::vector<std::string>{base + "/a.dat", base + "/b.DAT"}));
+    EXPECT_TRUE(SplitChosenFiles(base + "/*.lzh").paths.empty());
 }
 
 TEST(Paths, DirectoryAndFileNameParts)

@@ -78,7 +78,8 @@ TEST_F(NetAdd, UntickingAFieldZeroesItAndTickingTakesTheBoxes)
     EXPECT_EQ(FieldStart(state.networks, 1, kFieldDate), 16);
 
     NetAddModel again(state.networks);
-    EXPECT_EQ(again.boxText(3), "");  // a field that is off shows empty boxes
+    EXPECT_EQ(again.boxText(3), "0");  // a field that is off shows its zeros
+    EXPECT_EQ(again.boxText(9), "0");
     again.checkClicked(kFieldId, true, " 1 2", "8x");
     EXPECT_EQ(again.network(1).start[kFieldId], 12);  // blanks anywhere are ignored
     EXPECT_EQ(again.network(1).length[kFieldId], 8);

@@ -17,6 +17,7 @@
 #include "gui/frm_child.h"
 #include "gui/frm_main.h"
 #include "gui/status_bar.h"
+#include "gui/twips.h"
 #include "gui_host.h"
 #include "main_window_fixture.h"
 #include "support/temp_dir.h"
@@ -183,4 +184,34 @@ TEST_F(ChildWindow, TilingSharesTheAreaOneAboveAnotherOrSideBySide)
     EXPECT_EQ(vb.height(), area.height());
     EXPECT_EQ(std::abs(va.x() - vb.x()), area.width() / 2);
     EXPECT_EQ(std::min(va.x(), vb.x()), 0);
+}
+
+TEST_F(ChildWindow, TheHorizontalBarReachesTheEndOfTheLongestLine)
+{
+    frmChild* shortLines = open("A.DAT", NiftyFile(3));
+    EXPECT_EQ(shortLines->sheetWidth(), ToPixels(kSheetWidth));
+
+    // A PC-VAN entry whose comment holds 70 full-width characters.
+    std::string comment;
+    for (int i = 0; i < 70; ++i) comment += "漢";
+    const std::string record = "    1 SAMPLE01.LZH ABC00001 96/05/03   12345       7 " + Sj(comment);
+    frmChild* c = open("PCVAN.DAT", "NetName=PC-VAN\r\nCommand=SIGX/3\r\n" + record + "\r\n");
+    w->subWindow(c->slot())->showMaximized();
+    QApplication::processEvents();
+    const int cells = static_cast<int>(record.size());
+    const int lineEnd = ToPixels(kSheetMargin) + cells * c->cells().cellWidth();
+    ASSERT_GT(lineEnd, ToPixels(kSheetWidth));
+    QScrollBar* bar = c->horizontalBar();
+    EXPECT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    // Scrolled to the end, the whole line lies inside the sheet's visible width.
+    const int visible = bar->width();
+    EXPECT_LE(lineEnd - bar->value(), visible);
+    EXPECT_GE(lineEnd - bar->value(), visible - ToPixels(2 * kSheetMargin));
+
+    // A longer line that comes in later widens the range.
+    const int before = bar->maximum();
+    docs.appendRecord(c->slot(), record + record);
+    c->redraw();
+    EXPECT_EQ(bar->maximum(), before + cells * c->cells().cellWidth());
 }

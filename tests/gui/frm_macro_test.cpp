@@ -11,6 +11,7 @@
 #include "core/prefs/sound_events.h"
 #include "gui/frm_dir.h"
 #include "gui/overwrite_line_edit.h"
+#include "gui/twips.h"
 #include "main_window_fixture.h"
 
 using namespace trovel;
@@ -103,6 +104,8 @@ TEST_F(FrmMacroTest, LoadsTheNetworksNamesAndDirectory)
     // Each check box stands level with its file name.
     for (int k = 0; k < kDownloadRows; ++k)
         EXPECT_EQ(d.Check1(k)->mapTo(&d, QPoint(0, 0)).y(), d.Text1(k)->mapTo(&d, QPoint(0, 0)).y()) << k;
+    // OK and Cancel stand apart, as designed (105 twips between them).
+    EXPECT_EQ(d.Command2()->y() - (d.Command1()->y() + d.Command1()->height()), ToPixels(105));
     test::SaveScreenshot(&d, "frm_macro.png");
 }
 

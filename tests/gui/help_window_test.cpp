@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "gui/help_topics.h"
 #include "gui/help_window.h"
@@ -169,4 +171,24 @@ TEST(HelpTopics, LinksResolveAndTheContentsReachesEveryTopic)
             EXPECT_TRUE(Links(contentsTopic->html).contains(QStringLiteral("topic:") + t.id));
         }
     }
+}
+
+TEST(HelpWindow, AskedForFromAModalDialogItIsAWindowOfThatDialogUntilItCloses)
+{
+    // A modal dialog blocks every window but its own: the help window must be one of them to be
+    // read while the dialog is open, and stay open as a window of its own after it.
+    HelpWindow* help = HelpWindow::instance();
+    QDialog dialog;
+    QWidget* parentWhileOpen = reinterpret_cast<QWidget*>(1);
+    QTimer::singleShot(0, &dialog, [&] {
+        help->showContext(104);
+        parentWhileOpen = help->parentWidget();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(parentWhileOpen, &dialog);
+    EXPECT_EQ(help->parentWidget(), nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    help->close();
 }

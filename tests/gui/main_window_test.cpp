@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "core/app/program_state.h"
 #include "core/app/toolbar_table.h"
@@ -218,6 +219,10 @@ TEST_F(MainWindow, AButtonRunsOnlyWhenReleasedOnIt)
     EXPECT_EQ(w->statusPanel()->helpText(), "反転表示されている文字をｸﾘｯﾌﾟﾎﾞｰﾄﾞに送ります。");
     QTest::mouseClick(t, Qt::LeftButton, {}, copy.center());
     EXPECT_EQ(runs2.count(), 0);
+    // The button opens the toolbar dialog, which is closed again as soon as it shows.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
     QTest::mouseClick(t, Qt::LeftButton, {}, t->frameRect(22).center());
     ASSERT_EQ(runs2.count(), 1);
     EXPECT_EQ(runs2.at(0).at(0).toInt(), 22);
@@ -259,4 +264,43 @@ TEST_F(MainWindow, TheLogoStaysUntilTheReopeningAndOneSecondAreOver)
     EXPECT_EQ(docs.dataWindowCount(), 1);
     EXPECT_EQ(w->childState(1), 1);
     EXPECT_TRUE(w->action(Cmd::FileClose)->isEnabled());
+}
+
+TEST_F(MainWindow, HoveringThePartsOfTheStatusBarShowsTheirHelp)
+{
+    start();
+    StatusBar* s = w->statusPanel();
+    struct Case {
+        QWidget* part;
+        const char* help;
+    } cases[] = {
+        {s->helpLine(), "ここに説明が表示されます。"},
+        {s->counter(0), "「ｷｬﾚｯﾄの位置/このﾌｫｰﾑの全ﾃﾞｰﾀ数」を表示"},
+        {s->counter(1), "既在ﾏｰｸ数「このﾌｫｰﾑ/全ﾌｫｰﾑ」を表示"},
+        {s->counter(2), "新規ﾏｰｸ数「このﾌｫｰﾑ/全ﾌｫｰﾑ」を表示"},
+        {s->indicator(), "ここをｸｲｯｸするか「INS」を押すと 上書 に変わります。"},
+    };
+    for (const Case& c : cases) {
+        Hover(s, QPoint(s->width() / 2, 1));  // the bar's empty part clears the line
+        EXPECT_EQ(s->helpText(), "");
+        Hover(c.part, QPoint(2, c.part->height() / 2));
+        EXPECT_EQ(s->helpText(), QString::fromUtf8(c.help));
+    }
+    QTest::mouseClick(s->indicator(), Qt::LeftButton);
+    Hover(s->indicator(), QPoint(2, 2));
+    EXPECT_EQ(s->helpText(), QString::fromUtf8("ここをｸｲｯｸするか「INS」を押すと 挿入 に変わります。"));
+}
+
+TEST_F(MainWindow, ANarrowMenuBarKeepsTheHiddenMenusInItsExtension)
+{
+    start();
+    w->resize(260, w->height());
+    QApplication::processEvents();
+    QMenuBar* bar = w->menuBar();
+    auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    EXPECT_TRUE(extension->isVisible());
+    // The help menu is not drawn on the bar but reached through the extension.
+    const QRect help = bar->actionGeometry(w->topMenu(5)->menuAction());
+    EXPECT_FALSE(QRect(0, 0, extension->x(), bar->height()).contains(help));
 }

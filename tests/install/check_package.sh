@@ -21,7 +21,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = trovel ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 2.10.0 ] || fail "Version: $(field Version)"
 depends="$(field Depends)"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6multimedia6 libc6 fonts-ipafont-gothic; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6multimedia6 libc6 fonts-ipafont-gothic qt6-qpa-plugins; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 

@@ -7,6 +7,21 @@
 
 namespace trovel {
 
+int SheetWidth(int longestCells, int cellWidth)
+{
+    const long long needed =
+        2LL * kSheetMargin + static_cast<long long>(std::max(0, longestCells)) * std::max(0, cellWidth);
+    return static_cast<int>(std::clamp<long long>(needed, kSheetWidth, 1 << 30));
+}
+
+int LongestLineCells(const DocSlot& d, std::string_view heading)
+{
+    std::size_t longest = std::max({d.msg1.size(), d.msg2.size(), heading.size()});
+    const LineStore& lines = d.lines();
+    for (int i = 0; i < lines.size(); ++i) longest = std::max(longest, lines[i].size());
+    return static_cast<int>(std::min<std::size_t>(longest, 1 << 24));
+}
+
 void ChildView::setVisibleRows(int rows)
 {
     // Only kRowCount rows exist: a taller window shows no more records, so paging and the

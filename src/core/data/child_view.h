@@ -2,14 +2,29 @@
 // which row is selected, and what every key does.
 #pragma once
 
+#include <string_view>
+
 #include "core/data/doc_table.h"
 
 namespace trovel {
 
 constexpr int kRowCount = 55;  // rows 0..54
+// The standard size of a document window, in twips: new windows open in it, and cascaded ones
+// keep it.
+constexpr int kChildWidth = 6720;
+constexpr int kChildHeight = 4080;
 constexpr int kSheetWidth = 15480;
 constexpr int kHScrollSmall = 120;
 constexpr int kHScrollLarge = 1200;
+constexpr int kSheetMargin = 120;  // twips left of the text, and as much right of the longest line
+
+// The width of the sheet in twips: kSheetWidth, or more when the longest line needs it.
+// `cellWidth` is the width of one character cell in twips.
+int SheetWidth(int longestCells, int cellWidth);
+
+// The most character cells that a line of the slot takes: its header lines, its column heading
+// and its records. A character takes one cell per byte (a double-byte character two).
+int LongestLineCells(const DocSlot& d, std::string_view heading);
 
 enum class ChildKey {
     Up,

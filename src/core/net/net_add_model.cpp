@@ -20,9 +20,8 @@ std::string NetAddModel::frameCaption() const { return "設定 (" + std::to_stri
 
 namespace {
 
-// A position of 0 means "no such field" and shows as an empty box, so that an unused entry
-// shows empty boxes and a box that is ticked later takes four digits without a "0" in front.
-std::string NumberText(int v) { return v == 0 ? std::string() : std::to_string(v); }
+// A network's positions show as numbers, 0 included; an entry not in use shows empty boxes.
+std::string NumberText(int v, bool inUse) { return v == 0 && !inUse ? std::string() : std::to_string(v); }
 
 }  // namespace
 
@@ -31,8 +30,8 @@ std::string NetAddModel::boxText(int index) const
     const Network& n = network(current_);
     if (index == 0) return ToUtf8(n.name);
     if (index == 1) return ToUtf8(n.heading);
-    if (index >= 2 && index <= 7) return NumberText(n.start[static_cast<std::size_t>(index - 1)]);
-    if (index >= 8 && index <= 13) return NumberText(n.length[static_cast<std::size_t>(index - 7)]);
+    if (index >= 2 && index <= 7) return NumberText(n.start[static_cast<std::size_t>(index - 1)], n.inUse());
+    if (index >= 8 && index <= 13) return NumberText(n.length[static_cast<std::size_t>(index - 7)], n.inUse());
     return {};
 }
 

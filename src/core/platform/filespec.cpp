@@ -43,7 +43,13 @@ std::vector<std::string> SplitElements(std::string_view spec)
     return out;
 }
 
-bool HasWildcard(std::string_view s) { return s.find('*') != std::string_view::npos; }
+// "*" always makes a pattern; "?" only in a name that no existing file has, so that a file whose
+// name holds a "?" still opens as itself.
+bool IsPattern(const std::string& s, const std::function<bool(const std::string&)>& exists)
+{
+    if (s.find('*') != std::string::npos) return true;
+    return s.find('?') != std::string::npos && !(exists && exists(s));
+}
 
 char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -63,7 +69,7 @@ FileSpec ParseFileSpec(std::string_view spec, const std::function<bool(const std
     if (elements.empty()) return out;
     if (elements.size() == 1) {
         out.path = std::move(elements.front());
-        out.kind = HasWildcard(out.path) ? FileSpec::Kind::Pattern : FileSpec::Kind::Single;
+        out.kind = IsPattern(out.path, exists) ? FileSpec::Kind::Pattern : FileSpec::Kind::Single;
         return out;
     }
     out.kind = FileSpec::Kind::Multiple;
@@ -144,6 +150,9 @@ ChosenFiles SplitChosenFiles(std::string_view spec)
     if (parsed.kind == FileSpec::Kind::Multiple) {
         out.folder = parsed.dir;
         for (const std::string& n : parsed.names) out.paths.push_back(IsFullPath(n) ? n : WithSlash(out.folder) + n);
+    } else if (parsed.kind == FileSpec::Kind::Pattern) {
+        out.folder = DirectoryPart(parsed.path);
+        out.paths = ExpandPattern(parsed.path);
     } else if (parsed.kind != FileSpec::Kind::Empty) {
         out.folder = DirectoryPart(parsed.path);
         out.paths.push_back(parsed.path);

@@ -3,7 +3,8 @@
 //
 //   /home/u/dat/lib3.dat            one file
 //   /home/u/dat/*.dat               a pattern ("*" matches any run, "?" one character, without
-//                                   regard to ASCII case)
+//                                   regard to ASCII case); a name with "?" but no "*" that an
+//                                   existing file has is that file
 //   /home/u/dat a.dat b.dat         a directory followed by file names
 //   "/home/u/my dat" "a b.dat" c.dat
 //
@@ -31,8 +32,9 @@ struct FileSpec {
 // on unquoted specifications with blanks).
 FileSpec ParseFileSpec(std::string_view spec, const std::function<bool(const std::string&)>& exists);
 
-// The files an open dialog chose (full paths, in the dialog's order) and the folder they were
-// chosen in, without its final "/" except for the root.
+// The files an open dialog chose (full paths, in the dialog's order; a pattern typed there
+// gives the files it matches) and the folder they were chosen in, without its final "/" except
+// for the root.
 struct ChosenFiles {
     std::string folder;
     std::vector<std::string> paths;

@@ -30,8 +30,16 @@ unsigned char FoldAscii(char c)
     return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
 }
 
-// Names in the order of the list: letters compared without regard to case, ties broken by the
-// exact bytes so that the order is total.
+// The process's current directory, or "" when it cannot be read (it was removed, for example).
+std::string ProcessDirectory()
+{
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::current_path(ec);
+    return ec ? std::string() : StripFinalSlashes(p.string());
+}
+
+}  // namespace
+
 bool NameBefore(const std::string& a, const std::string& b)
 {
     const std::size_t n = std::min(a.size(), b.size());
@@ -42,16 +50,6 @@ bool NameBefore(const std::string& a, const std::string& b)
     if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
 }
-
-// The process's current directory, or "" when it cannot be read (it was removed, for example).
-std::string ProcessDirectory()
-{
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::current_path(ec);
-    return ec ? std::string() : StripFinalSlashes(p.string());
-}
-
-}  // namespace
 
 std::string VolumeOf(const std::string& dir, const std::vector<std::string>& mounts)
 {

@@ -86,6 +86,10 @@ private:
 // contains it.
 std::string VolumeOf(const std::string& dir, const std::vector<std::string>& mounts);
 
+// The order of names in the program's folder lists: letters compared without regard to case,
+// ties broken by the exact bytes so that the order is total.
+bool NameBefore(const std::string& a, const std::string& b);
+
 // The sub-directories of a directory as the list shows them: names not beginning with ".",
 // symbolic links to directories included, sorted by name (letters without regard to case).
 // False with the system's error text in *error when the directory cannot be listed.

@@ -213,6 +213,25 @@ std::string Written(Settings& s, const SettingKey& k)
     return {};
 }
 
+// The text a key is stored with when a dialog writes it.
+std::string Stored(const Settings& s, const SettingKey& k)
+{
+    return std::visit(
+        [&](auto member) -> std::string {
+            const auto& field = s.*member;
+            using T = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, int>) return std::to_string(field);
+            else if constexpr (std::is_same_v<T, bool>) return field ? "1" : "0";
+            else if constexpr (std::is_same_v<T, std::string>) return PathToProfile(field).value_or("");
+            else if constexpr (std::is_same_v<T, ToolbarLayoutEntries>) return FormatToolbarLayout(field);
+            else {
+                const std::string& entry = field[static_cast<std::size_t>(k.index)];
+                return entry == "not" ? entry : PathToProfile(entry).value_or("");
+            }
+        },
+        k.member);
+}
+
 }  // namespace
 
 const std::vector<SettingKey>& SettingKeys()
@@ -255,6 +274,20 @@ void WriteSettings(Settings& settings, ProfileFile& qxIni, ProfileFile& winIni, 
         ProfileFile& file = k.file == SettingKey::File::QxIni ? qxIni : winIni;
         file.set(k.section, k.key, Written(settings, k));
     }
+}
+
+void StoreSettingKeys(const Settings& settings, ProfileFile& qxIni, std::string_view section,
+                      const std::vector<std::string_view>& keys)
+{
+    auto inSection = [&](const SettingKey& k) { return k.file == SettingKey::File::QxIni && k.section == section; };
+    if (keys.empty()) {
+        for (const SettingKey& k : SettingKeys())
+            if (inSection(k)) qxIni.set(k.section, k.key, Stored(settings, k));
+        return;
+    }
+    for (std::string_view name : keys)
+        for (const SettingKey& k : SettingKeys())
+            if (inSection(k) && k.key == name) qxIni.set(k.section, k.key, Stored(settings, k));
 }
 
 std::optional<std::string> PathToProfile(const std::string& path) { return TryToSjis(path); }

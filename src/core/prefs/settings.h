@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -136,6 +137,14 @@ void ReadSettings(Settings& settings, const ProfileFile& qxIni, const ProfileFil
 // window's placement as it is now; its position and state become the settings' as far as they
 // are written.
 void WriteSettings(Settings& settings, ProfileFile& qxIni, ProfileFile& winIni, const Placement& mainWindow);
+
+// Writes keys of QX.INI from the settings' values, at once, each in the form LoadSettings reads
+// back: a number in decimal ("0"/"1" for the option flags), "1"/"0" for a display flag, the
+// toolbar layout up to its first 99, a wave file or other path as Shift-JIS (PathToProfile).
+// `keys` names keys of `section` in the order they are written; empty: every key of the
+// section, in the table's order.
+void StoreSettingKeys(const Settings& settings, ProfileFile& qxIni, std::string_view section,
+                      const std::vector<std::string_view>& keys = {});
 
 // A path as QX.INI stores it (Shift-JIS), or nothing when Shift-JIS cannot hold it; such a
 // path is not stored (the key is written empty, a recent-file entry is left out).
