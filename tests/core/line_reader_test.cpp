@@ -138,7 +138,7 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
         const unsigned r = next() % 100;
         if (r < 40) d += std::string(next() % 90, static_cast<char>('0' + r % 10));
         else if (r < 70)
-            d += "12  " + std::string(next() % 30, ' ') + "\x95\x5C\x8A\xBF" + std::string(next() % 50, 'x');
+            d += "12  " + std::string(next() % 30, ' ') + "\x95\x5C\x8A\xBF" + std::string(next() % 100, 'x');
         else if (r < 72) d += "abc\x81";
         else if (r == 99 && !overlong && d.size() > (1u << 20)) {
             d += std::string(LineReader::kMaxLine + next() % 5000, 'y');
@@ -149,26 +149,30 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
     d += "last";
     const std::string path = dir.write("big.log", d);
 
-    LineReader plain(path);
-    ReadAheadLines ahead(path);
-    ASSERT_TRUE(ahead.ok());
-    EXPECT_EQ(ahead.size(), static_cast<long long>(d.size()));
-    std::string_view a, b;
-    std::size_t lines = 0, pieces = 0;
-    while (plain.next(a)) {
-        ASSERT_TRUE(ahead.next(b)) << "line " << lines;
-        ASSERT_EQ(a, b) << "line " << lines;
-        ASSERT_EQ(plain.piece(), ahead.piece()) << "line " << lines;
-        ASSERT_EQ(ahead.facts().chars, static_cast<std::size_t>(sj::Len(a))) << "line " << lines;
-        ASSERT_EQ(ahead.facts().single, sj::SingleBytePrefix(a, LineFacts::kPrefixLimit)) << "line " << lines;
-        ++lines;
-        pieces += plain.piece();
+    for (bool count : {false, true}) {
+        LineReader plain(path);
+        ReadAheadLines ahead(path, count);
+        ASSERT_TRUE(ahead.ok());
+        EXPECT_EQ(ahead.size(), static_cast<long long>(d.size()));
+        std::string_view a, b;
+        std::size_t lines = 0, pieces = 0;
+        while (plain.next(a)) {
+            ASSERT_TRUE(ahead.next(b)) << "line " << lines;
+            ASSERT_EQ(a, b) << "line " << lines;
+            ASSERT_EQ(plain.piece(), ahead.piece()) << "line " << lines;
+            for (int n : {0, 3, 40, 43, 63, 64, 70})
+                ASSERT_EQ(ahead.facts().longerThan(b, n), sj::Len(a) > n)
+                    << "line " << lines << " n " << n << " count " << count;
+            ASSERT_EQ(ahead.facts().single, sj::SingleBytePrefix(a, LineFacts::kPrefixLimit)) << "line " << lines;
+            ++lines;
+            pieces += plain.piece();
+        }
+        EXPECT_FALSE(ahead.next(b));
+        EXPECT_TRUE(ahead.error().empty());
+        EXPECT_GT(lines, 50000u);
+        EXPECT_GT(pieces, 0u);
     }
-    EXPECT_FALSE(ahead.next(b));
-    EXPECT_TRUE(ahead.error().empty());
-    EXPECT_GT(lines, 50000u);
-    EXPECT_GT(pieces, 0u);
-
+    std::string_view b;
     // A reader given up in the middle of the file stops its thread.
     {
         ReadAheadLines early(path);

@@ -62,10 +62,11 @@ private:
 // Reads the log of the run for a parser: parser.line(line, lines) for each line of the main
 // loop, parser.overlong() for each piece of a line longer than the reader's bound (which no
 // parser takes for a line of its screens). The progress follows the bytes of the lines of the
-// main loop; a log that cannot be read, or a read error, is noted in the run's errors.
-template <class Parser> void ReadLog(ImportRun& run, Parser& parser)
+// main loop; a log that cannot be read, or a read error, is noted in the run's errors. A parser
+// that asks the length of most lines has them counted on the reading thread (countChars).
+template <class Parser> void ReadLog(ImportRun& run, Parser& parser, bool countChars = false)
 {
-    ReadAheadLines reader(run.logPath);
+    ReadAheadLines reader(run.logPath, countChars);
     if (!reader.ok()) {
         run.errors.note(reader.error());
         return;

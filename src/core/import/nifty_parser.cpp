@@ -50,18 +50,15 @@ bool IsForumLine(std::string_view l, const Texts& t) { return sj::StartsWith(l, 
 int Whole(std::string_view s) { return sj::WholeNumberOf(s); }
 
 // A line as the entry rule sees it: whether it is the entry line of a library listing (a
-// number in characters 1..4 and blanks at 5, 6, 15, 24, 32, 37 and 39), the entry's number,
-// and whether it is longer than 40 characters.
+// number in characters 1..4 and blanks at 5, 6, 15, 24, 32, 37 and 39), and the entry's number.
 struct EntryCheck {
     bool entry = false;
     double number = 0;
-    bool longerThan40 = false;
 };
 
 EntryCheck CheckEntry(std::string_view l, const LineFacts& facts)
 {
     EntryCheck e;
-    e.longerThan40 = facts.chars > 40;
     e.number = sj::NumberOfFirst(l, 4);
     if (!(e.number > 0)) return e;
     // A line whose first 38 characters are single bytes has its columns at their byte offsets.
@@ -150,12 +147,13 @@ public:
 
     void line(std::string_view l, LogLines& lines)
     {
-        const EntryCheck e = CheckEntry(l, lines.facts());
+        const LineFacts& facts = lines.facts();
+        const EntryCheck e = CheckEntry(l, facts);
         // Most lines of a listing are entry lines, to which none of the screen rules apply
         // (they begin with a digit or a blank, and the line before them says nothing): they go
         // straight to the merge.
         if (e.entry && !s_.prevForum && !s_.prevHeading && !s_.prevDataLibrary) {
-            if (inLibrary() && e.longerThan40) mergeEntry(l, e.number);
+            if (inLibrary() && facts.longerThan(l, 40)) mergeEntry(l, e.number);
             return;
         }
         const bool forum = IsForumLine(l, t_);
@@ -166,7 +164,7 @@ public:
         libraryTitle(l);            // 5
         leavingForum(l);            // 6
         rememberLine(l, e, forum);  // 7
-        entries(l, e);              // 8
+        entries(l, e, facts);       // 8
     }
 
     // A piece of an overlong line means nothing to the screen rules; as a long line that is no
@@ -242,12 +240,12 @@ private:
     // 8. Entries of the library being listed. Lines of 40 characters or fewer change nothing;
     // a longer line that is no entry ends the listing block (which changes nothing either while
     // the cursor is at its start, so its length need not be counted).
-    void entries(std::string_view l, const EntryCheck& e)
+    void entries(std::string_view l, const EntryCheck& e, const LineFacts& facts)
     {
         if (!inLibrary()) return;
         if (e.entry) {
-            if (e.longerThan40) mergeEntry(l, e.number);
-        } else if ((run_.mergePos != 1 || run_.inRun != 0) && e.longerThan40) {
+            if (facts.longerThan(l, 40)) mergeEntry(l, e.number);
+        } else if ((run_.mergePos != 1 || run_.inRun != 0) && facts.longerThan(l, 40)) {
             RestartMerge(run_);
         }
     }
@@ -286,7 +284,7 @@ private:
 void ParseNiftyLog(ImportRun& run)
 {
     NiftyParser parser(run);
-    ReadLog(run, parser);
+    ReadLog(run, parser, true);  // it asks the length of most lines
 }
 
 }  // namespace trovel

@@ -66,7 +66,7 @@ public:
         if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) libHeader_.clear();
         // 3. Entries of the library.
         double entry = 0;
-        if (!libHeader_.empty() && facts.chars > 43 && IsEntryLine(l, facts.single, entry)) mergeEntry(l, entry);
+        if (!libHeader_.empty() && facts.longerThan(l, 43) && IsEntryLine(l, facts.single, entry)) mergeEntry(l, entry);
     }
     // A piece of an overlong line means nothing to the parser.
     void overlong() { }
@@ -112,7 +112,7 @@ private:
 void ParseYuiLog(ImportRun& run)
 {
     YuiParser parser(run);
-    ReadLog(run, parser);
+    ReadLog(run, parser, true);  // it asks the length of most lines
 }
 
 }  // namespace trovel

@@ -18,7 +18,8 @@ constexpr std::size_t kAhead = 3;
 
 }  // namespace
 
-ReadAheadLines::ReadAheadLines(const std::string& path) : path_(path), reader_(std::make_unique<LineReader>(path))
+ReadAheadLines::ReadAheadLines(const std::string& path, bool countChars)
+    : path_(path), countChars_(countChars), reader_(std::make_unique<LineReader>(path))
 {
     size_ = reader_->size();
     if (!reader_->ok()) {
@@ -63,9 +64,13 @@ void ReadAheadLines::readAll()
             if (got) {
                 const std::size_t at = batch->bytes.size();
                 batch->bytes.append(l);
+                const std::size_t single = sj::SingleBytePrefix(l, LineFacts::kPrefixLimit);
+                std::size_t chars = LineFacts::kUncounted;
+                if (single == l.size()) chars = single;
+                else if (countChars_ && l.size() <= LineFacts::kCountLimit)
+                    chars = static_cast<std::size_t>(sj::Len(l));
                 batch->lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(l.size()),
-                                        static_cast<std::uint32_t>(sj::Len(l)),
-                                        static_cast<std::uint8_t>(sj::SingleBytePrefix(l, LineFacts::kPrefixLimit)),
+                                        static_cast<std::uint8_t>(single), static_cast<std::uint8_t>(chars),
                                         reader_->piece()});
             }
         } catch (const std::bad_alloc&) {

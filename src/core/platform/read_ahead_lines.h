@@ -1,7 +1,6 @@
 // Reading a text file line by line as LineReader does, with the reading done ahead on a thread
 // that the reader owns: while the caller works on one batch of lines, the thread reads the
-// file, splits the next lines and measures them (their characters, their leading single-byte
-// part), so that a caller that works through a large log waits neither for the file nor for
+// file, splits the next lines and measures their leading single-byte part, so that a caller that works through a large log waits neither for the file nor for
 // the splitting. The lines, their pieces and the errors are exactly those of LineReader.
 #pragma once
 
@@ -17,21 +16,39 @@
 #include <vector>
 
 #include "core/platform/line_reader.h"
+#include "core/text/sjis.h"
 
 namespace trovel {
 
 // What the reading thread measured of a line.
 struct LineFacts {
     static constexpr std::size_t kPrefixLimit = 64;
-    std::size_t chars = 0;   // its characters (sj::Len)
-    std::size_t single = 0;  // sj::SingleBytePrefix(line, kPrefixLimit)
+    // The characters are counted ahead only on lines of at most this many bytes: a line longer
+    // than n characters for an n below kPrefixLimit is told by its length or its single-byte
+    // part on any longer line.
+    static constexpr std::size_t kCountLimit = 2 * kPrefixLimit - 1;
+    static constexpr std::size_t kUncounted = 255;
+    std::size_t single = 0;          // sj::SingleBytePrefix(line, kPrefixLimit)
+    std::size_t chars = kUncounted;  // sj::Len(line) when counted ahead
+
+    // True when the line has more than n characters. The characters are counted here only when
+    // neither the measures nor the length settle it.
+    bool longerThan(std::string_view line, int n) const
+    {
+        const auto bound = static_cast<std::size_t>(n);
+        if (line.size() <= bound) return false;
+        if (single > bound) return true;
+        if (chars != kUncounted) return chars > bound;
+        return sj::LongerThan(line, n);
+    }
 };
 
 class ReadAheadLines {
 public:
     // Opens the file; ok() is false with error() set when it cannot be read. The thread starts
-    // reading at once.
-    explicit ReadAheadLines(const std::string& path);
+    // reading at once. With countChars it counts the characters of the lines of at most
+    // LineFacts::kCountLimit bytes, for a caller that asks longerThan() of many lines.
+    explicit ReadAheadLines(const std::string& path, bool countChars = false);
     // Stops the thread, wherever it is.
     ~ReadAheadLines();
     ReadAheadLines(const ReadAheadLines&) = delete;
@@ -50,8 +67,8 @@ public:
             const Line& e = current_->lines[next_++];
             line = std::string_view(current_->bytes.data() + e.offset, e.length);
             piece_ = e.piece;
-            facts_.chars = e.chars;
             facts_.single = e.single;
+            facts_.chars = e.chars;
             return true;
         }
         return nextBatch(line);
@@ -65,8 +82,8 @@ private:
     struct Line {
         std::uint32_t offset;
         std::uint32_t length;
-        std::uint32_t chars;
         std::uint8_t single;
+        std::uint8_t chars;
         bool piece;
     };
     struct Batch {
@@ -78,6 +95,7 @@ private:
     std::unique_ptr<Batch> freshBatch();
 
     std::string path_;
+    bool countChars_;
     std::unique_ptr<LineReader> reader_;
     bool opened_ = false;
     long long size_ = 0;
