@@ -80,6 +80,13 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
         while (firstLead < t.size() && !sj::IsLead(static_cast<unsigned char>(t[firstLead]))) ++firstLead;
         for (std::size_t limit : {std::size_t{0}, std::size_t{5}, std::size_t{35}, std::size_t{51}, t.size() + 1})
             ASSERT_EQ(sj::SingleBytePrefix(t, limit), std::min(limit, firstLead)) << "round " << round;
+        // A single column read alone, whatever part of the line is known to be single bytes.
+        for (std::size_t limit : {std::size_t{0}, std::size_t{3}, std::size_t{64}})
+            for (int column = 1; column <= len + 2; ++column) {
+                const std::string_view one = sj::Mid(t, column, 1);
+                ASSERT_EQ(SingleAt(t, sj::SingleBytePrefix(t, limit), column), one.size() == 1 ? one[0] : '\0')
+                    << "round " << round << " column " << column;
+            }
         // Fixed columns read from the offsets, the single-byte way or not, as Mid cuts them.
         CharOffsets<12> cols;
         ASSERT_EQ(cols.read(t), len >= 12) << "round " << round;

@@ -37,6 +37,12 @@ using EntryColumns = CharOffsets<51>;
 // count and comment from 52).
 bool HasEntryFields(const EntryColumns& c)
 {
+    if (c.direct) {  // every column at its byte offset
+        const std::string_view l = c.line;
+        return l[17] == ' ' && l[18] == ' ' && l[19] == ' ' && l[28] == ' ' && l[29] == ' ' && l[32] == '/' &&
+               l[35] == '/' && l[38] == ' ' && l[39] == ' ' && l[40] == ' ' && l[48] == ' ' && l[49] == ' ' &&
+               l[50] == ' ';
+    }
     return c.blanks(18, 20) && c.blanks(29, 30) && c.single(33) == '/' && c.single(36) == '/' && c.blanks(39, 41) &&
            c.blanks(49, 51);
 }
@@ -45,8 +51,8 @@ bool HasEntryFields(const EntryColumns& c)
 // `single` is the line's leading single-byte part as the reader measured it.
 bool IsEntryLine(std::string_view l, std::size_t single, EntryColumns& c)
 {
-    if (l.size() < 51 || !c.read(l, single)) return false;
-    return c.single(5) == '.' && sj::NumberOfField(c.mid(1, 4)) > 0 && HasEntryFields(c);
+    if (l.size() < 51 || SingleAt(l, single, 5) != '.' || !c.read(l, single)) return false;
+    return HasEntryFields(c) && sj::NumberOfField(c.mid(1, 4)) > 0;
 }
 
 // The record of the data file: number and file name 1..17, ID 19..26, date 28..35, size

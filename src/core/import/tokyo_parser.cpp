@@ -52,7 +52,7 @@ bool BoardAddress(std::string_view l, std::string& id)
 bool IsEntryLine(std::string_view l, std::size_t single)
 {
     CharOffsets<35> c;
-    if (!c.read(l, single)) return false;
+    if (SingleAt(l, single, 6) != ' ' || !c.read(l, single)) return false;
     return c.single(6) == ' ' && c.single(7) == ' ' && c.single(10) == '-' && c.single(13) == '-' &&
            c.single(16) == ' ' && c.single(19) == ':' && c.single(25) == ' ' && c.single(34) == ' ' &&
            c.single(35) == ' ';

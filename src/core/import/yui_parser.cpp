@@ -20,7 +20,7 @@ namespace {
 bool IsNumberedLine(std::string_view l, std::size_t single, bool& header, double& number)
 {
     CharOffsets<6> c;
-    if (l.size() < 6 || !c.read(l, single)) return false;
+    if (l.size() < 6 || SingleAt(l, single, 5) != ':' || !c.read(l, single)) return false;
     if (c.single(5) != ':' || c.single(6) != ' ') return false;
     number = sj::NumberOf(c.mid(1, 4));
     if (!(number > 0)) return false;
@@ -35,7 +35,7 @@ bool IsNumberedLine(std::string_view l, std::size_t single, bool& header, double
 bool IsEntryLine(std::string_view l, std::size_t single, double& number)
 {
     CharOffsets<35> c;
-    if (!c.read(l, single)) return false;
+    if (SingleAt(l, single, 4) != ':' || !c.read(l, single)) return false;
     if (!(c.single(4) == ':' && c.single(21) == 'K' && c.single(26) == ' ' && c.single(35) == ' ' &&
           c.single(29) == '/' && c.single(32) == '/'))
         return false;

@@ -30,8 +30,11 @@ template <int N> struct CharOffsets {
             at[N + 1] = N;
             return true;
         }
+        // The leading single-byte characters begin at their byte offsets.
         std::size_t i = 0;
-        for (int c = 1; c <= N; ++c) {
+        int c = 1;
+        for (; static_cast<std::size_t>(c) <= single; ++c) at[static_cast<std::size_t>(c)] = i++;
+        for (; c <= N; ++c) {
             if (i >= l.size()) return false;
             at[static_cast<std::size_t>(c)] = i;
             i += sj::CharBytes(l, i);
@@ -67,5 +70,22 @@ template <int N> struct CharOffsets {
     // From character c (at most N + 1) to the end of the line.
     std::string_view from(int c) const { return line.substr(offset(c)); }
 };
+
+// The character at column c (from 1) of a line when it is a single byte, else NUL (also past the
+// line's end), as CharOffsets::single gives it; `single` is sj::SingleBytePrefix of the line for
+// some limit. Reads no further than column c, so that a parser passes over most lines before
+// reading all their columns.
+inline char SingleAt(std::string_view l, std::size_t single, int c)
+{
+    const auto column = static_cast<std::size_t>(c);
+    if (column <= single) return l[column - 1];
+    std::size_t i = single;  // where character single + 1 begins
+    for (std::size_t k = single + 1; k < column; ++k) {
+        if (i >= l.size()) return '\0';
+        i += sj::CharBytes(l, i);
+    }
+    if (i >= l.size()) return '\0';
+    return sj::CharBytes(l, i) == 1 ? l[i] : '\0';
+}
 
 }  // namespace trovel

@@ -87,6 +87,11 @@ std::size_t SingleBytePrefix(std::string_view s, std::size_t limit)
     const std::size_t n = std::min(s.size(), limit);
     const auto* b = reinterpret_cast<const unsigned char*>(s.data());
     std::size_t i = 0;
+    // A few bytes one at a time (the head of a record's number).
+    if (n <= 8) {
+        while (i < n && !IsLead(b[i])) ++i;
+        return i;
+    }
     // The first 64 bytes at once when the text has them: the columns of a listing lie there.
     if (s.size() >= 64) {
         const std::uint64_t lead = LeadBits(b);
