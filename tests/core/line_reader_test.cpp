@@ -149,7 +149,7 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
     d += "last";
     const std::string path = dir.write("big.log", d);
 
-    for (bool count : {false, true}) {
+    for (int count : {-1, 3, 40}) {
         LineReader plain(path);
         ReadAheadLines ahead(path, count);
         ASSERT_TRUE(ahead.ok());

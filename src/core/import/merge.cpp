@@ -189,9 +189,22 @@ void MergeEntry(ImportRun& run, std::string_view entry, double number, const Mer
     // Lookup: the first record whose number is not greater than the entry's, or past the end.
     long long pos;
     if (run.numbersDescending) {
-        const auto it =
-            std::partition_point(run.numbers.begin(), run.numbers.end(), [&](double v) { return number < v; });
-        pos = (it - run.numbers.begin()) + 1;
+        // A listing goes down the numbers as the records do: the place is most often the one
+        // after the last entry's, or the last entry's own when that record went.
+        const auto size = static_cast<long long>(run.numbers.size());
+        const auto fits = [&](long long p) {
+            return p >= 1 && p <= size + 1 && (p == 1 || number < NumberAt(run, p - 1)) &&
+                   (p == size + 1 || !(number < NumberAt(run, p)));
+        };
+        if (fits(run.mergePos + 1)) {
+            pos = run.mergePos + 1;
+        } else if (fits(run.mergePos)) {
+            pos = run.mergePos;
+        } else {
+            const auto it =
+                std::partition_point(run.numbers.begin(), run.numbers.end(), [&](double v) { return number < v; });
+            pos = (it - run.numbers.begin()) + 1;
+        }
     } else {
         pos = 1;
         while (pos <= static_cast<long long>(run.numbers.size()) && number < NumberAt(run, pos)) ++pos;

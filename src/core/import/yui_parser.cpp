@@ -112,7 +112,7 @@ private:
 void ParseYuiLog(ImportRun& run)
 {
     YuiParser parser(run);
-    ReadLog(run, parser, true);  // it asks the length of most lines
+    ReadLog(run, parser, 43);  // it asks of most lines whether they have more than 43 characters
 }
 
 }  // namespace trovel

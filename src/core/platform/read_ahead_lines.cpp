@@ -1,5 +1,6 @@
 #include "core/platform/read_ahead_lines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -18,8 +19,9 @@ constexpr std::size_t kAhead = 3;
 
 }  // namespace
 
-ReadAheadLines::ReadAheadLines(const std::string& path, bool countChars)
-    : path_(path), countChars_(countChars), reader_(std::make_unique<LineReader>(path))
+ReadAheadLines::ReadAheadLines(const std::string& path, int countUpTo)
+    : path_(path), countUpTo_(std::min(countUpTo, static_cast<int>(LineFacts::kPrefixLimit) - 1)),
+      reader_(std::make_unique<LineReader>(path))
 {
     size_ = reader_->size();
     if (!reader_->ok()) {
@@ -67,7 +69,8 @@ void ReadAheadLines::readAll()
                 const std::size_t single = sj::SingleBytePrefix(l, LineFacts::kPrefixLimit);
                 std::size_t chars = LineFacts::kUncounted;
                 if (single == l.size()) chars = single;
-                else if (countChars_ && l.size() <= LineFacts::kCountLimit)
+                else if (countUpTo_ >= 0 && single <= static_cast<std::size_t>(countUpTo_) &&
+                         l.size() <= 2 * static_cast<std::size_t>(countUpTo_) + 1)
                     chars = static_cast<std::size_t>(sj::Len(l));
                 batch->lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(l.size()),
                                         static_cast<std::uint8_t>(single), static_cast<std::uint8_t>(chars),

@@ -23,10 +23,6 @@ namespace trovel {
 // What the reading thread measured of a line.
 struct LineFacts {
     static constexpr std::size_t kPrefixLimit = 64;
-    // The characters are counted ahead only on lines of at most this many bytes: a line longer
-    // than n characters for an n below kPrefixLimit is told by its length or its single-byte
-    // part on any longer line.
-    static constexpr std::size_t kCountLimit = 2 * kPrefixLimit - 1;
     static constexpr std::size_t kUncounted = 255;
     std::size_t single = 0;          // sj::SingleBytePrefix(line, kPrefixLimit)
     std::size_t chars = kUncounted;  // sj::Len(line) when counted ahead
@@ -46,9 +42,10 @@ struct LineFacts {
 class ReadAheadLines {
 public:
     // Opens the file; ok() is false with error() set when it cannot be read. The thread starts
-    // reading at once. With countChars it counts the characters of the lines of at most
-    // LineFacts::kCountLimit bytes, for a caller that asks longerThan() of many lines.
-    explicit ReadAheadLines(const std::string& path, bool countChars = false);
+    // reading at once. For a caller that asks longerThan(n) of many lines, for n up to
+    // `countUpTo` (below LineFacts::kPrefixLimit), the thread counts the characters of the lines
+    // whose length and single-byte part do not settle it.
+    explicit ReadAheadLines(const std::string& path, int countUpTo = -1);
     // Stops the thread, wherever it is.
     ~ReadAheadLines();
     ReadAheadLines(const ReadAheadLines&) = delete;
@@ -95,7 +92,7 @@ private:
     std::unique_ptr<Batch> freshBatch();
 
     std::string path_;
-    bool countChars_;
+    int countUpTo_;
     std::unique_ptr<LineReader> reader_;
     bool opened_ = false;
     long long size_ = 0;
