@@ -40,6 +40,9 @@ TEST(SjisText, CharactersCountDoubleBytesAsOne)
         {std::string(40, 'x') + kHyo, 41},  // past the eight-byte fast path
     };
     for (const Case& c : cases) EXPECT_EQ(sj::Len(c.text), c.len) << ToUtf8(c.text);
+    // The lead bytes are exactly 81..9F and E0..FC.
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(sj::IsLead(static_cast<unsigned char>(b)), (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) << b;
 }
 
 TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)

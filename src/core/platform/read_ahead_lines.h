@@ -1,7 +1,9 @@
 // Reading a text file line by line as LineReader does, with the reading done ahead on a thread
 // that the reader owns: while the caller works on one batch of lines, the thread reads the
-// file, splits the next lines and measures their leading single-byte part, so that a caller that works through a large log waits neither for the file nor for
-// the splitting. The lines, their pieces and the errors are exactly those of LineReader.
+// file, splits the next lines and measures them (their leading single-byte part, and where
+// asked their characters), so that a caller that works through a large log waits neither for
+// the file nor for the splitting. The lines, their pieces and the errors are exactly those of
+// LineReader.
 #pragma once
 
 #include <condition_variable>

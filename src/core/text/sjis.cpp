@@ -92,8 +92,9 @@ std::size_t SingleBytePrefix(std::string_view s, std::size_t limit)
         while (i < n && !IsLead(b[i])) ++i;
         return i;
     }
-    // The first 64 bytes at once when the text has them: the columns of a listing lie there.
-    if (s.size() >= 64) {
+    // The first 64 bytes at once when the text has them and most of them are asked: the columns
+    // of a listing lie there.
+    if (s.size() >= 64 && limit >= 48) {
         const std::uint64_t lead = LeadBits(b);
         if (lead != 0) return std::min(n, static_cast<std::size_t>(__builtin_ctzll(lead)));
         if (n <= 64) return n;

@@ -12,7 +12,8 @@
 
 namespace trovel::sj {
 
-constexpr bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// Lead bytes are 81..9F and E0..FC; with bit 5 flipped they are the one range A1..DC.
+constexpr bool IsLead(unsigned char c) { return static_cast<unsigned char>((c ^ 0x20) - 0xA1) < 0x3C; }
 
 // Bytes taken by the character that starts at byte offset i (1 or 2).
 constexpr std::size_t CharBytes(std::string_view s, std::size_t i)
