@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 #include "core/platform/file_io.h"
 #include "core/text/sjis.h"
@@ -28,8 +29,14 @@ ReadAheadLines::ReadAheadLines(const std::string& path, int countUpTo)
         error_ = reader_->error();
         return;
     }
+    try {
+        thread_ = std::thread([this] { readAll(); });
+    } catch (const std::system_error& e) {
+        // No thread to read with (the system is out of them): the log is not read.
+        error_ = SystemErrorText(e.code().value(), path_);
+        return;
+    }
     opened_ = true;
-    thread_ = std::thread([this] { readAll(); });
 }
 
 ReadAheadLines::~ReadAheadLines()
