@@ -5,6 +5,9 @@
 # maximum of both and of their ratio, and the peak memory of the import beside the data.
 #
 #   bench/compare_import.sh [ROUNDS] [BUILD_DIR]      (10 rounds, build/)
+#
+# The files lie under $TMPDIR (/tmp): TMPDIR=/dev/shm puts them in memory, where the flushes of
+# the saves cost nothing, which shows the import's own part.
 set -euo pipefail
 
 rounds=${1:-10}
