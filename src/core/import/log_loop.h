@@ -24,8 +24,7 @@ public:
         if (givenBack_) {
             givenBack_ = false;
             line = back_;
-            facts_ = backFacts_;
-            piece_ = backPiece_;
+            fromBack_ = true;
             return true;
         }
         return readAhead(line);
@@ -33,30 +32,30 @@ public:
     // A line read ahead, outside the main loop (not counted in the progress unless handed back).
     bool readAhead(std::string_view& line)
     {
-        if (!reader_.next(line)) return false;
-        facts_ = reader_.facts();
-        piece_ = reader_.piece();
-        return true;
+        fromBack_ = false;
+        return reader_.next(line);
     }
     // Hands the line read ahead last back to the main loop, which takes it next.
     void giveBack(std::string_view line)
     {
         back_ = line;
-        backFacts_ = facts_;
-        backPiece_ = piece_;
+        backFacts_ = facts();
+        backPiece_ = piece();
         givenBack_ = true;
     }
     // True when the line read last is a piece of a line longer than the reader's bound.
-    bool piece() const { return piece_; }
-    // The measures of the line read last.
-    const LineFacts& facts() const { return facts_; }
+    bool piece() const { return fromBack_ ? backPiece_ : reader_.piece(); }
+    // The measures of the line read last. They are the reader's own, not copied line by line:
+    // a copy of what was just stored field by field would wait for the stores on every line.
+    const LineFacts& facts() const { return fromBack_ ? backFacts_ : reader_.facts(); }
 
 private:
     ReadAheadLines& reader_;
     std::string_view back_;
-    LineFacts facts_, backFacts_;
-    bool piece_ = false, backPiece_ = false;
+    LineFacts backFacts_;
+    bool backPiece_ = false;
     bool givenBack_ = false;
+    bool fromBack_ = false;  // the line read last is the one handed back
 };
 
 // Reads the log of the run for a parser: parser.line(line, lines) for each line of the main

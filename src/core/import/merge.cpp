@@ -45,12 +45,13 @@ bool Flagged(std::string_view line, const MergeParams& p)
 // first five characters read. When those five are single bytes they are its first five bytes.
 double DotFilledNumber(std::string_view line)
 {
-    const std::size_t single = sj::SingleBytePrefix(line, 5);
-    if (single < 5 && single < line.size()) return RecordNumber(line);
-    const std::string_view head = line.substr(0, single);
+    const std::size_t n = std::min<std::size_t>(line.size(), 5);
+    std::size_t single = 0;
+    while (single < n && !sj::IsLead(static_cast<unsigned char>(line[single]))) ++single;
+    if (single < n) return RecordNumber(line);
     std::size_t k = 0;
-    while (k < 4 && k < head.size() && static_cast<unsigned char>(head[k]) == 0xA5) ++k;
-    return sj::NumberOfField(head.substr(k));
+    while (k < 4 && k < single && static_cast<unsigned char>(line[k]) == 0xA5) ++k;
+    return sj::NumberOfField(line.substr(k, single - k));
 }
 
 double NumberByRule(std::string_view line, NumberRule rule)
