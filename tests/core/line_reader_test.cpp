@@ -149,9 +149,9 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
     d += "last";
     const std::string path = dir.write("big.log", d);
 
-    for (int count : {-1, 3, 40}) {
+    {
         LineReader plain(path);
-        ReadAheadLines ahead(path, count);
+        ReadAheadLines ahead(path);
         ASSERT_TRUE(ahead.ok());
         EXPECT_EQ(ahead.size(), static_cast<long long>(d.size()));
         std::string_view a, b;
@@ -161,8 +161,7 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
             ASSERT_EQ(a, b) << "line " << lines;
             ASSERT_EQ(plain.piece(), ahead.piece()) << "line " << lines;
             for (int n : {0, 3, 40, 43, 63, 64, 70})
-                ASSERT_EQ(ahead.facts().longerThan(b, n), sj::Len(a) > n)
-                    << "line " << lines << " n " << n << " count " << count;
+                ASSERT_EQ(ahead.facts().longerThan(b, n), sj::Len(a) > n) << "line " << lines << " n " << n;
             ASSERT_EQ(ahead.facts().single, sj::SingleBytePrefix(a, LineFacts::kPrefixLimit)) << "line " << lines;
             ++lines;
             pieces += plain.piece();

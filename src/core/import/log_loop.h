@@ -61,12 +61,10 @@ private:
 // Reads the log of the run for a parser: parser.line(line, lines) for each line of the main
 // loop, parser.overlong() for each piece of a line longer than the reader's bound (which no
 // parser takes for a line of its screens). The progress follows the bytes of the lines of the
-// main loop; a log that cannot be read, or a read error, is noted in the run's errors. A parser
-// that asks of most lines whether they are longer than n characters (for n up to countUpTo) has
-// them counted on the reading thread where it must.
-template <class Parser> void ReadLog(ImportRun& run, Parser& parser, int countUpTo = -1)
+// main loop; a log that cannot be read, or a read error, is noted in the run's errors.
+template <class Parser> void ReadLog(ImportRun& run, Parser& parser)
 {
-    ReadAheadLines reader(run.logPath, countUpTo);
+    ReadAheadLines reader(run.logPath);
     if (!reader.ok()) {
         run.errors.note(reader.error());
         return;

@@ -284,7 +284,7 @@ private:
 void ParseNiftyLog(ImportRun& run)
 {
     NiftyParser parser(run);
-    ReadLog(run, parser, 40);  // it asks of most lines whether they have more than 40 characters
+    ReadLog(run, parser);
 }
 
 }  // namespace trovel

@@ -112,7 +112,7 @@ private:
 void ParseYuiLog(ImportRun& run)
 {
     YuiParser parser(run);
-    ReadLog(run, parser, 43);  // it asks of most lines whether they have more than 43 characters
+    ReadLog(run, parser);
 }
 
 }  // namespace trovel

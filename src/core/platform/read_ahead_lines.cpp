@@ -1,6 +1,5 @@
 #include "core/platform/read_ahead_lines.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -20,9 +19,7 @@ constexpr std::size_t kAhead = 3;
 
 }  // namespace
 
-ReadAheadLines::ReadAheadLines(const std::string& path, int countUpTo)
-    : path_(path), countUpTo_(std::min(countUpTo, static_cast<int>(LineFacts::kPrefixLimit) - 1)),
-      reader_(std::make_unique<LineReader>(path))
+ReadAheadLines::ReadAheadLines(const std::string& path) : path_(path), reader_(std::make_unique<LineReader>(path))
 {
     size_ = reader_->size();
     if (!reader_->ok()) {
@@ -73,14 +70,8 @@ void ReadAheadLines::readAll()
             if (got) {
                 const std::size_t at = batch->bytes.size();
                 batch->bytes.append(l);
-                const std::size_t single = sj::SingleBytePrefix(l, LineFacts::kPrefixLimit);
-                std::size_t chars = LineFacts::kUncounted;
-                if (single == l.size()) chars = single;
-                else if (countUpTo_ >= 0 && single <= static_cast<std::size_t>(countUpTo_) &&
-                         l.size() <= 2 * static_cast<std::size_t>(countUpTo_) + 1)
-                    chars = static_cast<std::size_t>(sj::Len(l));
                 batch->lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(l.size()),
-                                        static_cast<std::uint8_t>(single), static_cast<std::uint8_t>(chars),
+                                        static_cast<std::uint8_t>(sj::SingleBytePrefix(l, LineFacts::kPrefixLimit)),
                                         reader_->piece()});
             }
         } catch (const std::bad_alloc&) {
@@ -111,12 +102,13 @@ bool ReadAheadLines::nextBatch(std::string_view& line)
 {
     if (!opened_) return false;
     for (;;) {
-        if (current_ && next_ < current_->lines.size()) return next(line);
+        if (nextLine_ != endLine_) return next(line);
         std::unique_lock<std::mutex> lock(mutex_);
         if (current_) {
             current_->bytes.clear();
             current_->lines.clear();
             spare_.push_back(std::move(current_));
+            nextLine_ = endLine_ = nullptr;
         }
         filled_.wait(lock, [this] { return !ready_.empty() || done_; });
         if (ready_.empty()) {
@@ -126,7 +118,9 @@ bool ReadAheadLines::nextBatch(std::string_view& line)
         }
         current_ = std::move(ready_.front());
         ready_.pop_front();
-        next_ = 0;
+        nextLine_ = current_->lines.data();
+        endLine_ = nextLine_ + current_->lines.size();
+        bytes_ = current_->bytes.data();
         lock.unlock();
         emptied_.notify_one();
     }

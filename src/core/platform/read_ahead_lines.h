@@ -1,8 +1,7 @@
 // Reading a text file line by line as LineReader does, with the reading done ahead on a thread
 // that the reader owns: while the caller works on one batch of lines, the thread reads the
-// file, splits the next lines and measures them (their leading single-byte part, and where
-// asked their characters), so that a caller that works through a large log waits neither for
-// the file nor for the splitting. The lines, their pieces and the errors are exactly those of
+// file, splits the next lines and measures their leading single-byte part, so that a caller
+// that works through a large log waits neither for the file nor for the splitting. The lines, their pieces and the errors are exactly those of
 // LineReader.
 #pragma once
 
@@ -25,18 +24,15 @@ namespace trovel {
 // What the reading thread measured of a line.
 struct LineFacts {
     static constexpr std::size_t kPrefixLimit = 64;
-    static constexpr std::size_t kUncounted = 255;
-    std::size_t single = 0;          // sj::SingleBytePrefix(line, kPrefixLimit)
-    std::size_t chars = kUncounted;  // sj::Len(line) when counted ahead
+    std::size_t single = 0;  // sj::SingleBytePrefix(line, kPrefixLimit)
 
-    // True when the line has more than n characters. The characters are counted here only when
-    // neither the measures nor the length settle it.
+    // True when the line has more than n characters (n at least 0). The characters are counted
+    // only when neither the length nor the single-byte part settles it.
     bool longerThan(std::string_view line, int n) const
     {
         const auto bound = static_cast<std::size_t>(n);
         if (line.size() <= bound) return false;
         if (single > bound) return true;
-        if (chars != kUncounted) return chars > bound;
         return sj::LongerThan(line, n);
     }
 };
@@ -44,10 +40,8 @@ struct LineFacts {
 class ReadAheadLines {
 public:
     // Opens the file; ok() is false with error() set when it cannot be read. The thread starts
-    // reading at once. For a caller that asks longerThan(n) of many lines, for n up to
-    // `countUpTo` (below LineFacts::kPrefixLimit), the thread counts the characters of the lines
-    // whose length and single-byte part do not settle it.
-    explicit ReadAheadLines(const std::string& path, int countUpTo = -1);
+    // reading at once.
+    explicit ReadAheadLines(const std::string& path);
     // Stops the thread, wherever it is.
     ~ReadAheadLines();
     ReadAheadLines(const ReadAheadLines&) = delete;
@@ -62,12 +56,11 @@ public:
     // The next line, valid until the next call; false at the end (or after a read error).
     bool next(std::string_view& line)
     {
-        if (current_ && next_ < current_->lines.size()) {
-            const Line& e = current_->lines[next_++];
-            line = std::string_view(current_->bytes.data() + e.offset, e.length);
+        if (nextLine_ != endLine_) {
+            const Line& e = *nextLine_++;
+            line = std::string_view(bytes_ + e.offset, e.length);
             piece_ = e.piece;
             facts_.single = e.single;
-            facts_.chars = e.chars;
             return true;
         }
         return nextBatch(line);
@@ -82,7 +75,6 @@ private:
         std::uint32_t offset;
         std::uint32_t length;
         std::uint8_t single;
-        std::uint8_t chars;
         bool piece;
     };
     struct Batch {
@@ -94,7 +86,6 @@ private:
     std::unique_ptr<Batch> freshBatch();
 
     std::string path_;
-    int countUpTo_;
     std::unique_ptr<LineReader> reader_;
     bool opened_ = false;
     long long size_ = 0;
@@ -110,9 +101,11 @@ private:
     bool stop_ = false;  // the reader is going away
     std::string threadError_;
 
-    // The caller's side.
+    // The caller's side: the batch being handed out, its lines [nextLine_, endLine_) still to go.
     std::unique_ptr<Batch> current_;
-    std::size_t next_ = 0;
+    const Line* nextLine_ = nullptr;
+    const Line* endLine_ = nullptr;
+    const char* bytes_ = nullptr;
     bool piece_ = false;
     LineFacts facts_;
     std::thread thread_;
