@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The batch search beside ripgrep, as a user would run them, whole processes in turn on the
-# same files: 50 library data files of 9999 records (made by trovel_bench_libraries), two
+# same files: 50 library data files of 9999 records (made by trovel_generate libraries), two
 # strings with OR on the data name. Prints the minimum, median and maximum wall time of each
 # over the rounds, and checks that both count the same records.
 #
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 rounds="${2:-30}"
 cli="$build/src/cli/trovel-cli"
-gen="$build/bench/trovel_bench_libraries"
+gen="$build/bench/trovel_generate"
 for tool in "$cli" "$gen"; do
   [ -x "$tool" ] || { echo "compare_search: $tool is missing (build first)" >&2; exit 2; }
 done
@@ -21,7 +21,7 @@ command -v rg >/dev/null || { echo "compare_search: rg is missing (scripts/setup
 work="$(mktemp -d "${TMPDIR:-/tmp}/trovel-compare-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data" "$work/home"
-"$gen" "$work/data" 50 9999
+"$gen" libraries "$work/data" 50 9999
 bytes="$(cat "$work"/data/* | wc -c)"
 
 trovel=(env LC_ALL=C "$cli" search --home "$work/home" --kind data "$work/data" MID ZIP)

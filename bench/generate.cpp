@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/text/codec.h"
+#include "core/text/sjis.h"
 
 namespace trovel::bench {
 
@@ -132,6 +133,137 @@ std::string MakeYuiList(int library, int lines)
         out += line + words[static_cast<std::size_t>(i % 6)] + words[static_cast<std::size_t>((i / 6) % 6)] + "\r\n";
         if (i % 1000 == 0) out += Sj("--- 続く ---") + "\r\n";
     }
+    return out;
+}
+
+namespace {
+
+const std::string& Comment(int n)
+{
+    static const std::string words[] = {Sj("通信ソフトの最新版です"), Sj("画像ビューア for Windows"),
+                                        Sj("ゲーム集 その２"), Sj("表示プログラム改良版"), Sj("ﾃｷｽﾄｴﾃﾞｨﾀ 漢字対応")};
+    return words[static_cast<std::size_t>(n % 5)];
+}
+
+const std::string& Screen()
+{
+    static const std::string s = Sj("この行は一覧ではない画面の表示です。会議室やお知らせの文章が続きます。") + "\r\n" +
+                                 Sj("　ご意見、ご要望は運営者までお寄せください。ID:ABC01234") + "\r\n";
+    return s;
+}
+
+void Pad(std::string& out, std::size_t bytes)
+{
+    while (out.size() < bytes) out += Screen();
+}
+
+}  // namespace
+
+ListingLog MakeNiftyListing(std::size_t bytes)
+{
+    ListingLog log{1, MakeNiftyLog(20, 9999, bytes), {}};
+    for (int lib = 1; lib <= 20; ++lib) {
+        std::vector<std::string> records;
+        for (int n = 9999; n >= 1; --n) records.push_back(NiftyEntryLine(lib, n, n % 50));
+        log.libraries.emplace_back("FBENCH/" + std::to_string(lib), std::move(records));
+    }
+    return log;
+}
+
+ListingLog MakePcvanListing(std::size_t bytes)
+{
+    ListingLog log{2, Sj("＝＝＝ＰＣ－ＶＡＮ＝＝＝  (MAIN)") + "\r\n" + Sj("ベンチマークＳＩＧ  (SIGB)") + "\r\n", {}};
+    const std::string comment = Sj("   (ファイルの説明の続きです)");
+    const std::string more = Sj("続けますか？(Y/N)=Y");
+    char buf[128];
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int lib = 1; lib <= 20; ++lib) {
+            std::vector<std::string> records;
+            log.text += Sj("番号=") + std::to_string(lib) + "\r\n" + Sj("ＯＳＬ") + "\r\n" +
+                        Sj("番号またはコマンド=2") + "\r\n";
+            for (int n = 9999; n >= 1; --n) {
+                const int refs = n % 50 + (pass == 1 && n % 10 == 0 ? 1 : 0);
+                std::snprintf(buf, sizeof buf, "%4d.L%02dE%04d.LZH   BEN%05d  96/05/%02d   %7d   %7d  ", n, lib, n, n,
+                              n % 28 + 1, n * 37 % 1000000, refs);
+                log.text += buf + Comment(n) + "\r\n\r\n" + comment + "\r\n";
+                if (n % 20 == 0) log.text += more + "\r\n";
+                if (pass == 0) {
+                    std::snprintf(buf, sizeof buf, "%4d.L%02dE%04d.LZH BEN%05d 96/05/%02d %7d %7d  ", n, lib, n, n,
+                                  n % 28 + 1, n * 37 % 1000000, refs);
+                    records.push_back(buf + Comment(n) + " " + std::string(sj::Trim(comment)));
+                }
+            }
+            log.text += Sj("番号またはコマンド=E") + "\r\n";
+            if (pass == 0) log.libraries.emplace_back("SIGB/" + std::to_string(lib), std::move(records));
+        }
+    }
+    Pad(log.text, bytes);
+    return log;
+}
+
+ListingLog MakeYuiListing(std::size_t bytes)
+{
+    ListingLog log{4, Sj("％％「ゆいＮＥＴの時間制限案内」％％") + "\r\n", {}};
+    char buf[128];
+    for (int pass = 0; log.text.size() < bytes * 9 / 10; ++pass) {
+        for (int lib = 1; lib <= 45; ++lib) {
+            std::vector<std::string> records;
+            std::snprintf(buf, sizeof buf, "%04d: F%d ", lib, lib);
+            log.text += buf + Sj("ベンチマーク用ボード") + "\r\n";
+            for (int n = 999; n >= 1; --n) {
+                const int count = n % 50 + (pass >= 1 && n % 10 == 0 ? 1 : 0);
+                const char flag = pass == 2 && n % 100 == 0 ? '*' : ' ';
+                char file[16];
+                std::snprintf(file, sizeof file, "B%02dE%03d.LZH", lib, n);
+                std::snprintf(buf, sizeof buf, "%03d:%-12s%4dK%4d 96/05/%02d YUI%05d%c", n, file, n % 2000, count,
+                              n % 28 + 1, n, flag);
+                const std::string line = buf + Comment(n);
+                log.text += line + "\r\n";
+                if (pass == 0) records.push_back(line);
+            }
+            log.text += "READ (N,R,E) :\r\n";
+            if (pass == 0) log.libraries.emplace_back(std::to_string(lib), std::move(records));
+        }
+    }
+    Pad(log.text, bytes);
+    return log;
+}
+
+ListingLog MakeTokyoListing(std::size_t bytes)
+{
+    ListingLog log{5, Sj("―――― TOKYO  BBS ――――") + "\r\n", {}};
+    const std::string rule = "----------------------------------------\r\n";
+    char buf[128];
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int b = 1; b <= 20; ++b) {
+            std::vector<std::string> records;
+            std::snprintf(buf, sizeof buf, "BOARD%03d", b);
+            const std::string id = buf;
+            log.text += rule + Sj("  ベンチマーク用のボードです") + "\r\n" + rule + Sj("  [W]書く [RET]読む") +
+                        "\r\n\r\n" + "Direct-Jump: @" + id + "\r\n";
+            for (int n = 9999; n >= 1; --n) {
+                std::string no = std::to_string(n);
+                no.insert(0, 5 - no.size(), '\xA5');
+                const char flag = pass >= 1 && n % 50 == 0 ? '*' : ' ';
+                std::snprintf(buf, sizeof buf, "  96-05-%02d %02d:%02d  %c TOK%05d  ", n % 28 + 1, n % 24, n % 60, flag,
+                              n);
+                const std::string line = no + buf + Comment(n) + Sj(" の話題 ") + "T" + std::to_string(n) + ".LZH";
+                log.text += line + "\r\n";
+                if (pass == 0) records.push_back(line);
+            }
+            log.text += "TOK:\\>\r\n";
+            if (pass == 0) log.libraries.emplace_back(id, std::move(records));
+        }
+    }
+    Pad(log.text, bytes);
+    return log;
+}
+
+std::string DataFileText(const std::string& netName, const std::string& command,
+                         const std::vector<std::string>& records)
+{
+    std::string out = "NetName=" + netName + "\r\nCommand=" + command + "\r\n";
+    for (const std::string& r : records) out += r + "\r\n";
     return out;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace trovel::bench {
 
@@ -37,6 +39,31 @@ std::string MakeNiftyPack(int libraries, std::size_t targetBytes);
 // A ゆいNET 999 list of library `library` with `lines` entry lines, some of them with the "/"
 // in the file name or the full-width F that the conversion moves, and a few other lines.
 std::string MakeYuiList(int library, int lines);
+
+// A generated listing log of one network, with the records that its first listing of every
+// library gives: the data files that are open when it is imported.
+struct ListingLog {
+    int net = 0;
+    std::string text;
+    std::vector<std::pair<std::string, std::vector<std::string>>> libraries;  // command, records
+};
+
+// Listing logs of about `bytes` bytes, filled up with screen text:
+// NIFTY-Serve: MakeNiftyLog of 20 libraries of 9999 entries.
+ListingLog MakeNiftyListing(std::size_t bytes);
+// PC-VAN: 20 libraries of a SIG, 9999 entries each with a comment line, listed twice (every
+// tenth reference count grown the second time), pages of 20 entries between prompts.
+ListingLog MakePcvanListing(std::size_t bytes);
+// ゆいNET: 45 libraries of 999 entries, listed again and again (every tenth download count
+// grown from the second listing on, every hundredth entry flagged as deleted in the third).
+ListingLog MakeYuiListing(std::size_t bytes);
+// 東京BBS: 20 boards of 9999 entries, each after its title screen, listed three times (every
+// fiftieth entry flagged as deleted from the second listing on).
+ListingLog MakeTokyoListing(std::size_t bytes);
+
+// The text of a data file of a network (its NetName) with a command and records, CR LF ends.
+std::string DataFileText(const std::string& netName, const std::string& command,
+                         const std::vector<std::string>& records);
 
 // A fresh folder under the system's temporary folder.
 std::string MakeTempFolder();

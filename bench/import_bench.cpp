@@ -112,6 +112,6 @@ void BM_ImportNiftyLog(benchmark::State& state)
     state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(d.logBytes));
 }
-BENCHMARK(BM_ImportNiftyLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportNiftyLog)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

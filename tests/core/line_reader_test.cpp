@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/platform/line_reader.h"
+#include "core/platform/read_ahead_lines.h"
+#include "core/text/sjis.h"
 #include "core/text/lines.h"
 #include "support/temp_dir.h"
 
@@ -120,4 +122,64 @@ TEST(LineReader, AMissingFileAFolderOrADeviceIsAnError)
         std::string_view l;
         EXPECT_FALSE(reader.next(l));
     }
+}
+
+TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatches)
+{
+    // Some megabytes, so that the lines cross many batches of the reading thread: single-byte
+    // and double-byte text, a lead byte at a line's end, empty lines, and an overlong line that
+    // comes in pieces.
+    TempDir dir;
+    unsigned seed = 11;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    std::string d;
+    bool overlong = false;
+    while (d.size() < (3u << 20)) {
+        const unsigned r = next() % 100;
+        if (r < 40) d += std::string(next() % 90, static_cast<char>('0' + r % 10));
+        else if (r < 70)
+            d += "12  " + std::string(next() % 30, ' ') + "\x95\x5C\x8A\xBF" + std::string(next() % 100, 'x');
+        else if (r < 72) d += "abc\x81";
+        else if (r == 99 && !overlong && d.size() > (1u << 20)) {
+            d += std::string(LineReader::kMaxLine + next() % 5000, 'y');
+            overlong = true;
+        }
+        d += r % 3 == 0 ? "\r\n" : "\n";
+    }
+    d += "last";
+    const std::string path = dir.write("big.log", d);
+
+    {
+        LineReader plain(path);
+        ReadAheadLines ahead(path);
+        ASSERT_TRUE(ahead.ok());
+        EXPECT_EQ(ahead.size(), static_cast<long long>(d.size()));
+        std::string_view a, b;
+        std::size_t lines = 0, pieces = 0;
+        while (plain.next(a)) {
+            ASSERT_TRUE(ahead.next(b)) << "line " << lines;
+            ASSERT_EQ(a, b) << "line " << lines;
+            ASSERT_EQ(plain.piece(), ahead.piece()) << "line " << lines;
+            for (int n : {0, 3, 40, 43, 63, 64, 70})
+                ASSERT_EQ(ahead.facts().longerThan(b, n), sj::Len(a) > n) << "line " << lines << " n " << n;
+            ASSERT_EQ(ahead.facts().single, sj::SingleBytePrefix(a, LineFacts::kPrefixLimit)) << "line " << lines;
+            ++lines;
+            pieces += plain.piece();
+        }
+        EXPECT_FALSE(ahead.next(b));
+        EXPECT_TRUE(ahead.error().empty());
+        EXPECT_GT(lines, 50000u);
+        EXPECT_GT(pieces, 0u);
+    }
+    std::string_view b;
+    // A reader given up in the middle of the file stops its thread.
+    {
+        ReadAheadLines early(path);
+        ASSERT_TRUE(early.next(b));
+    }
+    // A file that cannot be read is an error at once, as with LineReader.
+    ReadAheadLines none(dir.file("none.log"));
+    EXPECT_FALSE(none.ok());
+    EXPECT_FALSE(none.error().empty());
+    EXPECT_FALSE(none.next(b));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "core/app/program_state.h"
@@ -201,4 +202,34 @@ TEST_F(Merge, ASlotNeverExceedsTenThousandRecords)
     merge(4, {YuiEntry(998, "NEW.LZH", 1, 1, false, "x", "NEW00002")});
     ASSERT_EQ(ui.messages.size(), 1u);  // once per slot and run
     EXPECT_EQ(ui.messages[0].text, "10000行を超えましたこれ以上開けません。");
+}
+
+TEST_F(Merge, LookupPlacesEveryEntryAsASearchFromTheTopWould)
+{
+    // Listings that go down the numbers with gaps and repeats, jump back up and flag entries
+    // as deleted, against the rule itself: the first record whose number is not greater.
+    std::vector<int> model;
+    std::vector<Rec> records;
+    for (int n = 60; n >= 1; n -= 3) {
+        model.push_back(n);
+        records.push_back({TokyoEntry(n)});
+    }
+    slot(5, records);
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    int n = 70;
+    for (int i = 0; i < 400; ++i) {
+        const unsigned r = next() % 20;
+        n = r == 0 ? static_cast<int>(next() % 70) + 1 : std::max(1, n - static_cast<int>(r % 3));
+        const bool flagged = next() % 5 == 0;
+        merge(5, {TokyoEntry(n, flagged)});
+        const auto at = std::find_if(model.begin(), model.end(), [&](int v) { return !(n < v); });
+        const bool equal = at != model.end() && *at == n;
+        if (flagged && equal) model.erase(at);
+        else if (!flagged && !equal) model.insert(at, n);
+        ASSERT_EQ(docs[1].lineCount(), static_cast<int>(model.size())) << "entry " << i;
+    }
+    std::vector<std::string> expected;
+    for (int v : model) expected.push_back(TokyoEntry(v));
+    EXPECT_EQ(texts(), expected);
 }

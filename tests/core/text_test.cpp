@@ -40,6 +40,9 @@ TEST(SjisText, CharactersCountDoubleBytesAsOne)
         {std::string(40, 'x') + kHyo, 41},  // past the eight-byte fast path
     };
     for (const Case& c : cases) EXPECT_EQ(sj::Len(c.text), c.len) << ToUtf8(c.text);
+    // The lead bytes are exactly 81..9F and E0..FC.
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(sj::IsLead(static_cast<unsigned char>(b)), (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) << b;
 }
 
 TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
@@ -52,7 +55,7 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
     const unsigned char others[] = {'a', ' ', '1', 0x80, 0xA0, 0xB1, 0xDF, 0xFD, 0x7F, 0x00};
     for (int round = 0; round < 400; ++round) {
         std::string t;
-        const unsigned size = next() % 120;
+        const unsigned size = next() % 300;
         while (t.size() < size) {
             const unsigned run = next() % 20 + 1;
             const bool doubles = next() % 2 == 0;
@@ -74,6 +77,29 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
             const std::size_t expected = c < len ? starts[static_cast<std::size_t>(c)] : t.size();
             ASSERT_EQ(sj::ByteOffset(t, c), expected) << "round " << round << " chars " << c;
             ASSERT_EQ(sj::LongerThan(t, c), len > c) << "round " << round << " chars " << c;
+        }
+        // The part of single-byte characters ends at the first lead byte.
+        std::size_t firstLead = 0;
+        while (firstLead < t.size() && !sj::IsLead(static_cast<unsigned char>(t[firstLead]))) ++firstLead;
+        for (std::size_t limit : {std::size_t{0}, std::size_t{5}, std::size_t{35}, std::size_t{51}, t.size() + 1})
+            ASSERT_EQ(sj::SingleBytePrefix(t, limit), std::min(limit, firstLead)) << "round " << round;
+        // A single column read alone, whatever part of the line is known to be single bytes.
+        for (std::size_t limit : {std::size_t{0}, std::size_t{3}, std::size_t{64}})
+            for (int column = 1; column <= len + 2; ++column) {
+                const std::string_view one = sj::Mid(t, column, 1);
+                ASSERT_EQ(SingleAt(t, sj::SingleBytePrefix(t, limit), column), one.size() == 1 ? one[0] : '\0')
+                    << "round " << round << " column " << column;
+            }
+        // Fixed columns read from the offsets, the single-byte way or not, as Mid cuts them.
+        CharOffsets<12> cols;
+        ASSERT_EQ(cols.read(t), len >= 12) << "round " << round;
+        if (len >= 12) {
+            for (int from = 1; from <= 12; ++from) {
+                const std::string_view one = sj::Mid(t, from, 1);
+                ASSERT_EQ(cols.single(from), one.size() == 1 ? one[0] : '\0') << "round " << round;
+                ASSERT_EQ(cols.mid(from, 12), sj::Mid(t, from, 13 - from)) << "round " << round;
+                ASSERT_EQ(cols.from(from), sj::Mid(t, from)) << "round " << round;
+            }
         }
     }
 }

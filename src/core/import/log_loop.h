@@ -7,15 +7,16 @@
 
 #include "core/import/import_run.h"
 #include "core/platform/host.h"
-#include "core/platform/line_reader.h"
+#include "core/platform/read_ahead_lines.h"
 
 namespace trovel {
 
 // The lines of a log as a parser sees them: those of the main loop, and those it reads ahead
 // on its own (a continuation line, a look-ahead), one of which it may hand back to the loop.
+// Each comes with its measures (facts()).
 class LogLines {
 public:
-    explicit LogLines(LineReader& reader) : reader_(reader) { }
+    explicit LogLines(ReadAheadLines& reader) : reader_(reader) { }
 
     // The next line of the main loop: the line handed back, else the next line of the log.
     bool next(std::string_view& line)
@@ -23,25 +24,38 @@ public:
         if (givenBack_) {
             givenBack_ = false;
             line = back_;
+            fromBack_ = true;
             return true;
         }
-        return reader_.next(line);
+        return readAhead(line);
     }
     // A line read ahead, outside the main loop (not counted in the progress unless handed back).
-    bool readAhead(std::string_view& line) { return reader_.next(line); }
+    bool readAhead(std::string_view& line)
+    {
+        fromBack_ = false;
+        return reader_.next(line);
+    }
     // Hands the line read ahead last back to the main loop, which takes it next.
     void giveBack(std::string_view line)
     {
         back_ = line;
+        backFacts_ = facts();
+        backPiece_ = piece();
         givenBack_ = true;
     }
     // True when the line read last is a piece of a line longer than the reader's bound.
-    bool piece() const { return reader_.piece(); }
+    bool piece() const { return fromBack_ ? backPiece_ : reader_.piece(); }
+    // The measures of the line read last. They are the reader's own, not copied line by line:
+    // a copy of what was just stored field by field would wait for the stores on every line.
+    const LineFacts& facts() const { return fromBack_ ? backFacts_ : reader_.facts(); }
 
 private:
-    LineReader& reader_;
+    ReadAheadLines& reader_;
     std::string_view back_;
+    LineFacts backFacts_;
+    bool backPiece_ = false;
     bool givenBack_ = false;
+    bool fromBack_ = false;  // the line read last is the one handed back
 };
 
 // Reads the log of the run for a parser: parser.line(line, lines) for each line of the main
@@ -50,7 +64,7 @@ private:
 // main loop; a log that cannot be read, or a read error, is noted in the run's errors.
 template <class Parser> void ReadLog(ImportRun& run, Parser& parser)
 {
-    LineReader reader(run.logPath);
+    ReadAheadLines reader(run.logPath);
     if (!reader.ok()) {
         run.errors.note(reader.error());
         return;

@@ -31,7 +31,38 @@ double References(const Columns& line, const MergeParams& p)
     return sj::NumberOfField(line.mid(p.refsFrom, p.refsLength));
 }
 
-bool Flagged(const Columns& line, const MergeParams& p) { return p.flagColumn > 0 && line.at(p.flagColumn) == "*"; }
+// The listing flags the entry as deleted: "*" in the flag column. The column begins at its byte
+// offset when the characters before it are single bytes.
+bool Flagged(std::string_view line, const MergeParams& p)
+{
+    if (p.flagColumn <= 0) return false;
+    const auto before = static_cast<std::size_t>(p.flagColumn - 1);
+    if (sj::SingleBytePrefix(line, before) == before) return before < line.size() && line[before] == '*';
+    return Columns(line).at(p.flagColumn) == "*";
+}
+
+// RecordNumber of a line: a leading run of "･" (at most four) passed over and the rest of the
+// first five characters read. When those five are single bytes they are its first five bytes.
+double DotFilledNumber(std::string_view line)
+{
+    const std::size_t n = std::min<std::size_t>(line.size(), 5);
+    std::size_t single = 0;
+    while (single < n && !sj::IsLead(static_cast<unsigned char>(line[single]))) ++single;
+    if (single < n) return RecordNumber(line);
+    std::size_t k = 0;
+    while (k < 4 && k < single && static_cast<unsigned char>(line[k]) == 0xA5) ++k;
+    return sj::NumberOfField(line.substr(k, single - k));
+}
+
+double NumberByRule(std::string_view line, NumberRule rule)
+{
+    switch (rule) {
+    case NumberRule::FirstFour: return sj::NumberOfFirst(line, 4);
+    case NumberRule::FirstThree: return sj::NumberOfFirst(line, 3);
+    case NumberRule::DotFilled: return DotFilledNumber(line);
+    }
+    return 0;
+}
 
 // The record numbers of the current slot, kept in step with every change the merge makes, so
 // that looking a number up does not read the records again.
@@ -42,7 +73,7 @@ void EnsureNumbers(ImportRun& run, const MergeParams& p)
     run.cachedSlot = run.targetSlot;
     run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
     for (int i = 0; i < d.lineCount(); ++i)
-        run.numbers[static_cast<std::size_t>(i)] = EntryNumber(d.lines()[i], p.number);
+        run.numbers[static_cast<std::size_t>(i)] = NumberByRule(d.lines()[i], p.number);
     run.numbersDescending = std::is_sorted(run.numbers.rbegin(), run.numbers.rend());
 }
 
@@ -88,7 +119,11 @@ bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double 
 void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
 {
     const int slot = run.targetSlot;
-    const Columns record(run.docs[slot].lines()[static_cast<int>(pos - 1)]);
+    const std::string_view text = run.docs[slot].lines()[static_cast<int>(pos - 1)];
+    // The same line again, the usual case of a library listed anew: the same entry with the
+    // same count, which changes nothing.
+    if (text == entry) return;
+    const Columns record(text);
     const Columns line(entry);
     if (SameEntry(record, line, p)) {
         if (References(record, p) < References(line, p)) {
@@ -118,21 +153,17 @@ const MergeParams& MergeParamsOf(int net)
     }
 }
 
-double EntryNumber(std::string_view line, NumberRule rule)
-{
-    switch (rule) {
-    case NumberRule::FirstFour: return sj::NumberOfFirst(line, 4);
-    case NumberRule::FirstThree: return sj::NumberOfFirst(line, 3);
-    case NumberRule::DotFilled: return RecordNumber(line);
-    }
-    return 0;
-}
+double EntryNumber(std::string_view line, NumberRule rule) { return NumberByRule(line, rule); }
 
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 {
+    MergeEntry(run, entry, NumberByRule(entry, p.number), p);
+}
+
+void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& p)
+{
     if (!IsDataSlot(run.targetSlot)) return;
     EnsureNumbers(run, p);
-    const double number = EntryNumber(entry, p.number);
 
     if (p.mode == MergeMode::Sequence) {
         // Numbers fall within a block; one that does not starts a new block, so that a
@@ -159,16 +190,29 @@ void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
     // Lookup: the first record whose number is not greater than the entry's, or past the end.
     long long pos;
     if (run.numbersDescending) {
-        const auto it =
-            std::partition_point(run.numbers.begin(), run.numbers.end(), [&](double v) { return number < v; });
-        pos = (it - run.numbers.begin()) + 1;
+        // A listing goes down the numbers as the records do: the place is most often the one
+        // after the last entry's, or the last entry's own when that record went.
+        const auto size = static_cast<long long>(run.numbers.size());
+        const auto fits = [&](long long p) {
+            return p >= 1 && p <= size + 1 && (p == 1 || number < NumberAt(run, p - 1)) &&
+                   (p == size + 1 || !(number < NumberAt(run, p)));
+        };
+        if (fits(run.mergePos + 1)) {
+            pos = run.mergePos + 1;
+        } else if (fits(run.mergePos)) {
+            pos = run.mergePos;
+        } else {
+            const auto it =
+                std::partition_point(run.numbers.begin(), run.numbers.end(), [&](double v) { return number < v; });
+            pos = (it - run.numbers.begin()) + 1;
+        }
     } else {
         pos = 1;
         while (pos <= static_cast<long long>(run.numbers.size()) && number < NumberAt(run, pos)) ++pos;
     }
     run.mergePos = pos;
     const bool equal = pos <= static_cast<long long>(run.numbers.size()) && number == NumberAt(run, pos);
-    const bool flagged = Flagged(Columns(entry), p);
+    const bool flagged = Flagged(entry, p);
     if (p.refreshEqual) {  // ゆいNET
         if (equal && flagged) RemoveRecord(run, pos);
         else if (equal) RefreshOrReplace(run, pos, entry, p);

@@ -32,6 +32,8 @@ double EntryNumber(std::string_view line, NumberRule rule);
 
 // Merges the entry line into the run's target slot with the network's parameters.
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& params);
+// The same, for a parser that has read the entry's number by the network's rule already.
+void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& params);
 
 // The merge cursor restarts (a new block or a new slot).
 inline void RestartMerge(ImportRun& run)

@@ -1,5 +1,6 @@
 #include "core/import/nifty_parser.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/data/doc_table.h"
@@ -20,6 +21,7 @@ struct Texts {
     std::string titleStart = Sj("－ LIB"), dash = Sj("－");
     std::string set = Sj("＞SET");
     std::vector<std::string> leaving;
+    std::size_t shortestLeaving = 0, longestLeaving = 0;  // their lengths in bytes
     Texts()
     {
         for (const char* t :
@@ -28,6 +30,11 @@ struct Texts {
               "Macintosh File Finder    MACFF", "SHARP File Finder    SHARPFF", "FUJITSU File Finder    FJFF",
               "電子メール（1:受信　2:送信　3:送信簿　0:その他　E:終了）"})
             leaving.push_back(Sj(t));
+        shortestLeaving = leaving.front().size();
+        for (const std::string& l : leaving) {
+            shortestLeaving = std::min(shortestLeaving, l.size());
+            longestLeaving = std::max(longestLeaving, l.size());
+        }
     }
 };
 
@@ -42,14 +49,29 @@ bool IsForumLine(std::string_view l, const Texts& t) { return sj::StartsWith(l, 
 
 int Whole(std::string_view s) { return sj::WholeNumberOf(s); }
 
-// The entry line of a library listing: a number in characters 1..4 and blanks at 5, 6, 15,
-// 24, 32, 37 and 39.
-bool IsEntryLine(const Columns& c)
+// A line as the entry rule sees it: whether it is the entry line of a library listing (a
+// number in characters 1..4 and blanks at 5, 6, 15, 24, 32, 37 and 39), and the entry's number.
+struct EntryCheck {
+    bool entry = false;
+    double number = 0;
+};
+
+EntryCheck CheckEntry(std::string_view l, const LineFacts& facts)
 {
-    if (!(sj::NumberOfFirst(c.line(), 4) > 0)) return false;
+    EntryCheck e;
+    e.number = sj::NumberOfFirst(l, 4);
+    if (!(e.number > 0)) return e;
+    // A line whose first 38 characters are single bytes has its columns at their byte offsets.
+    if (facts.single >= 38) {
+        e.entry = l.size() >= 39 && l[4] == ' ' && l[5] == ' ' && l[14] == ' ' && l[23] == ' ' && l[31] == ' ' &&
+                  l[36] == ' ' && l[38] == ' ';
+        return e;
+    }
+    const Columns c(l);
+    e.entry = true;
     for (int pos : {5, 6, 15, 24, 32, 37, 39})
-        if (c.at(pos) != " ") return false;
-    return true;
+        if (c.at(pos) != " ") e.entry = false;
+    return e;
 }
 
 struct State {
@@ -57,7 +79,8 @@ struct State {
     int menuChoice = 0;
     int libraryNo = 0;
     std::array<std::string, 31> libraryLines;
-    std::string prevLine;
+    // What the screen rules need to know of the last line that was not entry-like (the line
+    // itself is not kept): a forum line, the library list's heading, the data library menu.
     bool prevForum = false, prevHeading = false, prevDataLibrary = false;
     std::string command;  // of the forum line
     // The library key and the slot it was last found in, kept until the library changes.
@@ -120,27 +143,28 @@ bool ChoiceIn(std::string_view l, int& value)
 // The parser of one log: the state above and a step for each rule of the screens.
 class NiftyParser {
 public:
-    explicit NiftyParser(ImportRun& run) : run_(run), t_(T()) { }
+    explicit NiftyParser(ImportRun& run) : run_(run), t_(T()), params_(MergeParamsOf(1)) { }
 
-    void line(std::string_view l, LogLines&)
+    void line(std::string_view l, LogLines& lines)
     {
-        const Columns c(l);
-        const bool entry = IsEntryLine(c);
+        const LineFacts& facts = lines.facts();
+        const EntryCheck e = CheckEntry(l, facts);
         // Most lines of a listing are entry lines, to which none of the screen rules apply
         // (they begin with a digit or a blank, and the line before them says nothing): they go
         // straight to the merge.
-        if (entry && !s_.prevForum && !s_.prevHeading && !s_.prevDataLibrary) {
-            if (inLibrary() && c.longerThan(40)) mergeEntry(l);
+        if (e.entry && !s_.prevForum && !s_.prevHeading && !s_.prevDataLibrary) {
+            if (inLibrary() && facts.longerThan(l, 40)) mergeEntry(l, e.number);
             return;
         }
-        forumLine(l);             // 1
-        menuChoiceAfterForum(l);  // 2
-        libraryList(l);           // 3
-        dataLibraryMenu();        // 4
-        libraryTitle(l);          // 5
-        leavingForum(l);          // 6
-        rememberLine(l, c);       // 7
-        entries(l, c, entry);     // 8
+        const bool forum = IsForumLine(l, t_);
+        if (forum) s_.enter(l);     // 1
+        menuChoiceAfterForum(l);    // 2
+        libraryList(l);             // 3
+        dataLibraryMenu();          // 4
+        libraryTitle(l);            // 5
+        leavingForum(l);            // 6
+        rememberLine(l, e, forum);  // 7
+        entries(l, e, facts);       // 8
     }
 
     // A piece of an overlong line means nothing to the screen rules; as a long line that is no
@@ -153,15 +177,12 @@ public:
 private:
     ImportRun& run_;
     const Texts& t_;
+    const MergeParams& params_;
     State s_;
 
     bool inLibrary() const { return !s_.forumLine.empty() && s_.menuChoice == 4 && s_.libraryNo > 0; }
 
-    // 1. The forum's title line.
-    void forumLine(std::string_view l)
-    {
-        if (IsForumLine(l, t_)) s_.enter(l);
-    }
+    // 1 is in line(): the forum's title line.
     // 2. A menu choice right after the forum line.
     void menuChoiceAfterForum(std::string_view l)
     {
@@ -202,36 +223,35 @@ private:
     void leavingForum(std::string_view l)
     {
         const std::string_view trimmed = sj::Trim(l);
-        if (trimmed.empty() || trimmed.size() >= 80) return;
+        if (trimmed.size() < t_.shortestLeaving || trimmed.size() > t_.longestLeaving) return;
         for (const std::string& leaving : t_.leaving)
             if (trimmed == leaving) s_.leave();
     }
     // 7. Remember the line, unless it looks like an entry.
-    void rememberLine(std::string_view l, const Columns& c)
+    void rememberLine(std::string_view l, const EntryCheck& e, bool forum)
     {
-        if ((!l.empty() && l.front() == '*') || sj::NumberOfFirst(l, 4) != 0 ||
-            (sj::StartsWith(l, t_.close) && sj::Upper(c.left(4)) == t_.set))
+        if ((!l.empty() && l.front() == '*') || e.number != 0 ||
+            (sj::StartsWith(l, t_.close) && sj::Upper(sj::Left(l, 4)) == t_.set))
             return;
-        s_.prevLine.assign(l);
-        s_.prevForum = IsForumLine(s_.prevLine, t_);
-        s_.prevHeading = s_.prevLine == t_.listHeading;
-        s_.prevDataLibrary = sj::StartsWith(s_.prevLine, t_.dataLibrary);
+        s_.prevForum = forum;
+        s_.prevHeading = l == t_.listHeading;
+        s_.prevDataLibrary = sj::StartsWith(l, t_.dataLibrary);
     }
     // 8. Entries of the library being listed. Lines of 40 characters or fewer change nothing;
     // a longer line that is no entry ends the listing block (which changes nothing either while
     // the cursor is at its start, so its length need not be counted).
-    void entries(std::string_view l, const Columns& c, bool entry)
+    void entries(std::string_view l, const EntryCheck& e, const LineFacts& facts)
     {
         if (!inLibrary()) return;
-        if (entry) {
-            if (c.longerThan(40)) mergeEntry(l);
-        } else if ((run_.mergePos != 1 || run_.inRun != 0) && c.longerThan(40)) {
+        if (e.entry) {
+            if (facts.longerThan(l, 40)) mergeEntry(l, e.number);
+        } else if ((run_.mergePos != 1 || run_.inRun != 0) && facts.longerThan(l, 40)) {
             RestartMerge(run_);
         }
     }
     // An entry line of the library being listed: into the library's slot, found or created
     // first.
-    void mergeEntry(std::string_view l)
+    void mergeEntry(std::string_view l, double number)
     {
         const std::string& key = s_.libraryKey();
         // The target slot must be this library's: of this network and with this key.
@@ -255,7 +275,7 @@ private:
             // A library without a kept name line leaves the name line of its file as it is.
             if (State::HasLibraryLine(s_.libraryNo)) d.msg2 = s_.libraryLine();
         }
-        MergeEntry(run_, l, MergeParamsOf(1));
+        MergeEntry(run_, l, number, params_);
     }
 };
 

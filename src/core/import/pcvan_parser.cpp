@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/data/doc_table.h"
 #include "core/import/log_loop.h"
@@ -36,34 +37,59 @@ using EntryColumns = CharOffsets<51>;
 // count and comment from 52).
 bool HasEntryFields(const EntryColumns& c)
 {
+    if (c.direct) {  // every column at its byte offset
+        const std::string_view l = c.line;
+        return l[17] == ' ' && l[18] == ' ' && l[19] == ' ' && l[28] == ' ' && l[29] == ' ' && l[32] == '/' &&
+               l[35] == '/' && l[38] == ' ' && l[39] == ' ' && l[40] == ' ' && l[48] == ' ' && l[49] == ' ' &&
+               l[50] == ' ';
+    }
     return c.blanks(18, 20) && c.blanks(29, 30) && c.single(33) == '/' && c.single(36) == '/' && c.blanks(39, 41) &&
            c.blanks(49, 51);
 }
 
 // An entry line: a number in characters 1..4, "." at 5 and the field columns.
-bool IsEntryLine(std::string_view l, EntryColumns& c)
+// `single` is the line's leading single-byte part as the reader measured it.
+bool IsEntryLine(std::string_view l, std::size_t single, EntryColumns& c)
 {
-    if (l.size() < 51 || !c.read(l)) return false;
-    return c.single(5) == '.' && sj::NumberOf(c.mid(1, 4)) > 0 && HasEntryFields(c);
+    if (l.size() < 51 || SingleAt(l, single, 5) != '.' || !c.read(l, single)) return false;
+    return HasEntryFields(c) && sj::NumberOfField(c.mid(1, 4)) > 0;
 }
 
 // The record of the data file: number and file name 1..17, ID 19..26, date 28..35, size
 // 37..43, reference count and comment from 45. `head` gives characters 1..5, `fields` the rest.
-std::string Rebuild(std::string_view head, const EntryColumns& fields)
+// Written into r, whose room is used again from entry to entry.
+void Rebuild(std::string& r, std::string_view head, const EntryColumns& fields)
 {
-    std::string r;
-    r.reserve(head.size() + fields.line.size());
-    r.append(head);
-    r.append(fields.mid(6, 17));
-    r += ' ';
-    r.append(fields.mid(21, 28));
-    r += ' ';
-    r.append(fields.mid(31, 38));
-    r += ' ';
-    r.append(fields.mid(42, 48));
-    r += ' ';
-    r.append(fields.from(52));
-    return r;
+    if (fields.direct) {
+        // The fields at their byte offsets, of fixed widths: 6..17, 21..28, 31..38, 42..48.
+        const std::string_view l = fields.line;
+        const std::size_t rest = l.size() - 51;
+        r.resize(head.size() + 12 + 1 + 8 + 1 + 8 + 1 + 7 + 1 + rest);
+        char* out = r.data();
+        std::memcpy(out, head.data(), head.size());
+        out += head.size();
+        std::memcpy(out, l.data() + 5, 12);
+        out[12] = ' ';
+        std::memcpy(out + 13, l.data() + 20, 8);
+        out[21] = ' ';
+        std::memcpy(out + 22, l.data() + 30, 8);
+        out[30] = ' ';
+        std::memcpy(out + 31, l.data() + 41, 7);
+        out[38] = ' ';
+        std::memcpy(out + 39, l.data() + 51, rest);
+        return;
+    }
+    const std::string_view parts[] = {
+        head, fields.mid(6, 17), fields.mid(21, 28), fields.mid(31, 38), fields.mid(42, 48), fields.from(52)};
+    std::size_t size = 4;  // the blanks between the last five
+    for (std::string_view p : parts) size += p.size();
+    r.resize(size);
+    char* out = r.data();
+    for (std::size_t k = 0; k < std::size(parts); ++k) {
+        if (k >= 2) *out++ = ' ';
+        std::memcpy(out, parts[k].data(), parts[k].size());
+        out += parts[k].size();
+    }
 }
 
 // True when the upper-cased line holds ".DOC" starting on a character boundary.
@@ -218,10 +244,10 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
 // Lines that the comment look-ahead gives back to the main loop instead of consuming them:
 // those that mean something to it, so that no entry and no step of the path is lost when an
 // entry has no comment line.
-bool MeansSomething(std::string_view l)
+bool MeansSomething(std::string_view l, std::size_t single)
 {
     EntryColumns c;
-    return IsEntryLine(l, c) || IsSigTitle(l) || sj::StartsWith(l, T().menuPrompt) || l == T().osl;
+    return IsEntryLine(l, single, c) || IsSigTitle(l) || sj::StartsWith(l, T().menuPrompt) || l == T().osl;
 }
 
 // The parser of one log: the state above and a step for each rule of the screens.
@@ -250,6 +276,10 @@ private:
     const Texts& t_;
     const MergeParams& params_;
     State s_;
+    std::string record_;         // the rebuilt record of the entry being merged
+    std::string keyPath_, key_;  // the key, and the path it was made of
+    bool keyKnown_ = false;
+    int keySlot_ = 0;  // the slot found to be the key's library, 0 for none yet
 
     // 1. A SIG's title line empties the path.
     void sigTitle(std::string_view l)
@@ -283,21 +313,23 @@ private:
     // 4. Remember the line.
     void rememberLine(std::string_view l)
     {
-        if (!sj::Trim(l).empty()) s_.prevLine.assign(l);
+        if (l.find_first_not_of(' ') != std::string_view::npos) s_.prevLine.assign(l);
     }
     // 5. Entries of the library; any other long line ends the listing block.
     void entries(std::string_view l, LogLines& lines)
     {
         if (s_.sigLine.empty() || s_.menuPath.empty() || l.size() <= 50) return;
         EntryColumns c;
-        if (!IsEntryLine(l, c)) {
+        if (!IsEntryLine(l, lines.facts().single, c)) {
             RestartMerge(run_);
             return;
         }
-        std::string record;
-        if (!rebuild(l, c, lines, record)) return;
-        appendComment(lines, record);
-        mergeRecord(record);
+        // The record's number is that of the entry line: its first five characters are the
+        // record's.
+        const double number = sj::NumberOfFirst(l, 4);
+        if (!rebuild(l, c, lines, record_)) return;
+        appendComment(lines, record_);
+        mergeRecord(record_, number);
     }
     // 5.1 The record of an entry line, in the layout of the data files. The entry of a ".DOC"
     // line stands on the next line; false when that line is none (the document line is passed
@@ -305,18 +337,19 @@ private:
     bool rebuild(std::string_view l, const EntryColumns& c, LogLines& lines, std::string& record)
     {
         if (!HasDocName(l)) {
-            record = Rebuild(c.mid(1, 5), c);
+            Rebuild(record, c.mid(1, 5), c);
             return true;
         }
+        // The line read ahead may take the place of this one in the reader's buffer.
         const std::string head(c.mid(1, 5));
         std::string_view n;
         EntryColumns nc;
         if (!lines.readAhead(n)) return false;
-        if (lines.piece() || n.size() < 51 || !nc.read(n) || !HasEntryFields(nc)) {
+        if (lines.piece() || n.size() < 51 || !nc.read(n, lines.facts().single) || !HasEntryFields(nc)) {
             lines.giveBack(n);
             return false;
         }
-        record = Rebuild(head, nc);
+        Rebuild(record, head, nc);
         return true;
     }
     // 5.2 The comment: the next line that is not empty, when it stands in parentheses. Another
@@ -334,27 +367,40 @@ private:
             if (!trimmed.empty() && trimmed.front() == '(') {
                 record += ' ';
                 record.append(trimmed);
-            } else if (MeansSomething(next)) {
+            } else if (MeansSomething(next, lines.facts().single)) {
                 lines.giveBack(next);
             }
             return;
         }
     }
-    // 5.4 and 5.5 The library's slot, found or asked for, then the merge.
-    void mergeRecord(const std::string& record)
+    // The library key of the path, worked out again only when the path changed.
+    const std::string& key()
     {
-        std::string key = s_.key();
-        if (run_.targetSlot == 0 || !IsSlotOf(run_.docs, run_.targetSlot, key)) {
-            FindPcvanSlot(run_, s_, key);
-            key = s_.key();
+        if (!keyKnown_ || keyPath_ != s_.menuPath) {
+            key_ = s_.key();
+            keyPath_ = s_.menuPath;
+            keyKnown_ = true;
+            keySlot_ = 0;
         }
+        return key_;
+    }
+    // 5.4 and 5.5 The library's slot, found or asked for, then the merge.
+    void mergeRecord(const std::string& record, double number)
+    {
+        // The target slot must be this library's; once it was found so, it stays so until the
+        // key or the target changes.
+        const std::string& current = key();  // first, so that a key changed since forgets its slot
+        if (run_.targetSlot == 0 || (run_.targetSlot != keySlot_ && !IsSlotOf(run_.docs, run_.targetSlot, current)))
+            FindPcvanSlot(run_, s_, current);
         if (run_.targetSlot == 0) return;
+        const std::string& k = key();
+        if (keySlot_ != run_.targetSlot && IsSlotOf(run_.docs, run_.targetSlot, k)) keySlot_ = run_.targetSlot;
         if (run_.inRun == 0) {
             DocSlot& d = run_.docs[run_.targetSlot];
             d.msg1 = s_.sigLine;
-            d.msg2 = key;
+            d.msg2 = k;
         }
-        MergeEntry(run_, record, params_);
+        MergeEntry(run_, record, number, params_);
     }
 };
 

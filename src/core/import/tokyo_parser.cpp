@@ -7,6 +7,7 @@
 #include "core/import/log_loop.h"
 #include "core/import/log_parsers.h"
 #include "core/import/merge.h"
+#include "core/text/char_offsets.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
 
@@ -47,19 +48,14 @@ bool BoardAddress(std::string_view l, std::string& id)
 
 // An entry line: blanks at 6..7, "-" at 10 and 13 in the date, a blank at 16, ":" at 19 in the
 // time, blanks at 25 and 34..35 (number 1..5 filled with "･", deletion flag at 24, ID 26..33,
-// title from 36).
-bool IsEntryLine(std::string_view l)
+// title from 36). `single` is the line's leading single-byte part as the reader measured it.
+bool IsEntryLine(std::string_view l, std::size_t single)
 {
-    std::array<char, 36> c{};
-    std::size_t i = 0;
-    for (int pos = 1; pos <= 35; ++pos) {
-        if (i >= l.size()) return false;
-        const std::size_t w = sj::CharBytes(l, i);
-        c[static_cast<std::size_t>(pos)] = w == 1 ? l[i] : '\0';
-        i += w;
-    }
-    return c[6] == ' ' && c[7] == ' ' && c[10] == '-' && c[13] == '-' && c[16] == ' ' && c[19] == ':' && c[25] == ' ' &&
-           c[34] == ' ' && c[35] == ' ';
+    CharOffsets<35> c;
+    if (SingleAt(l, single, 6) != ' ' || !c.read(l, single)) return false;
+    return c.single(6) == ' ' && c.single(7) == ' ' && c.single(10) == '-' && c.single(13) == '-' &&
+           c.single(16) == ' ' && c.single(19) == ':' && c.single(25) == ' ' && c.single(34) == ' ' &&
+           c.single(35) == ' ';
 }
 
 // The last five lines, recent(0) the latest.
@@ -82,7 +78,7 @@ class TokyoParser {
 public:
     explicit TokyoParser(ImportRun& run) : run_(run), t_(T()), params_(MergeParamsOf(5)) { }
 
-    void line(std::string_view l, LogLines&)
+    void line(std::string_view l, LogLines& lines)
     {
         // 1. The board's direct-jump address, with its title block above it.
         if (BoardAddress(l, address_)) {
@@ -103,7 +99,7 @@ public:
         // 3. Remember the line.
         recent_.push(l);
         // 4. Entries of the board.
-        if (!boardId_.empty() && sj::Trim(l).size() > 35 && IsEntryLine(l)) mergeEntry(l);
+        if (!boardId_.empty() && sj::Trim(l).size() > 35 && IsEntryLine(l, lines.facts().single)) mergeEntry(l);
     }
     // A piece of an overlong line means nothing to the parser.
     void overlong() { }
@@ -115,6 +111,9 @@ private:
     std::string boardId_, title1_, title2_;
     RecentLines recent_;
     std::string address_;
+    // The slot last found to be the library of board checkedBoard_.
+    int checkedSlot_ = 0;
+    std::string checkedBoard_;
 
     void mergeEntry(std::string_view l)
     {
@@ -122,15 +121,21 @@ private:
         // case: the reader upper-cases the command of a file saved as the log spells it.
         const auto isBoard = [&](int slot) { return sj::EqualsNoCase(sj::Trim(run_.docs[slot].command), boardId_); };
         const int target = run_.targetSlot;
-        if (target == 0 || run_.docs[target].netIndex != 5 || !isBoard(target)) {
+        // A slot found to be this board's stays so while the board is the same.
+        const bool known = target != 0 && target == checkedSlot_ && checkedBoard_ == boardId_;
+        if (!known && (target == 0 || run_.docs[target].netIndex != 5 || !isBoard(target))) {
             const SlotProposal proposal{boardId_, title1_, title2_, boardId_ + ".DAT"};
             FindTargetSlot(run_, 5, boardId_, isBoard, proposal);
             if (run_.targetSlot == 0) boardId_.clear();
         }
         if (run_.targetSlot == 0) return;
         DocSlot& d = run_.docs[run_.targetSlot];
-        d.msg1 = title1_;
-        d.msg2 = title2_;
+        if (!known && d.netIndex == 5 && isBoard(run_.targetSlot)) {
+            checkedSlot_ = run_.targetSlot;
+            checkedBoard_ = boardId_;
+        }
+        if (d.msg1 != title1_) d.msg1 = title1_;
+        if (d.msg2 != title2_) d.msg2 = title2_;
         MergeEntry(run_, l, params_);
     }
 };

@@ -17,10 +17,10 @@ namespace {
 
 // A numbered line: a number in characters 1..4 followed by ": ". A library header also has
 // "F" at 7 and a number in 8..9 (0050: F50 and the library's title); the value is its number.
-bool IsNumberedLine(std::string_view l, bool& header, double& number)
+bool IsNumberedLine(std::string_view l, std::size_t single, bool& header, double& number)
 {
     CharOffsets<6> c;
-    if (l.size() < 6 || !c.read(l)) return false;
+    if (l.size() < 6 || SingleAt(l, single, 5) != ':' || !c.read(l, single)) return false;
     if (c.single(5) != ':' || c.single(6) != ' ') return false;
     number = sj::NumberOf(c.mid(1, 4));
     if (!(number > 0)) return false;
@@ -30,17 +30,17 @@ bool IsNumberedLine(std::string_view l, bool& header, double& number)
     return true;
 }
 
-// More than 43 characters, counted only when the byte length leaves it open.
-bool LongerThan43(std::string_view l) { return l.size() > 86 || (l.size() > 43 && sj::Len(l) > 43); }
-
 // An entry line: a number in 1..3 and ":" at 4, "K" at 21 after the size, blanks at 26 and
-// 35, and "/" at 29 and 32 in the date.
-bool IsEntryLine(std::string_view l)
+// 35, and "/" at 29 and 32 in the date; `number` is the entry's number.
+bool IsEntryLine(std::string_view l, std::size_t single, double& number)
 {
     CharOffsets<35> c;
-    if (!c.read(l)) return false;
-    return c.single(4) == ':' && c.single(21) == 'K' && c.single(26) == ' ' && c.single(35) == ' ' &&
-           c.single(29) == '/' && c.single(32) == '/' && sj::NumberOf(c.mid(1, 3)) > 0;
+    if (SingleAt(l, single, 4) != ':' || !c.read(l, single)) return false;
+    if (!(c.single(4) == ':' && c.single(21) == 'K' && c.single(26) == ' ' && c.single(35) == ' ' &&
+          c.single(29) == '/' && c.single(32) == '/'))
+        return false;
+    number = sj::NumberOfField(c.mid(1, 3));
+    return number > 0;
 }
 
 // The parser of one log: the last library header and its number.
@@ -48,12 +48,13 @@ class YuiParser {
 public:
     explicit YuiParser(ImportRun& run) : run_(run), params_(MergeParamsOf(4)) { }
 
-    void line(std::string_view l, LogLines&)
+    void line(std::string_view l, LogLines& lines)
     {
+        const LineFacts& facts = lines.facts();
         // 1. A numbered line: a library header starts a library, any other ends it.
         bool header = false;
         double number = 0;
-        if (IsNumberedLine(l, header, number)) {
+        if (IsNumberedLine(l, facts.single, header, number)) {
             if (header) {
                 libHeader_.assign(l);
                 libNumber_ = number;
@@ -64,7 +65,8 @@ public:
         // 2. The prompts of the main menu and of the message boards.
         if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) libHeader_.clear();
         // 3. Entries of the library.
-        if (!libHeader_.empty() && LongerThan43(l) && IsEntryLine(l)) mergeEntry(l);
+        double entry = 0;
+        if (!libHeader_.empty() && facts.longerThan(l, 43) && IsEntryLine(l, facts.single, entry)) mergeEntry(l, entry);
     }
     // A piece of an overlong line means nothing to the parser.
     void overlong() { }
@@ -74,11 +76,17 @@ private:
     const MergeParams& params_;
     std::string libHeader_;
     double libNumber_ = 0;
+    // The slot last found to be the library of number checkedNumber_.
+    int checkedSlot_ = 0;
+    double checkedNumber_ = 0;
 
-    void mergeEntry(std::string_view l)
+    void mergeEntry(std::string_view l, double number)
     {
         const int target = run_.targetSlot;
-        if (target == 0 || run_.docs[target].netIndex != 4 || sj::NumberOf(run_.docs[target].command) != libNumber_) {
+        // A slot found to be this library's stays so while the library is the same.
+        const bool known = target != 0 && target == checkedSlot_ && checkedNumber_ == libNumber_;
+        if (!known &&
+            (target == 0 || run_.docs[target].netIndex != 4 || sj::NumberOf(run_.docs[target].command) != libNumber_)) {
             const std::string key = sj::NumberText(libNumber_);
             const SlotProposal proposal{key, libHeader_, "", "F" + key + ".DAT"};
             FindTargetSlot(
@@ -86,8 +94,16 @@ private:
             if (run_.targetSlot == 0) libHeader_.clear();
         }
         if (run_.targetSlot == 0) return;
-        run_.docs[run_.targetSlot].msg1 = libHeader_;
-        MergeEntry(run_, l, params_);
+        if (!known) {
+            const DocSlot& d = run_.docs[run_.targetSlot];
+            if (d.netIndex == 4 && sj::NumberOf(d.command) == libNumber_) {
+                checkedSlot_ = run_.targetSlot;
+                checkedNumber_ = libNumber_;
+            }
+        }
+        std::string& msg1 = run_.docs[run_.targetSlot].msg1;
+        if (msg1 != libHeader_) msg1 = libHeader_;
+        MergeEntry(run_, l, number, params_);
     }
 };
 

@@ -1,6 +1,6 @@
-// Cutting fixed columns out of a listing line fast: the line's leading single-byte part is
-// measured once, and columns inside it are cut by byte offsets; columns beyond it are counted
-// in characters as everywhere else.
+// Cutting fixed columns out of a listing line fast: the line's leading part of single-byte
+// characters is measured once, and columns inside it are cut by byte offsets; columns beyond it
+// are counted in characters as everywhere else.
 #pragma once
 
 #include <string_view>
@@ -13,7 +13,7 @@ class Columns {
 public:
     // The fixed columns of every listing lie within its first 96 characters, so the single-byte
     // part is measured no further.
-    explicit Columns(std::string_view line) : line_(line), ascii_(sj::AsciiPrefix(line, 96)) { }
+    explicit Columns(std::string_view line) : line_(line), ascii_(sj::SingleBytePrefix(line, 96)) { }
 
     std::string_view line() const { return line_; }
 

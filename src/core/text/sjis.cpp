@@ -8,8 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/text/lines.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+// The processor's own bit count, where the compiler can be told to use it for one function.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TROVEL_POPCNT_TARGET 1
 #endif
 
 namespace trovel::sj {
@@ -43,6 +50,74 @@ std::size_t AsciiPrefix(std::string_view s, std::size_t limit)
     }
 #endif
     while (i < n && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
+namespace {
+
+// Bit k set when byte k of the 64 bytes at p is a lead byte.
+inline std::uint64_t LeadBits(const unsigned char* p)
+{
+#if defined(__SSE2__)
+    // Lead bytes 81..9F and E0..FC: after adding 7F (resp. 20) they are the bytes 00..1E (resp.
+    // 00..1C), which a saturating subtraction of 1E (resp. 1C) takes to 0.
+    const __m128i a = _mm_set1_epi8(0x7F), ra = _mm_set1_epi8(0x1E);
+    const __m128i b = _mm_set1_epi8(0x20), rb = _mm_set1_epi8(0x1C);
+    const __m128i zero = _mm_setzero_si128();
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_add_epi8(v, a), ra), zero);
+        const __m128i high = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_add_epi8(v, b), rb), zero);
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, high))))
+                << (16 * k);
+    }
+    return bits;
+#else
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k) bits |= static_cast<std::uint64_t>(IsLead(p[k])) << k;
+    return bits;
+#endif
+}
+
+}  // namespace
+
+std::size_t SingleBytePrefix(std::string_view s, std::size_t limit)
+{
+    const std::size_t n = std::min(s.size(), limit);
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t i = 0;
+    // A few bytes one at a time (the head of a record's number).
+    if (n <= 8) {
+        while (i < n && !IsLead(b[i])) ++i;
+        return i;
+    }
+    // The first 64 bytes at once when the text has them and most of them are asked: the columns
+    // of a listing lie there.
+    if (s.size() >= 64 && limit >= 48) {
+        const std::uint64_t lead = LeadBits(b);
+        if (lead != 0) return std::min(n, static_cast<std::size_t>(__builtin_ctzll(lead)));
+        if (n <= 64) return n;
+        i = 64;
+    }
+#if defined(__SSE2__)
+    // Lead bytes 81..9F and E0..FC, compared as signed bytes after flipping the top bit.
+    const __m128i flip = _mm_set1_epi8(-128);
+    // 16 bytes a step while the text has them, even past the limit (the bytes past it do not
+    // count).
+    while (i < n && i + 16 <= s.size()) {
+        const __m128i x = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), flip);
+        const __m128i low =
+            _mm_and_si128(_mm_cmpgt_epi8(x, _mm_setzero_si128()), _mm_cmplt_epi8(x, _mm_set1_epi8(0x20)));
+        const __m128i high =
+            _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x5F)), _mm_cmplt_epi8(x, _mm_set1_epi8(0x7D)));
+        const auto lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, high)));
+        if (lead != 0) return std::min(n, i + static_cast<std::size_t>(__builtin_ctz(lead)));
+        i += 16;
+    }
+    if (i >= n) return n;
+#endif
+    while (i < n && !IsLead(b[i])) ++i;
     return i;
 }
 
@@ -107,10 +182,85 @@ std::size_t WalkChars(std::string_view s, std::size_t* at, std::size_t limit)
 
 }  // namespace
 
+namespace {
+
+// The bits set in v.
+template <bool kHardware> [[gnu::always_inline]] inline unsigned Popcount(std::uint64_t v)
+{
+    if constexpr (kHardware) {
+        return static_cast<unsigned>(__builtin_popcountll(v));
+    } else {
+        v -= (v >> 1) & 0x5555555555555555ULL;
+        v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<unsigned>((v * 0x0101010101010101ULL) >> 56);
+    }
+}
+
+// The number of characters of n bytes, counted 63 bytes at a time from the bits of their lead
+// bytes. The first byte of a run of lead bytes always begins a character (the byte before the
+// run is no lead byte, so it either is a character of its own or ends one); from there the run
+// is double-byte characters, ceil(length / 2) of them, the last of which takes the byte after
+// the run when the length is odd (or stands alone when the text ends there).
+template <bool kHardware>
+[[gnu::always_inline]] inline std::size_t CountCharsWith(const unsigned char* p, std::size_t n)
+{
+    constexpr std::uint64_t kEven = 0x5555555555555555ULL, kOdd = ~kEven;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i + 16 <= n) {
+        const std::size_t m = std::min<std::size_t>(63, n - i);
+        std::uint64_t lead;
+        if (n - i >= 64) {
+            lead = LeadBits(p + i);
+        } else if (n >= 64) {  // the last 64 bytes of the text, of which the first are counted already
+            lead = LeadBits(p + n - 64) >> (64 - (n - i));
+        } else {
+            unsigned char tail[64] = {};
+            std::memcpy(tail, p + i, n - i);
+            lead = LeadBits(tail);
+        }
+        lead &= (std::uint64_t{1} << m) - 1;
+        const std::uint64_t starts = lead & ~(lead << 1);
+        // The bit just past each run, by carrying through it from its start; kept where the
+        // run's length is odd.
+        const std::uint64_t evenEnds = (lead + (starts & kEven)) & ~lead;
+        const std::uint64_t oddEnds = (lead + (starts & kOdd)) & ~lead;
+        const std::uint64_t oddRuns = (evenEnds & kOdd) | (oddEnds & kEven);
+        const std::size_t doubles = (Popcount<kHardware>(lead) + Popcount<kHardware>(oddRuns)) / 2;
+        // The last character of an odd run that reaches the block's end takes the next byte.
+        const std::size_t spill = static_cast<std::size_t>((oddRuns >> m) & 1);
+        count += m - (doubles - spill);
+        i += m + spill;
+    }
+    // Fewer than 16 bytes left: one character at a time.
+    while (i < n) {
+        i += IsLead(p[i]) && i + 1 < n ? 2 : 1;
+        ++count;
+    }
+    return count;
+}
+
+#if defined(TROVEL_POPCNT_TARGET)
+__attribute__((target("popcnt"))) std::size_t CountCharsPopcnt(const unsigned char* p, std::size_t n)
+{
+    return CountCharsWith<true>(p, n);
+}
+#endif
+
+std::size_t CountChars(const unsigned char* p, std::size_t n)
+{
+#if defined(TROVEL_POPCNT_TARGET)
+    if (detail::WideScanAvailable()) return CountCharsPopcnt(p, n);
+#endif
+    return CountCharsWith<false>(p, n);
+}
+
+}  // namespace
+
 int Len(std::string_view s)
 {
-    std::size_t at = 0;
-    const std::size_t count = WalkChars(s, &at, s.size());
+    const std::size_t count = CountChars(reinterpret_cast<const unsigned char*>(s.data()), s.size());
     return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
 }
 
@@ -127,8 +277,7 @@ bool LongerThan(std::string_view s, int chars)
 {
     if (static_cast<long long>(s.size()) <= chars) return false;
     if (static_cast<long long>(s.size()) > 2LL * chars + 1) return true;  // a character has at most 2 bytes
-    std::size_t at = 0;
-    return WalkChars(s, &at, static_cast<std::size_t>(chars) + 1) > static_cast<std::size_t>(chars);
+    return CountChars(reinterpret_cast<const unsigned char*>(s.data()), s.size()) > static_cast<std::size_t>(chars);
 }
 
 std::string_view Mid(std::string_view s, int start, int length)

@@ -12,7 +12,8 @@
 
 namespace trovel::sj {
 
-constexpr bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// Lead bytes are 81..9F and E0..FC; with bit 5 flipped they are the one range A1..DC.
+constexpr bool IsLead(unsigned char c) { return static_cast<unsigned char>((c ^ 0x20) - 0xA1) < 0x3C; }
 
 // Bytes taken by the character that starts at byte offset i (1 or 2).
 constexpr std::size_t CharBytes(std::string_view s, std::size_t i)
@@ -29,6 +30,10 @@ std::size_t ByteOffset(std::string_view s, int chars);
 // The number of leading bytes below 0x80 (each a character of its own), looking at no more
 // than `limit` bytes.
 std::size_t AsciiPrefix(std::string_view s, std::size_t limit);
+
+// The number of leading bytes that are characters of one byte each (no lead byte among them),
+// looking at no more than `limit` bytes: within them character c is byte c - 1.
+std::size_t SingleBytePrefix(std::string_view s, std::size_t limit);
 
 // True when the text has more than `chars` characters; counts only as far as it must.
 bool LongerThan(std::string_view s, int chars);
@@ -57,7 +62,11 @@ int InStrRev(std::string_view s, std::string_view what);
 bool AllSingleByte(std::string_view s);
 
 // True when s begins with the bytes of p (p a whole text of characters, so a match is one).
-constexpr bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+// The first bytes are compared before the rest, as most lines differ there.
+constexpr bool StartsWith(std::string_view s, std::string_view p)
+{
+    return s.size() >= p.size() && (p.empty() || (s[0] == p[0] && s.substr(0, p.size()) == p));
+}
 
 // Blanks (ASCII space) removed at both ends, the start or the end.
 std::string_view Trim(std::string_view s);
@@ -85,12 +94,15 @@ inline double NumberOfField(std::string_view s)
     long v = 0;
     bool digits = false;
     for (char c : s) {
-        if (c >= '0' && c <= '9') {
-            v = v * 10 + (c - '0');
+        const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+        if (d <= 9) {
+            v = v * 10 + static_cast<long>(d);
             digits = true;
+        } else if (c == ' ') {
+            continue;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
             break;
-        } else if (c != ' ') {
+        } else {
             return NumberOf(s);
         }
     }

@@ -3,7 +3,7 @@
 # requests and compares what they write (stdout, stderr, exit status) byte for byte: for
 # checking that a change of the search or of the reading of data files changes no result.
 #
-#   bench/compare_outputs.sh OLD_BUILD_DIR NEW_BUILD_DIR
+#   bench/compare_search_outputs.sh OLD_BUILD_DIR NEW_BUILD_DIR
 #
 # The folders: 50 generated library data files of 9999 records; and a mixed one with more
 # than 50 files, a file over the record limit, one numbered upwards (reversed when opened),
@@ -11,13 +11,13 @@
 set -euo pipefail
 old="$1/src/cli/trovel-cli"
 new="$2/src/cli/trovel-cli"
-gen="$2/bench/trovel_bench_libraries"
+gen="$2/bench/trovel_generate"
 work="$(mktemp -d "${TMPDIR:-/tmp}/trovel-outputs-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/plain" "$work/mixed"
-"$gen" "$work/plain" 50 9999
-"$gen" "$work/mixed" 53 800
-"$gen" "$work/big" 1 10400
+"$gen" libraries "$work/plain" 50 9999
+"$gen" libraries "$work/mixed" 53 800
+"$gen" libraries "$work/big" 1 10400
 mv "$work/big/LIB1.DAT" "$work/mixed/BIG.DAT"
 # Numbered upwards: the records of LIB2 in the opposite order, after its header lines.
 { head -n 4 "$work/mixed/LIB2.DAT"; tail -n +5 "$work/mixed/LIB2.DAT" | tac; } > "$work/mixed/UP.DAT"

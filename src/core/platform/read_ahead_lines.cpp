@@ -1,0 +1,129 @@
+#include "core/platform/read_ahead_lines.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <system_error>
+
+#include "core/platform/file_io.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+namespace {
+
+// A batch is handed over once it holds this many bytes of lines; at most kAhead batches wait
+// for the caller, so that the thread stays a little ahead and the memory stays small.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr std::size_t kAhead = 3;
+
+}  // namespace
+
+ReadAheadLines::ReadAheadLines(const std::string& path) : path_(path), reader_(std::make_unique<LineReader>(path))
+{
+    size_ = reader_->size();
+    if (!reader_->ok()) {
+        error_ = reader_->error();
+        return;
+    }
+    try {
+        thread_ = std::thread([this] { readAll(); });
+    } catch (const std::system_error& e) {
+        // No thread to read with (the system is out of them): the log is not read.
+        error_ = SystemErrorText(e.code().value(), path_);
+        return;
+    }
+    opened_ = true;
+}
+
+ReadAheadLines::~ReadAheadLines()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    emptied_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::unique_ptr<ReadAheadLines::Batch> ReadAheadLines::freshBatch()
+{
+    if (spare_.empty()) return std::make_unique<Batch>();
+    std::unique_ptr<Batch> b = std::move(spare_.back());
+    spare_.pop_back();
+    return b;
+}
+
+void ReadAheadLines::readAll()
+{
+    std::unique_ptr<Batch> batch;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        batch = freshBatch();
+    }
+    std::string failure;
+    for (;;) {
+        std::string_view l;
+        bool got = false;
+        try {
+            got = reader_->next(l);
+            if (got) {
+                const std::size_t at = batch->bytes.size();
+                batch->bytes.append(l);
+                batch->lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(l.size()),
+                                        static_cast<std::uint8_t>(sj::SingleBytePrefix(l, LineFacts::kPrefixLimit)),
+                                        reader_->piece()});
+            }
+        } catch (const std::bad_alloc&) {
+            // The lines read so far go to the caller, then the reading ends with the error.
+            failure = SystemErrorText(ENOMEM, path_);
+            got = false;
+        }
+        if (got && batch->bytes.size() < kBatchBytes) continue;
+        std::unique_lock<std::mutex> lock(mutex_);
+        emptied_.wait(lock, [this] { return stop_ || ready_.size() < kAhead; });
+        if (stop_) return;
+        if (!batch->lines.empty()) ready_.push_back(std::move(batch));
+        if (!got) {
+            done_ = true;
+            threadError_ = failure.empty() ? reader_->error() : failure;
+            lock.unlock();
+            filled_.notify_one();
+            return;
+        }
+        batch = freshBatch();
+        lock.unlock();
+        filled_.notify_one();
+    }
+}
+
+// The current batch is used up: it goes back to the thread, and the next one comes.
+bool ReadAheadLines::nextBatch(std::string_view& line)
+{
+    if (!opened_) return false;
+    for (;;) {
+        if (nextLine_ != endLine_) return next(line);
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (current_) {
+            current_->bytes.clear();
+            current_->lines.clear();
+            spare_.push_back(std::move(current_));
+            nextLine_ = endLine_ = nullptr;
+        }
+        filled_.wait(lock, [this] { return !ready_.empty() || done_; });
+        if (ready_.empty()) {
+            error_ = threadError_;
+            piece_ = false;
+            return false;
+        }
+        current_ = std::move(ready_.front());
+        ready_.pop_front();
+        nextLine_ = current_->lines.data();
+        endLine_ = nextLine_ + current_->lines.size();
+        bytes_ = current_->bytes.data();
+        lock.unlock();
+        emptied_.notify_one();
+    }
+}
+
+}  // namespace trovel

@@ -1,0 +1,114 @@
+// Reading a text file line by line as LineReader does, with the reading done ahead on a thread
+// that the reader owns: while the caller works on one batch of lines, the thread reads the
+// file, splits the next lines and measures their leading single-byte part, so that a caller
+// that works through a large log waits neither for the file nor for the splitting. The lines, their pieces and the errors are exactly those of
+// LineReader.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "core/platform/line_reader.h"
+#include "core/text/sjis.h"
+
+namespace trovel {
+
+// What the reading thread measured of a line.
+struct LineFacts {
+    static constexpr std::size_t kPrefixLimit = 64;
+    std::size_t single = 0;  // sj::SingleBytePrefix(line, kPrefixLimit)
+
+    // True when the line has more than n characters (n at least 0). The characters are counted
+    // only when neither the length nor the single-byte part settles it.
+    bool longerThan(std::string_view line, int n) const
+    {
+        const auto bound = static_cast<std::size_t>(n);
+        if (line.size() <= bound) return false;
+        if (single > bound) return true;
+        return sj::LongerThan(line, n);
+    }
+};
+
+class ReadAheadLines {
+public:
+    // Opens the file; ok() is false with error() set when it cannot be read. The thread starts
+    // reading at once.
+    explicit ReadAheadLines(const std::string& path);
+    // Stops the thread, wherever it is.
+    ~ReadAheadLines();
+    ReadAheadLines(const ReadAheadLines&) = delete;
+    ReadAheadLines& operator=(const ReadAheadLines&) = delete;
+
+    bool ok() const { return opened_; }
+    // The error that ended the reading (after next() returned false), or that kept the file
+    // from being opened.
+    const std::string& error() const { return error_; }
+    long long size() const { return size_; }
+
+    // The next line, valid until the next call; false at the end (or after a read error).
+    bool next(std::string_view& line)
+    {
+        if (nextLine_ != endLine_) {
+            const Line& e = *nextLine_++;
+            line = std::string_view(bytes_ + e.offset, e.length);
+            piece_ = e.piece;
+            facts_.single = e.single;
+            return true;
+        }
+        return nextBatch(line);
+    }
+    // True when the line next() handed out last is a piece of a line longer than the bound.
+    bool piece() const { return piece_; }
+    // The measures of the line next() handed out last.
+    const LineFacts& facts() const { return facts_; }
+
+private:
+    struct Line {
+        std::uint32_t offset;
+        std::uint32_t length;
+        std::uint8_t single;
+        bool piece;
+    };
+    struct Batch {
+        std::string bytes;
+        std::vector<Line> lines;
+    };
+    void readAll();  // the thread
+    bool nextBatch(std::string_view& line);
+    std::unique_ptr<Batch> freshBatch();
+
+    std::string path_;
+    std::unique_ptr<LineReader> reader_;
+    bool opened_ = false;
+    long long size_ = 0;
+    std::string error_;
+
+    // Shared with the thread, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable filled_;   // a batch is ready, or the reading ended
+    std::condition_variable emptied_;  // there is room for another batch, or the reader stops
+    std::deque<std::unique_ptr<Batch>> ready_;
+    std::vector<std::unique_ptr<Batch>> spare_;
+    bool done_ = false;  // the thread has handed over its last batch
+    bool stop_ = false;  // the reader is going away
+    std::string threadError_;
+
+    // The caller's side: the batch being handed out, its lines [nextLine_, endLine_) still to go.
+    std::unique_ptr<Batch> current_;
+    const Line* nextLine_ = nullptr;
+    const Line* endLine_ = nullptr;
+    const char* bytes_ = nullptr;
+    bool piece_ = false;
+    LineFacts facts_;
+    std::thread thread_;
+};
+
+}  // namespace trovel
