@@ -4,14 +4,14 @@
 # files, side by side in one run, repeated. Prints each round, then the minimum, median and
 # maximum of both and of their ratio, and the peak memory of the import beside the data.
 #
-#   bench/compare_import.sh [ROUNDS] [BUILD_DIR]      (10 rounds, build/)
+#   bench/compare_import.sh [BUILD_DIR [ROUNDS]]     (defaults: build, 10)
 #
 # The files lie under $TMPDIR (/tmp): TMPDIR=/dev/shm puts them in memory, where the flushes of
 # the saves cost nothing, which shows the import's own part.
 set -euo pipefail
 
-rounds=${1:-10}
-build=${2:-build}
+build=${1:-build}
+rounds=${2:-10}
 cli=$(realpath "$build/src/cli/trovel-cli")
 generate=$(realpath "$build/bench/trovel_generate")
 
