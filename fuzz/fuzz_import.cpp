@@ -121,14 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImportRun run(state.docs, state.networks, state.sounds, state.paths);
     run.logPath = setup.log;
     run.logFileName = "fuzz.log";
-    run.deletionList = std::fopen("/dev/null", "wb");
+    run.deletionListPath = "/dev/null";
     switch (setup.forced >= 0 ? setup.forced : data[0] & 3) {
     case 0: ParseNiftyLog(run); break;
     case 1: ParsePcvanLog(run); break;
     case 2: ParseYuiLog(run); break;
     default: ParseTokyoLog(run); break;
     }
-    if (run.deletionList) std::fclose(run.deletionList);
     CheckTable(state.docs);
     return 0;
 }
