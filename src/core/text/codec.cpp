@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -140,7 +141,10 @@ public:
     const Decoded& single(unsigned char b) const { return single_[b]; }
     const Decoded* row(unsigned char lead) const
     {
-        std::call_once(rowMade_[lead], [this, lead] { makeRow(lead); });
+        if (const Decoded* made = ready_[lead].load(std::memory_order_acquire)) return made;
+        const std::lock_guard<std::mutex> hold(making_);
+        if (!rows_[lead]) makeRow(lead);
+        ready_[lead].store(rows_[lead].get(), std::memory_order_release);
         return rows_[lead].get();
     }
 
@@ -179,8 +183,9 @@ private:
 
     bool usable_ = false;
     std::array<Decoded, 256> single_{};
-    mutable std::array<std::once_flag, 256> rowMade_;
-    mutable std::array<std::unique_ptr<Decoded[]>, 256> rows_;
+    mutable std::mutex making_;
+    mutable std::array<std::unique_ptr<Decoded[]>, 256> rows_;      // under making_
+    mutable std::array<std::atomic<const Decoded*>, 256> ready_{};  // rows_ once made
 };
 
 const DecodeTable& Decoding()
