@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -369,4 +370,32 @@ TEST(Codec, ExportConversionTellsWhereCharactersWent)
             ASSERT_EQ(whole.substr(o[0], o[1] - o[0]), field) << from << " " << to;
         }
     }
+}
+
+TEST(Codec, TableConversionGivesWhatIconvGivesForEveryInput)
+{
+    std::string failures;
+    auto check = [&](const std::string& in) {
+        if (ToUtf8(in) != detail::IconvToUtf8(in) && failures.size() < 400) {
+            for (const unsigned char c : in) failures += " " + std::to_string(c);
+            failures += ";";
+        }
+    };
+    for (int a = 0; a < 256; ++a) {
+        check(std::string(1, static_cast<char>(a)));
+        for (int b = 0; b < 256; ++b) check({static_cast<char>(a), static_cast<char>(b)});
+    }
+    // Random texts, most bytes high, so that lead bytes meet every kind of neighbour, ASCII
+    // runs long enough for the 16-byte copy among them.
+    std::mt19937 random(19);
+    for (int k = 0; k < 20000; ++k) {
+        std::string in(random() % 48, '\0');
+        for (char& c : in) {
+            const unsigned r = random();
+            c = static_cast<char>(r % 4 == 0 ? 0x20 + (r >> 8) % 0x60 : (r >> 8) % 256);
+        }
+        if (k % 5 == 0) in.insert(random() % (in.size() + 1), std::string(20, 'x'));
+        check(in);
+    }
+    EXPECT_EQ(failures, "");
 }

@@ -1,9 +1,16 @@
 #include "core/text/codec.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <memory>
+#include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/text/sjis.h"
 
@@ -43,6 +50,15 @@ public:
         return true;
     }
 
+    // Converts the whole input in one go, from the initial state; false when it does not all
+    // convert.
+    bool convertAll(char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft)
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) return false;
+        return inLeft == 0 && iconv(cd_, nullptr, nullptr, &out, &outLeft) != static_cast<std::size_t>(-1);
+    }
+
 private:
     iconv_t cd_;
 };
@@ -70,17 +86,10 @@ std::size_t Utf8SeqLen(unsigned char c)
 
 }  // namespace
 
-std::string ToUtf8(std::string_view sjis)
+std::string detail::IconvToUtf8(std::string_view sjis)
 {
     std::string out;
     out.reserve(sjis.size() * 3 / 2);
-    bool ascii = true;
-    for (char c : sjis)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) return std::string(sjis);
     Converter& dec = Decoder();
     std::string copy(sjis);
     char* in = copy.data();
@@ -93,6 +102,156 @@ std::string ToUtf8(std::string_view sjis)
         ++in;
         --left;
     }
+    return out;
+}
+
+namespace {
+
+// What the conversion through iconv makes of one byte, or of one byte with the byte after it:
+// up to four bytes of UTF-8, none when it is no character.
+struct Decoded {
+    char bytes[4];
+    unsigned char size;  // 0: no character; kUnusual: more than one character or four bytes
+};
+constexpr unsigned char kUnusual = 0xFF;
+
+// The conversion of ToUtf8 as tables, taken from iconv: every byte on its own, and, for a byte
+// that is no character alone, a row of the 256 pairs it begins, made when a text first holds
+// it. ToUtf8 then goes as iconv does: a byte that is a character is taken alone, else with the
+// byte after it when the two are a character, else it becomes U+FFFD and the byte after it
+// starts afresh.
+class DecodeTable {
+public:
+    DecodeTable()
+    {
+        usable_ = Decoder().ok();
+        for (int b = 0; b < 256; ++b) {
+            const char in[1] = {static_cast<char>(b)};
+            Decoded& d = single_[static_cast<std::size_t>(b)];
+            d = Convert(in, 1);
+            // A byte's output takes at most three bytes of the room ToUtf8 sets aside.
+            if (d.size > 3 && d.size != kUnusual) d.size = kUnusual;
+            if (b < 0x80) {
+                usable_ = usable_ && d.size == 1 && d.bytes[0] == in[0];
+            }
+        }
+    }
+    // Whether ASCII converts to itself, as the fast paths need (else ToUtf8 takes iconv).
+    bool usable() const { return usable_; }
+    const Decoded& single(unsigned char b) const { return single_[b]; }
+    const Decoded* row(unsigned char lead) const
+    {
+        if (const Decoded* made = ready_[lead].load(std::memory_order_acquire)) return made;
+        const std::lock_guard<std::mutex> hold(making_);
+        if (!rows_[lead]) makeRow(lead);
+        ready_[lead].store(rows_[lead].get(), std::memory_order_release);
+        return rows_[lead].get();
+    }
+
+private:
+    // One text of one or two bytes through iconv: the character it is, if it is one.
+    static Decoded Convert(const char* bytes, std::size_t n)
+    {
+        Decoded d{{0, 0, 0, 0}, 0};
+        char in[2] = {bytes[0], n > 1 ? bytes[1] : '\0'};
+        char* ip = in;
+        std::size_t inLeft = n;
+        char out[16];
+        char* op = out;
+        std::size_t outLeft = sizeof out;
+        Converter& dec = Decoder();
+        if (!dec.ok()) return d;
+        if (!dec.convertAll(ip, inLeft, op, outLeft)) return d;
+        const auto size = static_cast<std::size_t>(op - out);
+        if (size == 0 || size > 4 || Utf8Len(std::string_view(out, size)) != 1) {
+            d.size = kUnusual;
+            return d;
+        }
+        std::memcpy(d.bytes, out, size);
+        d.size = static_cast<unsigned char>(size);
+        return d;
+    }
+    void makeRow(unsigned char lead) const
+    {
+        auto row = std::make_unique<Decoded[]>(256);
+        for (int t = 0; t < 256; ++t) {
+            const char in[2] = {static_cast<char>(lead), static_cast<char>(t)};
+            row[static_cast<std::size_t>(t)] = Convert(in, 2);
+        }
+        rows_[lead] = std::move(row);
+    }
+
+    bool usable_ = false;
+    std::array<Decoded, 256> single_{};
+    mutable std::mutex making_;
+    mutable std::array<std::unique_ptr<Decoded[]>, 256> rows_;      // under making_
+    mutable std::array<std::atomic<const Decoded*>, 256> ready_{};  // rows_ once made
+};
+
+const DecodeTable& Decoding()
+{
+    static const DecodeTable table;
+    return table;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view sjis)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(sjis.data());
+    const std::size_t n = sjis.size();
+    std::size_t i = 0;
+    while (i < n && b[i] < 0x80) ++i;
+    if (i == n) return std::string(sjis);
+    const DecodeTable& t = Decoding();
+    if (!t.usable()) return detail::IconvToUtf8(sjis);
+    std::string out;
+    // A byte becomes at most three bytes (a pair at most four for its two), and a run of ASCII
+    // is copied 16 bytes at a time.
+    out.resize(n * 3 + 16);
+    char* const start = out.data();
+    std::memcpy(start, b, i);
+    char* p = start + i;
+    while (i < n) {
+#if defined(__SSE2__)
+        while (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+            const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+            if (high != 0) {
+                const auto k = static_cast<std::size_t>(__builtin_ctz(high));
+                i += k;
+                p += k;
+                break;
+            }
+            i += 16;
+            p += 16;
+        }
+#endif
+        while (i < n && b[i] < 0x80) *p++ = static_cast<char>(b[i++]);
+        // Then the characters up to the next ASCII byte: Japanese text comes in runs.
+        while (i < n && b[i] >= 0x80) {
+            const Decoded* d = &t.single(b[i]);
+            std::size_t took = 1;
+            if (d->size == 0 && i + 1 < n) {
+                const Decoded* pair = &t.row(b[i])[b[i + 1]];
+                if (pair->size != 0) {
+                    d = pair;
+                    took = 2;
+                }
+            }
+            if (d->size == kUnusual) return detail::IconvToUtf8(sjis);
+            if (d->size == 0) {
+                std::memcpy(p, "\xEF\xBF\xBD", 3);
+                p += 3;
+            } else {
+                std::memcpy(p, d->bytes, 4);  // what lies past the character is overwritten next
+                p += d->size;
+            }
+            i += took;
+        }
+    }
+    out.resize(static_cast<std::size_t>(p - start));
     return out;
 }
 

@@ -14,6 +14,11 @@ namespace trovel {
 // Shift-JIS bytes to UTF-8; every byte sequence that is not valid CP932 becomes U+FFFD.
 std::string ToUtf8(std::string_view sjis);
 
+namespace detail {
+// ToUtf8 worked out through iconv call by call, which the faster ToUtf8 gives byte for byte.
+std::string IconvToUtf8(std::string_view sjis);
+}  // namespace detail
+
 // UTF-8 to Shift-JIS, or nothing when a character has no CP932 form or the input is not UTF-8.
 std::optional<std::string> TryToSjis(std::string_view utf8);
 
