@@ -82,7 +82,11 @@ void DocTable::setRecords(int slot, LineStore lines, std::vector<std::uint8_t> m
         d.newMarkCount_ = d.savedMarkCount_ = 0;
         marks.resize(static_cast<std::size_t>(lines.size()), kUnmarked);
         d.marks_ = std::move(marks);
-        for (const std::uint8_t m : d.marks_) countMark(slot, static_cast<Mark>(m), 1);
+        const auto count = [&](Mark mark) {
+            return static_cast<int>(std::count(d.marks_.begin(), d.marks_.end(), static_cast<std::uint8_t>(mark)));
+        };
+        countMark(slot, kNewMark, count(kNewMark));
+        countMark(slot, kSavedMark, count(kSavedMark));
     }
     d.lines_ = std::move(lines);
 }
