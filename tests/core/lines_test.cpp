@@ -110,4 +110,13 @@ TEST(Lines, LongTextsSplitAsTheSimpleRuleSays)
     // A CR LF split across two blocks of 64 bytes, and a CR ending the text.
     const std::string split = std::string(63, 'x') + "\r\n" + std::string(70, 'y') + "\r";
     EXPECT_EQ(Lines(split), (std::vector<std::string>{std::string(63, 'x'), std::string(70, 'y')}));
+    // A CR LF whose CR is the last byte of a block, of the last block scanned together, and of
+    // a whole stretch, with the LF in the next block or after the scanned bytes.
+    for (const std::size_t cut : {63, 127, 191, 4095, 4159}) {
+        for (const std::size_t rest : {1, 10, 70, 5000}) {
+            const std::string d = std::string(cut, 'x') + "\r\n" + std::string(rest, 'y');
+            EXPECT_EQ(Lines(d), (std::vector<std::string>{std::string(cut, 'x'), std::string(rest, 'y')}))
+                << cut << " " << rest;
+        }
+    }
 }

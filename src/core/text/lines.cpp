@@ -18,6 +18,13 @@ namespace trovel::detail {
 
 namespace {
 
+// The bits of the bytes of two halves of a block of 64 that a comparison picked.
+__attribute__((target("avx2"), always_inline)) inline unsigned long long Mask(__m256i lo, __m256i hi)
+{
+    return static_cast<unsigned>(_mm256_movemask_epi8(lo)) |
+           (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(hi))) << 32);
+}
+
 __attribute__((target("avx2,popcnt,bmi"))) std::size_t
 GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out, bool* tabs)
 {
@@ -26,22 +33,30 @@ GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t t
     const __m256i ht = _mm256_set1_epi8('\t');
     __m256i tabSeen = _mm256_setzero_si256();
     std::size_t count = 0;
-    for (std::size_t block = from; block < from + length; block += 64) {
+    const std::size_t stop = from + length;
+    if (length == 0) {
+        *tabs = false;
+        return 0;
+    }
+    // The LFs of each block are found one block ahead, for the CR that may end the block.
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + from));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + from + 32));
+    unsigned long long lfs = Mask(_mm256_cmpeq_epi8(a, lf), _mm256_cmpeq_epi8(b, lf));
+    for (std::size_t block = from; block < stop; block += 64) {
         const char* p = base + block;
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
         tabSeen = _mm256_or_si256(tabSeen, _mm256_or_si256(_mm256_cmpeq_epi8(a, ht), _mm256_cmpeq_epi8(b, ht)));
-        const unsigned long long lfs =
-            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf))) |
-            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf))))
-             << 32);
-        const unsigned long long crs =
-            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr))) |
-            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr))))
-             << 32);
-        const unsigned long long lfAfter = static_cast<unsigned long long>(block + 64 < total && p[64] == '\n');
+        const unsigned long long crs = Mask(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(b, cr));
+        unsigned long long nextLfs;
+        if (block + 64 < stop) {
+            a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64));
+            b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 96));
+            nextLfs = Mask(_mm256_cmpeq_epi8(a, lf), _mm256_cmpeq_epi8(b, lf));
+        } else {
+            nextLfs = static_cast<unsigned long long>(block + 64 < total && p[64] == '\n');
+        }
         // Every LF ends a line, and so does every CR that no LF follows.
-        unsigned long long ends = lfs | (crs & ~((lfs >> 1) | (lfAfter << 63)));
+        unsigned long long ends = lfs | (crs & ~((lfs >> 1) | (nextLfs << 63)));
+        lfs = nextLfs;
         const auto bits = static_cast<std::size_t>(_mm_popcnt_u64(ends));
         std::uint32_t* o = out + count;
         const auto at = static_cast<std::uint32_t>(block);

@@ -75,9 +75,10 @@ template <bool kNoteTabs = false, class F> void ForEachLine(std::string_view dat
     std::size_t start = 0;   // where the next line begins
     std::size_t tabEnd = 0;  // the end of the latest stretch with a TAB
     for (;;) {
-        std::size_t e;
-        if (next < count) {
-            e = stretch + ends[next++];
+        std::size_t e, stop;
+        if (next < count) [[likely]] {
+            e = stretch + ends[next++];  // before n: a line end stands there
+            stop = detail::LineStop(base, start, e);
         } else if (scanned < n) {
             const detail::Stretch s = detail::FindLineEnds(base, n, n, scanned, ends);
             stretch = scanned;
@@ -87,11 +88,10 @@ template <bool kNoteTabs = false, class F> void ForEachLine(std::string_view dat
             if (s.tabs) tabEnd = scanned;
             continue;
         } else if (start < n) {
-            e = n;  // the last line, without an end
+            e = stop = n;  // the last line, without an end
         } else {
             return;
         }
-        const std::size_t stop = e < n ? detail::LineStop(base, start, e) : e;
         const std::string_view line(base + start, stop - start);
         // Only a line that a stretch with a TAB overlaps is searched.
         const bool mayHaveTab = tabEnd > start;
