@@ -21,8 +21,8 @@ public:
     // CR and LF bytes, which belong to no line.
     std::size_t endBytes() const { return endBytes_; }
     bool tabs() const { return tabs_; }
-    // Some line begins with '[' or with n, c or m in either case, as the tag and header lines
-    // do.
+    // Some line may be a tag or header line: it begins with '[' or with n, c or m in either
+    // case (on some processors also with another letter from c on or with '{').
     bool headLike() const { return headLike_; }
 
     // The smallest offset of the counted text before which `need` (at least 1, at most the
