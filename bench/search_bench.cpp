@@ -22,6 +22,7 @@
 #include "core/net/network_table.h"
 #include "core/search/search_criteria.h"
 #include "core/search/search_run.h"
+#include "core/search/searched_records.h"
 #include "core/text/codec.h"
 #include "generate.h"
 
@@ -206,5 +207,45 @@ void BM_SearchAgainstGrep(benchmark::State& state)
     state.counters["max_tick_ms"] = longest * 1000;
 }
 BENCHMARK(BM_SearchAgainstGrep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The reading of a batch search on one thread: the 50 files read in pieces, keeping only the
+// records the search finds, beside reading the same bytes whole and doing nothing with them
+// (the floor of the reading).
+void BM_ReadSearchedRecords(benchmark::State& state)
+{
+    Fixture& f = Data();
+    const ProgramState& p = *f.program;
+    const RecordMatcher matcher(p.networks, 11, {f.texts[0], f.texts[1], "", "", ""}, 1);
+    ByteBuffer piece;
+    long long kept = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        kept = 0;
+        for (int i = 1; i <= kFiles; ++i) {
+            RecordMatcher own = matcher;
+            const auto doc = ReadSearchedRecords(f.dir + "/LIB" + std::to_string(i) + ".DAT", p.networks, own, piece);
+            if (!doc) throw std::runtime_error("not read in pieces");
+            kept += doc->lines.size();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_ReadSearchedRecords)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReadBytesOnly(benchmark::State& state)
+{
+    Fixture& f = Data();
+    ByteBuffer bytes;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 1; i <= kFiles; ++i)
+            if (!ReadWholeFileInto(f.dir + "/LIB" + std::to_string(i) + ".DAT", bytes))
+                throw std::runtime_error("not read");
+        benchmark::DoNotOptimize(bytes.data());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_ReadBytesOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,6 +38,9 @@ public:
     }
 };
 
+// Below this size a result converts faster on this thread than threads can be started for it.
+constexpr std::size_t kConvertHere = 512 * 1024;
+
 int Usage(const std::string& complaint)
 {
     if (!complaint.empty()) std::fprintf(stderr, "trovel-cli search: %s\n", complaint.c_str());
@@ -128,7 +131,9 @@ int RunSearch(const std::vector<std::string>& args)
     if (!folder.read) return 2;
     std::vector<int> sets;
     {
-        SearchRun run(state.docs, state.networks, state.sounds, request);
+        // The documents hold only the records that match: matching them again is little work,
+        // less than starting threads for it.
+        SearchRun run(state.docs, state.networks, state.sounds, request, 0);
         while (!run.closed()) run.tick();
         sets = run.results();
     }
@@ -136,8 +141,8 @@ int RunSearch(const std::vector<std::string>& args)
     // Each set as saving it would write it, from memory.
     bool written = true;
     for (const int s : sets) {
-        const std::string bytes = raw ? DocumentBytes(state.docs, s, state.networks)
-                                      : ToUtf8InParts(DocumentBytes(state.docs, s, state.networks));
+        std::string bytes = DocumentBytes(state.docs, s, state.networks);
+        if (!raw) bytes = bytes.size() < kConvertHere ? ToUtf8(bytes) : ToUtf8InParts(bytes);
         written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && written;
     }
     // Files left unopened were not searched: the result is not the whole answer.

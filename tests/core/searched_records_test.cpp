@@ -26,12 +26,22 @@ std::string Record(int n, const std::string& desc)
     return buf + desc;
 }
 
-std::string Lines(int from, int to, int step, const std::string& end = "\r\n")
+std::string Lines(int from, int to, int step, const std::string& end = "\r\n", bool tabs = true)
 {
     std::string out;
     for (int i = from; i != to + step; i += step)
-        out += (i % 6 == 0 ? "*" : "") + Record(i, i % 5 == 0 ? "a Hit" : i % 7 == 0 ? "hi\tt" : "miss") + end;
+        out += (i % 6 == 0 ? "*" : "") +
+               Record(i, i % 5 == 0   ? "a Hit"
+                         : i % 7 == 0 ? (tabs ? "hi\tt" : "hi t")
+                                      : "miss") +
+               end;
     return out;
+}
+
+// Without TABs, so that long runs of lines are counted instead of split.
+std::string Plain(int from, int to, int step, const std::string& end = "\r\n")
+{
+    return Lines(from, to, step, end, false);
 }
 
 class SearchedRecordsTest : public ::testing::Test {
@@ -68,6 +78,17 @@ TEST_F(SearchedRecordsTest, PiecesKeepWhatTheWholeFileKeeps)
         {"the record limit, then a header line", head + Lines(10000, 1, -1) + "Msg1=after the limit\r\n"},
         {"the record limit at the end", head + Lines(10000, 1, -1)},
         {"no record", head},
+        {"no TABs, marks, CR LF", head + Plain(3000, 1, -1)},
+        {"no TABs, numbered upwards", head + Plain(1, 3000, 1)},
+        {"no TABs, lone CR and LF ends, empty lines, no end at the end",
+         head + Plain(900, 401, -1, "\r") + "\r\n\n\r" + Plain(400, 1, -1, "\n") + Record(5, "last hit")},
+        {"no TABs, a line that ends in a lone CR before an LF", head + Plain(900, 1, -1, "\r\r\n")},
+        {"no TABs, a tag line and a record like a header line among the records",
+         head + Plain(3000, 1501, -1) + "[QX20 x]\r\n" + Plain(1500, 801, -1) + "Note hit\r\n" + Plain(800, 1, -1)},
+        {"no TABs, a TAB late", head + Plain(3000, 11, -1) + Lines(10, 1, -1)},
+        {"no TABs, over the record limit", head + Plain(10005, 1, -1) + "Msg1=after the limit\r\n"},
+        {"no TABs, the record limit, then a header line", head + Plain(10000, 1, -1) + "Msg1=after\r\n"},
+        {"no TABs, the record limit at the end", head + Plain(10000, 1, -1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,13 +130,17 @@ TEST_F(SearchedRecordsTest, FilesLeftToTheWholeRead)
         {"an unknown network", "NetName=Unknown\r\n" + Lines(3, 1, -1)},
         {"records before the network", Lines(3, 1, -1) + "NetName=NIFTY-Serve\r\n"},
         {"a header line after a record", "NetName=NIFTY-Serve\r\n" + Lines(3, 1, -1) + "NetName=PC-VAN\r\n"},
+        {"a header line in lower case far after the records",
+         "NetName=NIFTY-Serve\r\n" + Plain(3000, 1, -1) + "msg2=late\r\n" + Plain(3, 1, -1)},
         {"an empty file", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = home.dir().write("LIB.DAT", c.bytes);
-        ByteBuffer buffer;
-        EXPECT_FALSE(ReadSearchedRecords(path, state.networks, matcher, buffer, 64));
+        for (const std::size_t piece : {64u, 256u * 1024}) {
+            ByteBuffer buffer;
+            EXPECT_FALSE(ReadSearchedRecords(path, state.networks, matcher, buffer, piece));
+        }
     }
     // A missing file, and a pipe (which is not waited on).
     ByteBuffer buffer;

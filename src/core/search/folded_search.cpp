@@ -185,7 +185,7 @@ void FindFolded(std::string_view text, std::size_t base, const std::vector<const
     places.resize(needles.size());
     const char* const p = text.data();
     std::array<std::uint32_t, 256> seen{};
-    const std::size_t sample = text.size() < 8192 ? text.size() : 8192;
+    const std::size_t sample = text.size() < 2048 ? text.size() : 2048;
     for (std::size_t k = 0; k < sample; ++k) ++seen[static_cast<unsigned char>(p[k])];
     std::vector<Probe> probes;
     std::size_t longest = 0;

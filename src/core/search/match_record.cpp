@@ -187,19 +187,22 @@ bool RecordMatcher::matches(std::string_view line, int net)
     return first ? r >= value_ : r <= value_;
 }
 
-bool RecordMatcher::candidates(const LineStore& lines, int net, std::vector<int>& out) const
+bool RecordMatcher::candidateNeedles(int net, std::vector<const FoldedNeedle*>& out) const
 {
+    out.clear();
     if (!IsTextKind(kind_) || !ValidNetIndex(net)) return false;
     const int length = columns_[static_cast<std::size_t>(net)].length;
     const bool all = code_ >= 20;
     // The strings whose places give the candidates: the first that can occur for AND (a record
     // without it cannot match), every one that can occur for OR.
-    std::vector<std::size_t> scanned;
     for (std::size_t k = 0; k < needles_.size(); ++k) {
         const Needle& n = needles_[k];
         if (n.chars > length) {
             // It never occurs in this network's field.
-            if (all) return true;
+            if (all) {
+                out.clear();
+                return true;
+            }
             continue;
         }
         if (n.bytes.empty()) {
@@ -207,10 +210,16 @@ bool RecordMatcher::candidates(const LineStore& lines, int net, std::vector<int>
             if (all) continue;
             return false;
         }
-        scanned.push_back(k);
+        out.push_back(&scans_[k]);
         if (all) break;
     }
-    if (all && scanned.empty()) return false;
+    return !all || !out.empty();
+}
+
+bool RecordMatcher::candidates(const LineStore& lines, int net, std::vector<int>& out) const
+{
+    std::vector<const FoldedNeedle*> needles;
+    if (!candidateNeedles(net, needles)) return false;
 
     // The records in the order of their places in the buffers, to find the record of a place
     // by halving: as read, reversed, or (when the records were edited) sorted. Among records
@@ -233,9 +242,6 @@ bool RecordMatcher::candidates(const LineStore& lines, int net, std::vector<int>
     }
     const auto record = [&](int k) { return up ? k : down ? count - 1 - k : sorted[static_cast<std::size_t>(k)]; };
 
-    std::vector<const FoldedNeedle*> needles;
-    needles.reserve(scanned.size());
-    for (const std::size_t k : scanned) needles.push_back(&scans_[k]);
     std::vector<std::vector<std::size_t>> places;
     FindFolded(lines.firstPart(), 0, needles, places);
     FindFolded(lines.secondPart(), lines.firstPart().size(), needles, places);

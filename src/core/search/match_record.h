@@ -41,6 +41,11 @@ public:
     // the records for which matches() holds.
     void matchAll(const LineStore& lines, int net, std::vector<int>& hits);
 
+    // The strings of which one stands, wholly inside the record, in every record of network
+    // `net` that matches (none: no record matches), into out; false when a record can match
+    // without any (a kind that is not text, an empty string of an OR).
+    bool candidateNeedles(int net, std::vector<const FoldedNeedle*>& out) const;
+
 private:
     struct Needle {
         std::string bytes;        // as given

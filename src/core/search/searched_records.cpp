@@ -6,6 +6,8 @@
 
 #include "core/data/data_lines.h"
 #include "core/platform/file_io.h"
+#include "core/search/piece_lines.h"
+#include "core/text/sjis.h"
 #include "core/text/lines.h"
 
 namespace trovel {
@@ -35,6 +37,35 @@ void KeepSearchedRecords(DocumentFile& doc, const RecordMatcher& matcher)
     doc.marks = std::move(marks);
 }
 
+namespace {
+
+// Below this many records, matching each costs less than searching the bytes of all.
+constexpr int kFewRecords = 256;
+
+// The first count of `done` bytes of `total` at which Progress shows percent q.
+long long FirstCountOf(int q, long long total)
+{
+    long long c = (2 * q - 1) * total / 200;
+    while (c > 0 && sj::Percent(c - 1, total) >= q) --c;
+    while (sj::Percent(c, total) < q) ++c;
+    return c;
+}
+
+// Where the line that holds offset p of `text` begins and ends (before its line end).
+std::size_t LineStartAt(std::string_view text, std::size_t p)
+{
+    while (p > 0 && text[p - 1] != '\n' && text[p - 1] != '\r') --p;
+    return p;
+}
+
+std::size_t LineEndFrom(std::string_view text, std::size_t p)
+{
+    while (p < text.size() && text[p] != '\n' && text[p] != '\r') ++p;
+    return p;
+}
+
+}  // namespace
+
 std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const NetworkTable& nets,
                                                 RecordMatcher& matcher, ByteBuffer& piece, std::size_t pieceSize)
 {
@@ -56,6 +87,16 @@ std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const N
     long long done = 0, total = 0;
     int count = 0;  // records so far
     bool firstLine = true, recordSeen = false, giveUp = false, stopped = false;
+
+    // Once the header lines are behind and the order of the records is known, the lines are
+    // counted and only those in which a searched string stands are split: `scanning`, with the
+    // strings in `needles`.
+    std::vector<const FoldedNeedle*> needles;
+    bool scanning = false, mayScan = true;
+    std::size_t scanFrom = 0;  // where the lines to be counted begin in the piece
+    PieceLines census;
+    std::vector<std::vector<std::size_t>> places;
+    std::vector<std::size_t> starts;
 
     // Each line as SplitDocument takes it, the records into `records`.
     auto take = [&](std::string_view line, bool hasTab) {
@@ -84,6 +125,15 @@ std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const N
             if (hasTab) withTabs.push_back(records.size());
             records.pushRange(static_cast<std::size_t>(text.data() - records.buffer().data()), text.size());
             ++count;
+            if (!upwards.decided()) {
+                if (hasTab) {
+                    std::string expanded(text);
+                    ExpandTabs(expanded);
+                    upwards.see(expanded);
+                } else {
+                    upwards.see(text);
+                }
+            }
         } else if (kind != DataLineKind::Tag) {
             if (recordSeen) {
                 giveUp = true;
@@ -93,6 +143,90 @@ std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const N
         }
         done += static_cast<long long>(line.size());
         progress.count(done, fileLength);
+        if (mayScan && recordSeen && upwards.decided()) {
+            mayScan = false;
+            scanning = matcher.candidateNeedles(doc.netIndex, needles);
+            if (scanning) {
+                // The rest of the piece from the line after this one.
+                const std::string_view all = records.buffer();
+                std::size_t e = static_cast<std::size_t>(line.data() - all.data()) + line.size();
+                if (e < all.size()) e += all[e] == '\r' && e + 1 < all.size() && all[e + 1] == '\n' ? 2 : 1;
+                scanFrom = e;
+                return false;
+            }
+        }
+        return true;
+    };
+
+    // The records taken by lines from `first` on matched, those that match kept.
+    const auto keepMatched = [&](int first) {
+        for (const int i : withTabs) {
+            std::string record(records[i]);
+            ExpandTabs(record);
+            records.set(i, record);
+        }
+        hits.clear();
+        if (records.size() - first < kFewRecords) {
+            // matchAll would search the whole piece for the few records of its start.
+            for (int i = first; i < records.size(); ++i)
+                if (matcher.matches(records[i], doc.netIndex)) hits.push_back(i);
+        } else {
+            matcher.matchAll(records, doc.netIndex, hits);
+        }
+        for (const int i : hits) {
+            if (i < first) continue;
+            kept.push_back(records[i]);
+            keptMarks.push_back(marks[static_cast<std::size_t>(i)]);
+        }
+        withTabs.clear();
+    };
+
+    // The lines of `text` (whole records, no TAB, no header or tag line, within the record
+    // limit) counted, the ones that can hold a searched string matched; false, with nothing
+    // done, when the lines are not all such.
+    const auto scan = [&](std::string_view text) {
+        census.count(text);
+        const bool endless = !text.empty() && text.back() != '\n' && text.back() != '\r';
+        const std::size_t lines = census.ends() + (endless ? 1 : 0);
+        if (census.tabs() || census.headLike() || static_cast<std::size_t>(count) + lines > kMaxRecords) return false;
+        // The percentages the progress box passes through: only the lines at which the count
+        // reaches the next percentage are given to it.
+        const long long from = done;
+        const long long to = done + static_cast<long long>(text.size() - census.endBytes());
+        if (fileLength > 0) {
+            for (int q = 1; q <= 100; ++q) {
+                const long long c = FirstCountOf(q, fileLength);
+                if (c <= from) continue;
+                if (c > to) break;
+                const std::size_t x = census.contentOffset(static_cast<std::size_t>(c - from));
+                const std::size_t e = LineEndFrom(text, x);
+                progress.count(c + static_cast<long long>(e - x), fileLength);
+            }
+        }
+        done = to;
+        count += static_cast<int>(lines);
+
+        for (auto& p : places) p.clear();
+        FindFolded(text, 0, needles, places);
+        starts.clear();
+        for (std::size_t k = 0; k < needles.size(); ++k) {
+            const std::size_t m = needles[k]->size();
+            for (const std::size_t p : places[k]) {
+                const std::size_t s = LineStartAt(text, p);
+                if (!starts.empty() && starts.back() == s) continue;
+                if (p + m <= LineEndFrom(text, p)) starts.push_back(s);
+            }
+        }
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        for (const std::size_t s : starts) {
+            std::string_view record = text.substr(s, LineEndFrom(text, s) - s);
+            const bool marked = !record.empty() && record.front() == '*';
+            if (marked) record.remove_prefix(1);
+            if (!matcher.matches(record, doc.netIndex)) continue;
+            kept.push_back(record);
+            keptMarks.push_back(marked ? kSavedMark : kUnmarked);
+        }
         return true;
     };
 
@@ -123,22 +257,22 @@ std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const N
         }
         piece.resize(upto);
         records.adopt(std::move(piece));
-        ForEachLine<true>(records.buffer(), take);
-        if (giveUp) return std::nullopt;
-        for (const int i : withTabs) {
-            std::string record(records[i]);
-            ExpandTabs(record);
-            records.set(i, record);
+        const std::string_view bytes = records.buffer();
+        if (!scanning) {
+            ForEachLine<true>(bytes, take);
+            if (giveUp) return std::nullopt;
+            keepMatched(0);
+        } else {
+            scanFrom = 0;
         }
-        for (int i = 0; i < records.size() && !upwards.decided(); ++i) upwards.see(records[i]);
-        hits.clear();
-        matcher.matchAll(records, doc.netIndex, hits);
-        for (const int i : hits) {
-            kept.push_back(records[i]);
-            keptMarks.push_back(marks[static_cast<std::size_t>(i)]);
+        if (scanning && !stopped && scanFrom < bytes.size() && !scan(bytes.substr(scanFrom))) {
+            // Lines of other kinds among them: taken one by one, as before the scanning began.
+            const int first = records.size();
+            ForEachLine<true>(bytes.substr(scanFrom), take);
+            if (giveUp) return std::nullopt;
+            keepMatched(first);
         }
         marks.clear();
-        withTabs.clear();
         // The bytes after the last LF begin the next piece.
         piece = records.releaseFirstPart();
         have = filled - upto;
