@@ -256,7 +256,7 @@ void MergeEntry(ImportRun& run, std::string_view entry, double number, const Mer
     }
     // 東京BBS never refreshes a record, nor takes in an entry flagged as deleted.
     if (!p.refreshEqual && (equal || flagged)) return;
-    run.mergePos = pos = CompactSlot(run, pos);
+    if (!run.removed.empty()) run.mergePos = pos = CompactSlot(run, pos);
     if (equal) RefreshOrReplace(run, pos, entry, p);
     else InsertRecord(run, pos, entry, number);
 }
