@@ -68,6 +68,8 @@ int RunImport(const std::vector<std::string>& args)
 
     // Every changed document is saved: an opened one to its file, a new one into DATADIR.
     bool unsaved = false;
+    std::vector<int> toSave;
+    std::vector<std::string> newNames;  // taken by the new files of this run
     for (int s = 1; s <= kMaxDataSlot; ++s) {
         DocSlot& d = state.docs[s];
         if (!d.occupied() || !d.changed) continue;
@@ -80,14 +82,20 @@ int RunImport(const std::vector<std::string>& args)
         }
         if (d.neverSaved()) {
             const std::string wanted = d.proposedName.empty() ? "_" : d.proposedName;
-            d.path = (std::filesystem::path(dataDir) / UniqueOutputName(dataDir, wanted)).string();
+            newNames.push_back(UniqueOutputName(dataDir, wanted, newNames));
+            d.path = (std::filesystem::path(dataDir) / newNames.back()).string();
         }
-        switch (TrySaveDocument(state.docs, s, state.networks, state.settings, {.folderLock = &lock})) {
+        toSave.push_back(s);
+    }
+    const std::vector<SaveResult> saved = TrySaveDocuments(state.docs, toSave, state.networks, state.settings, lock);
+    for (std::size_t k = 0; k < toSave.size(); ++k) {
+        switch (saved[k]) {
         case SaveResult::Saved: break;
         case SaveResult::Failed: unsaved = true; break;  // its error is on stderr
         case SaveResult::ChangedOnDisk:
             // Someone else's data: it stays as it is.
-            std::fprintf(stderr, "%s: 読み込んだ後に他のプログラムで変更されたため保存しません。\n", d.path.c_str());
+            std::fprintf(stderr, "%s: 読み込んだ後に他のプログラムで変更されたため保存しません。\n",
+                         state.docs[toSave[k]].path.c_str());
             unsaved = true;
             break;
         }

@@ -359,3 +359,34 @@ TEST_F(DataFile, ASaveWaitsForTheFolderLockAndChecksTheFileUnderIt)
               SaveResult::Saved);
     EXPECT_EQ(ReadBytes(path), "NetName=NIFTY-Serve\r\nmine\r\n");
 }
+
+TEST_F(DataFile, SavingSeveralFilesTogetherGivesEachItsOwnResult)
+{
+    settings.SaveChange = 1;
+    const std::string saved = write("a.dat", "NetName=NIFTY-Serve\r\nold\r\n");
+    const std::string theirs = write("b.dat", "NetName=NIFTY-Serve\r\nold\r\n");
+    const std::string locked = write("c.dat", "NetName=NIFTY-Serve\r\nold\r\n");
+    for (int s = 1; s <= 3; ++s) {
+        open(std::vector<std::string>{saved, theirs, locked}[static_cast<std::size_t>(s - 1)], s);
+        docs.setRecordText(s, 0, "new");
+        docs.setMark(s, 1, kNewMark);
+    }
+    write("b.dat", "NetName=NIFTY-Serve\r\ntheirs\r\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+
+    const FolderLock run(home.dir().path());
+    const std::vector<SaveResult> results = TrySaveDocuments(docs, {1, 2, 3}, state.networks, settings, run);
+    EXPECT_EQ(results, (std::vector<SaveResult>{SaveResult::Saved, SaveResult::ChangedOnDisk, SaveResult::Failed}));
+    EXPECT_EQ(ReadBytes(saved), "NetName=NIFTY-Serve\r\n*new\r\n");
+    EXPECT_FALSE(docs[1].changed);
+    EXPECT_EQ(docs[1].marks()[0], kSavedMark);
+    EXPECT_EQ(ReadBytes(theirs), "NetName=NIFTY-Serve\r\ntheirs\r\n");
+    EXPECT_EQ(ReadBytes(locked), "NetName=NIFTY-Serve\r\nold\r\n");
+    for (int s : {2, 3}) {
+        EXPECT_TRUE(docs[s].changed) << s;
+        EXPECT_EQ(docs[s].marks()[0], kNewMark) << s;
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);  // the failed save; a file changed on disk is the caller's to tell
+    EXPECT_NE(ui.messages[0].text.find("c.dat: "), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(ui.waitDepth, 0);
+}

@@ -86,3 +86,43 @@ TEST(FileIo, ANewFileIsNeverWrittenOverAnEntryOfItsName)
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"F50.TXT", "F50.1"}));  // no temporary file is left
 }
+
+TEST(FileIo, ABatchReplacesEachFileItCanAndKeepsTheErrorOfEachOther)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    const std::string a = dir.write("A.DAT", "old a");
+    const std::string b = dir.write("sub/B.DAT", "old b");
+    const std::string locked = dir.write("R.DAT", "old r");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    const std::string taken = dir.write("T.DAT", "old t");
+    {
+        AtomicWriteBatch batch;
+        const std::size_t ia = batch.add(a, "new a");
+        const std::size_t ib = batch.add(b, "new b");
+        const std::size_t ir = batch.add(locked, "new r");
+        const std::size_t it = batch.add(taken, "new t", false);
+        const std::size_t in = batch.add(dir.file("N.DAT"), "new n", false);
+        const std::size_t im = batch.add(dir.file("missing/M.DAT"), "new m");
+        batch.commit();
+        for (std::size_t i : {ia, ib, in}) EXPECT_TRUE(batch.ok(i)) << batch.error(i);
+        EXPECT_EQ(batch.written(ia), *StampOf(a));
+        EXPECT_EQ(batch.errorNumber(ir), EACCES);
+        EXPECT_EQ(batch.errorNumber(it), EEXIST);
+        EXPECT_FALSE(batch.ok(im));
+        EXPECT_EQ(batch.error(ir).rfind(locked + ": ", 0), 0u) << batch.error(ir);
+    }
+    EXPECT_EQ(*ReadWholeFile(a), "new a");
+    EXPECT_EQ(*ReadWholeFile(b), "new b");
+    EXPECT_EQ(*ReadWholeFile(dir.file("N.DAT")), "new n");
+    EXPECT_EQ(*ReadWholeFile(locked), "old r");
+    EXPECT_EQ(*ReadWholeFile(taken), "old t");
+    // No temporary file is left, committed or not.
+    {
+        AtomicWriteBatch dropped;
+        dropped.add(a, "never");
+    }
+    EXPECT_EQ(*ReadWholeFile(a), "new a");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+        EXPECT_FALSE(IsTemporaryName(e.path().filename().string())) << e.path();
+}

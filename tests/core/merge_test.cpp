@@ -47,6 +47,7 @@ protected:
     void merge(int net, const std::vector<std::string>& block)
     {
         for (const std::string& e : block) MergeEntry(run, e, MergeParamsOf(net));
+        ApplyRemovals(run);
     }
     std::vector<std::string> texts(int s = 1)
     {
@@ -218,16 +219,23 @@ TEST_F(Merge, LookupPlacesEveryEntryAsASearchFromTheTopWould)
     unsigned seed = 7;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     int n = 70;
-    for (int i = 0; i < 400; ++i) {
-        const unsigned r = next() % 20;
-        n = r == 0 ? static_cast<int>(next() % 70) + 1 : std::max(1, n - static_cast<int>(r % 3));
-        const bool flagged = next() % 5 == 0;
-        merge(5, {TokyoEntry(n, flagged)});
-        const auto at = std::find_if(model.begin(), model.end(), [&](int v) { return !(n < v); });
-        const bool equal = at != model.end() && *at == n;
-        if (flagged && equal) model.erase(at);
-        else if (!flagged && !equal) model.insert(at, n);
+    // In blocks of up to eight entries: the records a block removes are taken out at its end,
+    // while the later entries of the block are placed among them.
+    for (int i = 0; i < 400;) {
+        std::vector<std::string> block;
+        for (unsigned k = next() % 8 + 1; k > 0 && i < 400; --k, ++i) {
+            const unsigned r = next() % 20;
+            n = r == 0 ? static_cast<int>(next() % 70) + 1 : std::max(1, n - static_cast<int>(r % 3));
+            const bool flagged = next() % 5 == 0;
+            block.push_back(TokyoEntry(n, flagged));
+            const auto at = std::find_if(model.begin(), model.end(), [&](int v) { return !(n < v); });
+            const bool equal = at != model.end() && *at == n;
+            if (flagged && equal) model.erase(at);
+            else if (!flagged && !equal) model.insert(at, n);
+        }
+        merge(5, block);
         ASSERT_EQ(docs[1].lineCount(), static_cast<int>(model.size())) << "entry " << i;
+        ASSERT_EQ(docs.totals().lineCount, static_cast<int>(model.size())) << "entry " << i;
     }
     std::vector<std::string> expected;
     for (int v : model) expected.push_back(TokyoEntry(v));

@@ -291,38 +291,24 @@ bool ChangedOnDisk(const DocSlot& d)
 
 }  // namespace
 
-SaveResult TrySaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings,
-                           const SaveOptions& options)
+namespace {
+
+// The backup copy of the file, before it is replaced, when BackFile is 1.
+void BackUp(const DocSlot& d, const Settings& settings, ErrorTrap& errors)
 {
-    WaitCursor wait;
-    ErrorTrap errors;
+    if (settings.BackFile != 1 || !IsRegularFile(d.path)) return;
+    const std::string backup = BackupName(d.path);
+    std::string error;
+    if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
+}
+
+// After the write: the slot follows the file written, or, when the write failed, the error is
+// shown. Messages come only once the lock is given up: nobody waits on a person.
+SaveResult FinishSave(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings, bool ok,
+                      const FileStamp& written, ErrorTrap& errors)
+{
     DocSlot& d = docs[slot];
     const bool dataSlot = IsDataSlot(slot);
-    FileStamp written;
-    bool ok;
-    {
-        // Nothing else of ours writes into the folder while the file is checked and replaced.
-        std::optional<FolderLock> ownLock;
-        const bool lockHeld = options.folderLock && options.folderLock->covers(d.path);
-        if (!lockHeld) ownLock.emplace(FolderOf(d.path));
-        if (!options.replaceChanged && ChangedOnDisk(d)) return SaveResult::ChangedOnDisk;
-        if (lockHeld || ownLock->held()) RemoveStaleTemporaries(FolderOf(d.path));
-
-        if (settings.BackFile == 1 && IsRegularFile(d.path)) {
-            const std::string backup = BackupName(d.path);
-            std::string error;
-            if (!backup.empty() && !CopyWholeFile(d.path, backup, &error)) errors.note(error);
-        }
-
-        Progress progress;
-        const std::string out = DocumentBytes(docs, slot, nets, &progress);
-
-        std::string error;
-        ok = WriteFileAtomic(d.path, out, &error, &written);
-        progress.finish();
-        if (!ok) errors.note(error);
-    }
-    // Messages come only once the lock is given up: nobody waits on a person.
     if (!ok) {
         // Failing once the new file was in place (flushing the folder), the file is ours.
         if (StampOf(d.path) == written) d.onDisk = DiskCopy{d.path, written};
@@ -346,6 +332,76 @@ SaveResult TrySaveDocument(DocTable& docs, int slot, const NetworkTable& nets, c
     }
     errors.report();
     return SaveResult::Saved;
+}
+
+}  // namespace
+
+SaveResult TrySaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings,
+                           const SaveOptions& options)
+{
+    WaitCursor wait;
+    ErrorTrap errors;
+    DocSlot& d = docs[slot];
+    FileStamp written;
+    bool ok;
+    {
+        // Nothing else of ours writes into the folder while the file is checked and replaced.
+        std::optional<FolderLock> ownLock;
+        const bool lockHeld = options.folderLock && options.folderLock->covers(d.path);
+        if (!lockHeld) ownLock.emplace(FolderOf(d.path));
+        if (!options.replaceChanged && ChangedOnDisk(d)) return SaveResult::ChangedOnDisk;
+        if (lockHeld || ownLock->held()) RemoveStaleTemporaries(FolderOf(d.path));
+        BackUp(d, settings, errors);
+
+        Progress progress;
+        const std::string out = DocumentBytes(docs, slot, nets, &progress);
+
+        std::string error;
+        ok = WriteFileAtomic(d.path, out, &error, &written);
+        progress.finish();
+        if (!ok) errors.note(error);
+    }
+    return FinishSave(docs, slot, nets, settings, ok, written, errors);
+}
+
+std::vector<SaveResult> TrySaveDocuments(DocTable& docs, const std::vector<int>& slots, const NetworkTable& nets,
+                                         const Settings& settings, const FolderLock& folderLock)
+{
+    WaitCursor wait;
+    std::vector<SaveResult> results(slots.size(), SaveResult::Failed);
+    std::vector<ErrorTrap> errors(slots.size());
+    std::vector<std::size_t> inBatch(slots.size(), SIZE_MAX);
+    std::vector<std::string> cleaned;  // folders rid of stale temporary files
+    AtomicWriteBatch batch;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const DocSlot& d = docs[slots[k]];
+        // A file outside the locked folder is saved on its own, under its folder's lock.
+        if (!folderLock.covers(d.path)) {
+            results[k] = TrySaveDocument(docs, slots[k], nets, settings);
+            continue;
+        }
+        if (ChangedOnDisk(d)) {
+            results[k] = SaveResult::ChangedOnDisk;
+            continue;
+        }
+        const std::string folder = FolderOf(d.path);
+        if (std::find(cleaned.begin(), cleaned.end(), folder) == cleaned.end()) {
+            RemoveStaleTemporaries(folder);
+            cleaned.push_back(folder);
+        }
+        BackUp(d, settings, errors[k]);
+        Progress progress;
+        inBatch[k] = batch.add(d.path, DocumentBytes(docs, slots[k], nets, &progress));
+        progress.finish();
+    }
+    batch.commit();
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const std::size_t i = inBatch[k];
+        if (i == SIZE_MAX) continue;
+        if (!batch.ok(i)) errors[k].note(batch.error(i));
+        results[k] = FinishSave(docs, slots[k], nets, settings, batch.ok(i), batch.written(i), errors[k]);
+    }
+    return results;
 }
 
 bool SaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings)

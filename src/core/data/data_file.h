@@ -148,6 +148,13 @@ struct SaveOptions {
 SaveResult TrySaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings,
                            const SaveOptions& options = {});
 
+// Saves the slots as TrySaveDocument does, in the order given, while the caller holds
+// `folderLock`: the files of its folder are written first and then flushed together, each
+// folder once (a file outside it is saved on its own). One result per slot; the error of a
+// file that failed has been reported.
+std::vector<SaveResult> TrySaveDocuments(DocTable& docs, const std::vector<int>& slots, const NetworkTable& nets,
+                                         const Settings& settings, const FolderLock& folderLock);
+
 // TrySaveDocument with its defaults; true when the file was written. A file changed on disk is
 // reported as an error and left as it is.
 bool SaveDocument(DocTable& docs, int slot, const NetworkTable& nets, const Settings& settings);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/data/erase_places.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
@@ -121,6 +122,17 @@ void DocTable::eraseRecord(int slot, int i)
         --totals_.lineCount;
     }
     d.lines_.erase(i);
+}
+
+void DocTable::eraseRecords(int slot, const std::vector<int>& places)
+{
+    DocSlot& d = (*this)[slot];
+    if (IsDataSlot(slot)) {
+        for (int i : places) countMark(slot, static_cast<Mark>(d.marks_[static_cast<std::size_t>(i)]), -1);
+        totals_.lineCount -= static_cast<int>(places.size());
+        ErasePlaces(d.marks_, places);
+    }
+    d.lines_.erase(places);
 }
 
 void DocTable::setRecordText(int slot, int i, std::string_view text) { (*this)[slot].lines_.set(i, text); }

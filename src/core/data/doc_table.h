@@ -140,6 +140,8 @@ public:
     // text of one and keeps its mark.
     void insertRecord(int slot, int i, std::string_view text);
     void eraseRecord(int slot, int i);
+    // Erases the records at `places` (from 0, ascending, each distinct), in one pass.
+    void eraseRecords(int slot, const std::vector<int>& places);
     void setRecordText(int slot, int i, std::string_view text);
     // Sets the mark of record `record` (from 1) of a data slot.
     void setMark(int slot, int record, Mark mark);

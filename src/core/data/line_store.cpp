@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/data/erase_places.h"
+
 namespace trovel {
 
 void LineStore::clear()
@@ -39,6 +41,13 @@ void LineStore::erase(int i)
 {
     dead_ += index_[static_cast<std::size_t>(i)].length;
     index_.erase(index_.begin() + i);
+    compactIfWasteful();
+}
+
+void LineStore::erase(const std::vector<int>& places)
+{
+    for (int i : places) dead_ += index_[static_cast<std::size_t>(i)].length;
+    ErasePlaces(index_, places);
     compactIfWasteful();
 }
 

@@ -37,6 +37,8 @@ public:
     void insert(int i, std::string_view text);
     void set(int i, std::string_view text);
     void erase(int i);
+    // Erases the lines at `places` (ascending, each distinct), in one pass.
+    void erase(const std::vector<int>& places);
     void reverse();
     void swap(int i, int j) { std::swap(index_[static_cast<std::size_t>(i)], index_[static_cast<std::size_t>(j)]); }
 

@@ -53,6 +53,10 @@ struct ImportRun {
     int cachedSlot = 0;
     std::vector<double> numbers;
     bool numbersDescending = false;
+    // Records of the current slot the lookup merge has removed but not yet taken out (their
+    // places from 0, ascending), so that a listing that removes many records moves the others
+    // once.
+    std::vector<int> removed;
 };
 
 // The import command: the log dialog, then the run over the chosen logs.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/doc_table.h"
+#include "core/data/erase_places.h"
 #include "core/data/limit_messages.h"
 #include "core/text/columns.h"
 #include "core/text/sjis.h"
@@ -87,7 +88,36 @@ double NumberAt(const ImportRun& run, long long pos)
 
 void MarkSlotChanged(ImportRun& run, int slot) { run.touched[static_cast<std::size_t>(slot)] = true; }
 
+bool IsRemoved(const ImportRun& run, long long pos)
+{
+    return !run.removed.empty() && std::binary_search(run.removed.begin(), run.removed.end(), pos - 1);
+}
+
+// Takes the removed records out; returns the place record pos has then (pos past the last
+// record: the place past the last one).
+long long CompactSlot(ImportRun& run, long long pos)
+{
+    if (run.removed.empty()) return pos;
+    const auto before = std::lower_bound(run.removed.begin(), run.removed.end(), pos - 1) - run.removed.begin();
+    run.docs.eraseRecords(run.cachedSlot, run.removed);
+    ErasePlaces(run.numbers, run.removed);
+    run.removed.clear();
+    return pos - before;
+}
+
+// The record is logged and flagged as removed; it stays in place, read as before, until the
+// slot is compacted.
 void RemoveRecord(ImportRun& run, long long pos)
+{
+    const int slot = run.targetSlot;
+    LogDeletion(run, slot, static_cast<int>(pos));
+    const int place = static_cast<int>(pos - 1);
+    run.removed.insert(std::upper_bound(run.removed.begin(), run.removed.end(), place), place);
+    ++run.deletedCount;
+    MarkSlotChanged(run, slot);
+}
+
+void RemoveRecordNow(ImportRun& run, long long pos)
 {
     const int slot = run.targetSlot;
     LogDeletion(run, slot, static_cast<int>(pos));
@@ -155,6 +185,8 @@ const MergeParams& MergeParamsOf(int net)
 
 double EntryNumber(std::string_view line, NumberRule rule) { return NumberByRule(line, rule); }
 
+void ApplyRemovals(ImportRun& run) { CompactSlot(run, 1); }
+
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 {
     MergeEntry(run, entry, NumberByRule(entry, p.number), p);
@@ -163,6 +195,7 @@ void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& p)
 {
     if (!IsDataSlot(run.targetSlot)) return;
+    if (!run.removed.empty() && (p.mode == MergeMode::Sequence || run.cachedSlot != run.targetSlot)) ApplyRemovals(run);
     EnsureNumbers(run, p);
 
     if (p.mode == MergeMode::Sequence) {
@@ -174,7 +207,7 @@ void MergeEntry(ImportRun& run, std::string_view entry, double number, const Mer
         const auto inside = [&] { return run.mergePos <= static_cast<long long>(run.numbers.size()); };
         while (inside() && number < NumberAt(run, run.mergePos)) {
             if (run.inRun == 0) ++run.mergePos;
-            else RemoveRecord(run, run.mergePos);
+            else RemoveRecordNow(run, run.mergePos);
         }
         run.inRun = 1;
         run.lastNumber = number;
@@ -206,24 +239,26 @@ void MergeEntry(ImportRun& run, std::string_view entry, double number, const Mer
                 std::partition_point(run.numbers.begin(), run.numbers.end(), [&](double v) { return number < v; });
             pos = (it - run.numbers.begin()) + 1;
         }
+        // Removed records keep their numbers, so the order holds; the place is the first record
+        // after them.
+        while (pos <= size && IsRemoved(run, pos)) ++pos;
     } else {
+        ApplyRemovals(run);
         pos = 1;
         while (pos <= static_cast<long long>(run.numbers.size()) && number < NumberAt(run, pos)) ++pos;
     }
-    run.mergePos = pos;
     const bool equal = pos <= static_cast<long long>(run.numbers.size()) && number == NumberAt(run, pos);
     const bool flagged = Flagged(entry, p);
-    if (p.refreshEqual) {  // ゆいNET
-        if (equal && flagged) RemoveRecord(run, pos);
-        else if (equal) RefreshOrReplace(run, pos, entry, p);
-        else InsertRecord(run, pos, entry, number);
-    } else {  // 東京BBS
-        if (flagged) {
-            if (equal) RemoveRecord(run, pos);
-        } else if (!equal) {
-            InsertRecord(run, pos, entry, number);
-        }
+    run.mergePos = pos;
+    if (flagged && equal) {
+        RemoveRecord(run, pos);
+        return;
     }
+    // 東京BBS never refreshes a record, nor takes in an entry flagged as deleted.
+    if (!p.refreshEqual && (equal || flagged)) return;
+    if (!run.removed.empty()) run.mergePos = pos = CompactSlot(run, pos);
+    if (equal) RefreshOrReplace(run, pos, entry, p);
+    else InsertRecord(run, pos, entry, number);
 }
 
 }  // namespace trovel

@@ -35,9 +35,15 @@ void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& param
 // The same, for a parser that has read the entry's number by the network's rule already.
 void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& params);
 
+// Takes the records the merge has removed out of the slot. The merge does so itself before it
+// changes the slot otherwise and when it restarts; whoever reads the slot after the last entry
+// of a listing calls it first.
+void ApplyRemovals(ImportRun& run);
+
 // The merge cursor restarts (a new block or a new slot).
 inline void RestartMerge(ImportRun& run)
 {
+    ApplyRemovals(run);
     run.mergePos = 1;
     run.inRun = 0;
 }

@@ -146,6 +146,7 @@ void ParseTokyoLog(ImportRun& run)
 {
     TokyoParser parser(run);
     ReadLog(run, parser);
+    ApplyRemovals(run);
 }
 
 }  // namespace trovel

@@ -113,6 +113,7 @@ void ParseYuiLog(ImportRun& run)
 {
     YuiParser parser(run);
     ReadLog(run, parser);
+    ApplyRemovals(run);
 }
 
 }  // namespace trovel

@@ -1,12 +1,15 @@
 #include "core/platform/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace trovel {
 
@@ -255,77 +258,183 @@ void RemoveStaleTemporaries(const fs::path& folder)
 
 namespace {
 
-// Writes `data` to a temporary file beside `file`, flushes it and gives it the name `file`:
-// replacing an existing file, or, with `replace` false, only when no entry of that name exists
-// (EEXIST otherwise, checked and named in one step, so that two writers cannot both take it).
-// Returns 0, or the error number with its text in *error.
-int WriteThroughTemporary(const fs::path& file, std::string_view data, bool replace, std::string* error,
-                          FileStamp* written)
+fs::path FolderOfFile(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// The symbolic link `file` is followed, so that the file it points to is replaced.
+fs::path Followed(const fs::path& file)
 {
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string tmpl = (dir / TemporaryTemplate(file)).string();
-    const int raw = ::mkstemps(tmpl.data(), static_cast<int>(kTemporarySuffix.size()));
-    if (raw < 0) {
-        const int errnum = errno;
-        SetError(error, errnum, file);
-        return errnum;
+    std::error_code ec;
+    if (fs::is_symlink(file, ec)) {
+        const fs::path target = fs::canonical(file, ec);
+        if (!ec) return target;
     }
-    Fd fd(raw);
-    const fs::path tmp(tmpl);
-    auto fail = [&](int errnum) {
-        SetError(error, errnum, file);
-        ::unlink(tmp.c_str());
-        return errnum;
-    };
+    return file;
+}
+
+}  // namespace
+
+// One file of a batch: its temporary file, open and locked until it has been given its name.
+struct AtomicWriteBatch::Item {
+    fs::path file;
+    fs::path tmp;
+    bool replace = true;
+    int fd = -1;
+    int errnum = 0;
+    bool named = false;  // the new file has the name now
+    std::string error;
+    FileStamp written;
+
+    void fail(int e)
+    {
+        errnum = e;
+        error = SystemErrorText(e, file);
+        if (fd >= 0) {
+            ::unlink(tmp.c_str());
+            ::close(fd);
+            fd = -1;
+        }
+    }
+};
+
+AtomicWriteBatch::AtomicWriteBatch() = default;
+
+AtomicWriteBatch::~AtomicWriteBatch()
+{
+    // Files never committed leave nothing behind.
+    for (Item& item : items_)
+        if (item.fd >= 0) {
+            ::unlink(item.tmp.c_str());
+            ::close(item.fd);
+        }
+}
+
+std::size_t AtomicWriteBatch::add(const fs::path& file, std::string_view data, bool replace)
+{
+    Item& item = items_.emplace_back();
+    item.file = replace ? Followed(file) : file;
+    item.replace = replace;
+    std::string tmpl = (FolderOfFile(item.file) / TemporaryTemplate(item.file)).string();
+    item.fd = ::mkstemps(tmpl.data(), static_cast<int>(kTemporarySuffix.size()));
+    if (item.fd < 0) {
+        item.fail(errno);
+        return items_.size() - 1;
+    }
+    item.tmp = tmpl;
     // Held until the file has its real name, so that nobody takes it for a leftover.
-    ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    ::flock(item.fd, LOCK_EX | LOCK_NB);
 
     // mkstemps creates the file for its owner only; give it the old file's mode, or the mode
     // a newly created file would get.
     struct stat st { };
     mode_t mode;
-    if (replace && ::stat(file.c_str(), &st) == 0) {
+    if (replace && ::stat(item.file.c_str(), &st) == 0) {
         // A read-only file stays as it is: replacing it by a rename would get round its
         // protection.
-        if ((st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) return fail(EACCES);
+        if ((st.st_mode & 0222) == 0 || ::access(item.file.c_str(), W_OK) != 0) {
+            item.fail(EACCES);
+            return items_.size() - 1;
+        }
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    if (::fchmod(fd.get(), mode) != 0) return fail(errno);
-    if (!WriteAll(fd.get(), data)) return fail(errno);
-    if (::fsync(fd.get()) != 0) return fail(errno);
-    if (written) {
-        struct stat now { };
-        if (::fstat(fd.get(), &now) != 0) return fail(errno);
-        *written = StampFrom(now);
-    }
-    if (replace) {
-        if (::rename(tmp.c_str(), file.c_str()) != 0) return fail(errno);
+    if (::fchmod(item.fd, mode) != 0 || !WriteAll(item.fd, data)) item.fail(errno);
+    return items_.size() - 1;
+}
+
+void AtomicWriteBatch::commit()
+{
+    // The flushes of all files at once, so that the file system can commit them together.
+    std::vector<Item*> open;
+    for (Item& item : items_)
+        if (item.fd >= 0) open.push_back(&item);
+    std::vector<int> flushed(open.size(), 0);
+    const auto flush = [&](std::size_t i) { flushed[i] = ::fsync(open[i]->fd) == 0 ? 0 : errno; };
+    if (open.size() == 1) {
+        flush(0);
     } else {
-        // A hard link fails when the name is taken; the temporary name then goes.
-        if (::link(tmp.c_str(), file.c_str()) != 0) return fail(errno);
-        ::unlink(tmp.c_str());
+        std::vector<std::thread> workers;
+        workers.reserve(open.size());
+        for (std::size_t i = 0; i < open.size(); ++i) workers.emplace_back(flush, i);
+        for (std::thread& w : workers) w.join();
     }
-    // The file has its name now: what fails from here on leaves the new file in place.
-    int late = fd.close() ? 0 : errno;
-    if (const int synced = SyncFolder(dir); late == 0) late = synced;
-    if (late != 0) SetError(error, late, file);
-    return late;
+
+    // Only a file flushed whole gets the name.
+    std::vector<fs::path> folders;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        Item& item = *open[i];
+        if (flushed[i] != 0) {
+            item.fail(flushed[i]);
+            continue;
+        }
+        struct stat now { };
+        if (::fstat(item.fd, &now) != 0) {
+            item.fail(errno);
+            continue;
+        }
+        item.written = StampFrom(now);
+        if (item.replace) {
+            if (::rename(item.tmp.c_str(), item.file.c_str()) != 0) {
+                item.fail(errno);
+                continue;
+            }
+        } else {
+            // A hard link fails when the name is taken; the temporary name then goes.
+            if (::link(item.tmp.c_str(), item.file.c_str()) != 0) {
+                item.fail(errno);
+                continue;
+            }
+            ::unlink(item.tmp.c_str());
+        }
+        // The file has its name now: what fails from here on leaves the new file in place.
+        item.named = true;
+        const int fd = item.fd;
+        item.fd = -1;
+        if (::close(fd) != 0) {
+            item.errnum = errno;
+            item.error = SystemErrorText(item.errnum, item.file);
+        }
+        const fs::path folder = FolderOfFile(item.file);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+
+    // Each folder once, for the new names of all its files.
+    for (const fs::path& folder : folders) {
+        const int synced = SyncFolder(folder);
+        if (synced == 0) continue;
+        for (Item& item : items_)
+            if (item.named && item.errnum == 0 && FolderOfFile(item.file) == folder) {
+                item.errnum = synced;
+                item.error = SystemErrorText(synced, item.file);
+            }
+    }
+}
+
+bool AtomicWriteBatch::ok(std::size_t i) const { return items_[i].errnum == 0; }
+int AtomicWriteBatch::errorNumber(std::size_t i) const { return items_[i].errnum; }
+const std::string& AtomicWriteBatch::error(std::size_t i) const { return items_[i].error; }
+const FileStamp& AtomicWriteBatch::written(std::size_t i) const { return items_[i].written; }
+
+namespace {
+
+// One file through a batch of its own. Returns 0, or the error number with its text in *error.
+int WriteThroughTemporary(const fs::path& file, std::string_view data, bool replace, std::string* error,
+                          FileStamp* written)
+{
+    AtomicWriteBatch batch;
+    batch.add(file, data, replace);
+    batch.commit();
+    if (!batch.ok(0) && error) *error = batch.error(0);
+    if (written) *written = batch.written(0);
+    return batch.errorNumber(0);
 }
 
 }  // namespace
 
-bool WriteFileAtomic(const fs::path& fileIn, std::string_view data, std::string* error, FileStamp* written)
+bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error, FileStamp* written)
 {
-    std::error_code ec;
-    fs::path file = fileIn;
-    if (fs::is_symlink(file, ec)) {
-        const fs::path target = fs::canonical(file, ec);
-        if (!ec) file = target;
-    }
     return WriteThroughTemporary(file, data, true, error, written) == 0;
 }
 

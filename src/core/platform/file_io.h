@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 #include "core/platform/byte_buffer.h"
 
@@ -80,6 +81,35 @@ std::optional<std::string> ReadFirstLine(const fs::path& file);
 // stamp of the new file.
 bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error = nullptr,
                      FileStamp* written = nullptr);
+
+// Several files replaced as WriteFileAtomic replaces one, with their flushes done together:
+// add() writes each file's temporary copy, commit() flushes all of them at once, renames each
+// whose flush succeeded and then flushes each folder once. A file whose step failed keeps its
+// old contents (unless only the folder's flush failed: the new file is then in place) and its
+// error is kept for it. Temporary files of a batch never committed are removed.
+class AtomicWriteBatch {
+public:
+    AtomicWriteBatch();
+    ~AtomicWriteBatch();
+    AtomicWriteBatch(const AtomicWriteBatch&) = delete;
+    AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+    // The number of the file in the batch. With `replace` false the file is only created, never
+    // over an entry that has the name (EEXIST).
+    std::size_t add(const fs::path& file, std::string_view data, bool replace = true);
+    void commit();
+
+    bool ok(std::size_t i) const;
+    int errorNumber(std::size_t i) const;
+    // "<file>: <system error text>" of a file that failed.
+    const std::string& error(std::size_t i) const;
+    // The stamp of the new file.
+    const FileStamp& written(std::size_t i) const;
+
+private:
+    struct Item;
+    std::vector<Item> items_;
+};
 
 // True for the name of a temporary file of WriteFileAtomic: "." + the file's name + "." + six
 // letters or digits + ".trovel-tmp". No reader of data files opens such a file.

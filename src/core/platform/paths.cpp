@@ -1,5 +1,6 @@
 #include "core/platform/paths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -71,10 +72,14 @@ Paths Paths::Resolve(const std::string& home)
     return p;
 }
 
-std::string UniqueOutputName(const std::string& folder, const std::string& wanted)
+std::string UniqueOutputName(const std::string& folder, const std::string& wanted,
+                             const std::vector<std::string>& alsoTaken)
 {
     std::error_code ec;
-    auto exists = [&](const std::string& name) { return fs::exists(fs::path(folder) / name, ec); };
+    auto exists = [&](const std::string& name) {
+        return std::find(alsoTaken.begin(), alsoTaken.end(), name) != alsoTaken.end() ||
+               fs::exists(fs::path(folder) / name, ec);
+    };
     if (!exists(wanted)) return wanted;
     const std::size_t dot = wanted.find('.');
     const std::string stem = dot == std::string::npos ? wanted + "." : wanted.substr(0, dot + 1);

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trovel {
 
@@ -46,9 +47,11 @@ std::string_view FileNamePart(std::string_view path);
 // that "/", except that a file in the root gives "/".
 std::string DirectoryPart(std::string_view path);
 
-// A name for a new file in `folder`: `wanted` when no such file exists, else `wanted` cut
-// after its first "." (or with "." appended) followed by the smallest free number 1, 2, ...
-std::string UniqueOutputName(const std::string& folder, const std::string& wanted);
+// A name for a new file in `folder`: `wanted` when no such file exists and `alsoTaken` does not
+// hold it, else `wanted` cut after its first "." (or with "." appended) followed by the smallest
+// free number 1, 2, ...
+std::string UniqueOutputName(const std::string& folder, const std::string& wanted,
+                             const std::vector<std::string>& alsoTaken = {});
 
 // True for an absolute path.
 inline bool IsFullPath(std::string_view path) { return !path.empty() && path.front() == '/'; }
