@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -357,7 +358,13 @@ void AtomicWriteBatch::commit()
     } else {
         std::vector<std::thread> workers;
         workers.reserve(open.size());
-        for (std::size_t i = 0; i < open.size(); ++i) workers.emplace_back(flush, i);
+        std::size_t started = 0;
+        try {
+            for (; started < open.size(); ++started) workers.emplace_back(flush, started);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the files left are flushed here, one after another.
+            for (std::size_t i = started; i < open.size(); ++i) flush(i);
+        }
         for (std::thread& w : workers) w.join();
     }
 
