@@ -65,8 +65,9 @@ template <bool kNoteTabs, class F>
 // Calls f(line) for every line of data, in order, without the line end; with kNoteTabs it
 // calls f(line, hasTab). f may return void, or bool where false stops the walk. The ends of a
 // stretch of lines are found together and the lines handed out afterwards; f is called from
-// one place only, so that it can be inlined.
-template <bool kNoteTabs = false, class F> void ForEachLine(std::string_view data, F&& f)
+// one place only, so that it can be inlined. The walk itself is inlined into its caller, so
+// that the state f refers to stays in registers rather than behind the references of f.
+template <bool kNoteTabs = false, class F> [[gnu::always_inline]] inline void ForEachLine(std::string_view data, F&& f)
 {
     const char* const base = data.data();
     const std::size_t n = data.size();
