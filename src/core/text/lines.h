@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -37,7 +38,8 @@ Stretch FindLineEnds(const char* base, std::size_t size, std::size_t limit, std:
 // Where the line that begins at `start` and ends at base[e] stops: before the CR of a CR LF.
 inline std::size_t LineStop(const char* base, std::size_t start, std::size_t e)
 {
-    return e - (base[e] == '\n' && e > start && base[e - 1] == '\r');
+    // The CR and the LF tested in one load of two bytes.
+    return e - (e > start && std::memcmp(base + e - 1, "\r\n", 2) == 0);
 }
 
 }  // namespace detail
