@@ -305,3 +305,25 @@ TEST_F(ChildViewModel, TheSheetIsWideEnoughForTheLongestLine)
     docs[1].msg1 = std::string(300, 'm');
     EXPECT_EQ(LongestLineCells(docs[1], "heading"), 300);
 }
+
+// The mark counts of records set as a whole, over lengths around the counting step of eight
+// and bytes on either side of the mark values.
+TEST(SetRecordsCounts, CountEveryMarkOfAnyLength)
+{
+    using namespace trovel;
+    for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 16u, 23u, 64u, 1001u}) {
+        std::vector<std::uint8_t> marks(n);
+        const std::uint8_t values[] = {kUnmarked, kSavedMark, kNewMark, kSavedMark, kNewMark, kNewMark, 0x81, 0x82};
+        for (std::size_t i = 0; i < n; ++i) marks[i] = values[(i * 3 + i / 8) % 8];
+        LineStore lines;
+        for (std::size_t i = 0; i < n; ++i) lines.push_back("r");
+        const auto expected = [&](std::uint8_t v) {
+            return static_cast<int>(std::count(marks.begin(), marks.end(), v));
+        };
+        DocTable docs;
+        docs.setRecords(1, std::move(lines), marks);
+        EXPECT_EQ(docs[1].newMarkCount(), expected(kNewMark)) << n;
+        EXPECT_EQ(docs[1].savedMarkCount(), expected(kSavedMark)) << n;
+        EXPECT_EQ(docs.totals().newMarkCount, expected(kNewMark)) << n;
+    }
+}

@@ -61,15 +61,18 @@ void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& net
     lines.adopt(std::move(file));
     const std::string_view bytes = lines.buffer();
     lines.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
-    if (dataSlot) marks.reserve(std::min<std::size_t>(kMaxRecords, bytes.size() / 32 + 1));
 
     // Progress follows the bytes of the lines read (line ends not counted).
     ProgressSteps steps(doc.progress);
     Progress progress(steps);
     long long done = 0;
     std::vector<int> withTabs;
+    // The records that begin with the saved mark, set into `marks` afterwards: a byte stored
+    // for every record would make the compiler reload all the split's state after it.
+    std::vector<int> marked;
+    int records = 0;  // lines.size()
     auto take = [&](std::string_view line, bool hasTab) {
-        if (lines.size() >= kMaxRecords) {
+        if (records >= kMaxRecords) {
             doc.cutAtLimit = true;
             return false;
         }
@@ -83,13 +86,13 @@ void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& net
             // The search tag of a result file is no record either.
             if (!dataSlot && IsSearchTagLine(line)) break;
             std::string_view text = line;
-            if (dataSlot) {
-                const bool marked = !text.empty() && text.front() == '*';
-                if (marked) text.remove_prefix(1);
-                marks.push_back(marked ? kSavedMark : kUnmarked);
+            if (dataSlot && !text.empty() && text.front() == '*') {
+                text.remove_prefix(1);
+                marked.push_back(records);
             }
-            if (hasTab) withTabs.push_back(lines.size());
+            if (hasTab) withTabs.push_back(records);
             lines.pushRange(static_cast<std::size_t>(text.data() - bytes.data()), text.size());
+            ++records;
             break;
         }
         }
@@ -98,6 +101,10 @@ void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& net
         return true;
     };
     ForEachLine<true>(bytes, take);
+    if (dataSlot) {
+        marks.assign(static_cast<std::size_t>(records), kUnmarked);
+        for (int i : marked) marks[static_cast<std::size_t>(i)] = kSavedMark;
+    }
     for (int i : withTabs) {
         std::string record(lines[i]);
         ExpandTabs(record);

@@ -1,12 +1,46 @@
 #include "core/data/doc_table.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "core/data/erase_places.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
+
+namespace {
+
+// How many of marks are `a`, resp. `b`: eight marks a step, each byte tested exactly.
+std::pair<int, int> CountTwoMarks(const std::vector<std::uint8_t>& marks, std::uint8_t a, std::uint8_t b)
+{
+    constexpr std::uint64_t kLow = 0x0101010101010101ULL;
+    constexpr std::uint64_t kSeven = 0x7f7f7f7f7f7f7f7fULL;
+    // How many bytes of x are 0: a 1 in every such byte, summed by the multiplication.
+    const auto zeros = [](std::uint64_t x) {
+        const std::uint64_t ones = (~(((x & kSeven) + kSeven) | x | kSeven)) >> 7;
+        return static_cast<int>((ones * kLow) >> 56);
+    };
+    const std::uint64_t wordA = kLow * a, wordB = kLow * b;
+    const std::uint8_t* p = marks.data();
+    const std::size_t n = marks.size();
+    int countA = 0, countB = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        countA += zeros(w ^ wordA);
+        countB += zeros(w ^ wordB);
+    }
+    for (; i < n; ++i) {
+        countA += p[i] == a;
+        countB += p[i] == b;
+    }
+    return {countA, countB};
+}
+
+}  // namespace
 
 std::string DocSlot::caption() const
 {
@@ -83,11 +117,9 @@ void DocTable::setRecords(int slot, LineStore lines, std::vector<std::uint8_t> m
         d.newMarkCount_ = d.savedMarkCount_ = 0;
         marks.resize(static_cast<std::size_t>(lines.size()), kUnmarked);
         d.marks_ = std::move(marks);
-        const auto count = [&](Mark mark) {
-            return static_cast<int>(std::count(d.marks_.begin(), d.marks_.end(), static_cast<std::uint8_t>(mark)));
-        };
-        countMark(slot, kNewMark, count(kNewMark));
-        countMark(slot, kSavedMark, count(kSavedMark));
+        const auto [newMarks, savedMarks] = CountTwoMarks(d.marks_, kNewMark, kSavedMark);
+        countMark(slot, kNewMark, newMarks);
+        countMark(slot, kSavedMark, savedMarks);
     }
     d.lines_ = std::move(lines);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -37,7 +38,8 @@ Stretch FindLineEnds(const char* base, std::size_t size, std::size_t limit, std:
 // Where the line that begins at `start` and ends at base[e] stops: before the CR of a CR LF.
 inline std::size_t LineStop(const char* base, std::size_t start, std::size_t e)
 {
-    return e - (base[e] == '\n' && e > start && base[e - 1] == '\r');
+    // The CR and the LF tested in one load of two bytes.
+    return e - (e > start && std::memcmp(base + e - 1, "\r\n", 2) == 0);
 }
 
 }  // namespace detail
@@ -65,8 +67,9 @@ template <bool kNoteTabs, class F>
 // Calls f(line) for every line of data, in order, without the line end; with kNoteTabs it
 // calls f(line, hasTab). f may return void, or bool where false stops the walk. The ends of a
 // stretch of lines are found together and the lines handed out afterwards; f is called from
-// one place only, so that it can be inlined.
-template <bool kNoteTabs = false, class F> void ForEachLine(std::string_view data, F&& f)
+// one place only, so that it can be inlined. The walk itself is inlined into its caller, so
+// that the state f refers to stays in registers rather than behind the references of f.
+template <bool kNoteTabs = false, class F> [[gnu::always_inline]] inline void ForEachLine(std::string_view data, F&& f)
 {
     const char* const base = data.data();
     const std::size_t n = data.size();
