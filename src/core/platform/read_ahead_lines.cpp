@@ -105,9 +105,12 @@ bool ReadAheadLines::nextBatch(std::string_view& line)
         if (nextLine_ != endLine_) return next(line);
         std::unique_lock<std::mutex> lock(mutex_);
         if (current_) {
-            current_->bytes.clear();
-            current_->lines.clear();
-            spare_.push_back(std::move(current_));
+            if (previous_) {
+                previous_->bytes.clear();
+                previous_->lines.clear();
+                spare_.push_back(std::move(previous_));
+            }
+            previous_ = std::move(current_);
             nextLine_ = endLine_ = nullptr;
         }
         filled_.wait(lock, [this] { return !ready_.empty() || done_; });
@@ -121,6 +124,7 @@ bool ReadAheadLines::nextBatch(std::string_view& line)
         nextLine_ = current_->lines.data();
         endLine_ = nextLine_ + current_->lines.size();
         bytes_ = current_->bytes.data();
+        ++batch_;
         lock.unlock();
         emptied_.notify_one();
     }
