@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/import/log_loop.h"
 #include "core/platform/line_reader.h"
 #include "core/platform/read_ahead_lines.h"
 #include "core/text/sjis.h"
@@ -182,4 +183,31 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
     EXPECT_FALSE(none.ok());
     EXPECT_FALSE(none.error().empty());
     EXPECT_FALSE(none.next(b));
+}
+
+TEST(LogLines, KeepsLinesWhileTheReaderMovesOnThroughItsBatches)
+{
+    // Distinct lines over many batches of the reading thread; lines kept now and then, by the
+    // main loop and by reading ahead, must read as they were however far the reader went on.
+    TempDir dir;
+    std::string d;
+    for (int i = 0; d.size() < (3u << 20); ++i)
+        d += std::to_string(i) + std::string(static_cast<std::size_t>(i * 7919 % 120), i % 2 ? 'x' : ' ') + "\r\n";
+    ReadAheadLines reader(dir.write("big.log", d));
+    ASSERT_TRUE(reader.ok());
+    LogLines lines(reader);
+    std::string expected[LogLines::kKeptLines];
+    std::string_view l;
+    std::size_t count = 0;
+    for (bool ahead = false; ahead ? lines.readAhead(l) : lines.next(l); ahead = count % 3 == 0) {
+        ++count;
+        // Five lines in a row kept, then some batches go by before the next five.
+        if (count % 20011 < 5) {
+            const std::size_t k = count % LogLines::kKeptLines;
+            lines.keep(k, l);
+            expected[k].assign(l);
+        }
+        for (std::size_t k = 0; k < LogLines::kKeptLines; ++k) ASSERT_EQ(lines.kept(k), expected[k]) << count;
+    }
+    EXPECT_GT(reader.batch(), 10u);
 }

@@ -3,6 +3,9 @@
 // the run. The parser gives the meaning of each line.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/import/import_run.h"
@@ -33,8 +36,20 @@ public:
     bool readAhead(std::string_view& line)
     {
         fromBack_ = false;
-        return reader_.next(line);
+        const bool got = reader_.next(line);
+        // The lines kept from the batch before are copied while its bytes are still there.
+        if (reader_.batch() != keptBatch_) {
+            keptBatch_ = reader_.batch();
+            for (Kept& k : kept_) k.own();
+        }
+        return got;
     }
+    // Keeps the line of the log read last in place k (below kKeptLines) for later lines:
+    // kept(k) gives it until another line is kept there. The line is copied only when the
+    // reader moves on from its bytes.
+    static constexpr std::size_t kKeptLines = 5;
+    void keep(std::size_t k, std::string_view line) { kept_[k].keep(line); }
+    std::string_view kept(std::size_t k) const { return kept_[k].line; }
     // Hands the line read ahead last back to the main loop, which takes it next.
     void giveBack(std::string_view line)
     {
@@ -50,7 +65,26 @@ public:
     const LineFacts& facts() const { return fromBack_ ? backFacts_ : reader_.facts(); }
 
 private:
+    struct Kept {
+        std::string_view line;
+        std::string copy;
+        bool owned = true;  // line is copy (or empty)
+        void keep(std::string_view l)
+        {
+            line = l;
+            owned = false;
+        }
+        void own()
+        {
+            if (owned) return;
+            copy.assign(line);
+            line = copy;
+            owned = true;
+        }
+    };
     ReadAheadLines& reader_;
+    std::array<Kept, kKeptLines> kept_;
+    std::uint64_t keptBatch_ = 0;
     std::string_view back_;
     LineFacts backFacts_;
     bool backPiece_ = false;

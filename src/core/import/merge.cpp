@@ -34,11 +34,13 @@ double References(const Columns& line, const MergeParams& p)
 
 // The listing flags the entry as deleted: "*" in the flag column. The column begins at its byte
 // offset when the characters before it are single bytes.
-bool Flagged(std::string_view line, const MergeParams& p)
+// `single` is the line's single-byte part measured to at least the column, when known.
+bool Flagged(std::string_view line, std::size_t single, const MergeParams& p)
 {
     if (p.flagColumn <= 0) return false;
     const auto before = static_cast<std::size_t>(p.flagColumn - 1);
-    if (sj::SingleBytePrefix(line, before) == before) return before < line.size() && line[before] == '*';
+    if (single == kSingleUnmeasured) single = sj::SingleBytePrefix(line, before);
+    if (single >= before) return before < line.size() && line[before] == '*';
     return Columns(line).at(p.flagColumn) == "*";
 }
 
@@ -46,6 +48,19 @@ bool Flagged(std::string_view line, const MergeParams& p)
 // first five characters read. When those five are single bytes they are its first five bytes.
 double DotFilledNumber(std::string_view line)
 {
+    // The usual line: the run of "･" and digits up to the fifth byte.
+    if (line.size() >= 5) {
+        const auto* b = reinterpret_cast<const unsigned char*>(line.data());
+        std::size_t i = 0;
+        while (i < 4 && b[i] == 0xA5) ++i;
+        long v = 0;
+        for (; i < 5; ++i) {
+            const unsigned d = b[i] - static_cast<unsigned>('0');
+            if (d > 9) break;
+            v = v * 10 + static_cast<long>(d);
+        }
+        if (i == 5) return static_cast<double>(v);
+    }
     const std::size_t n = std::min<std::size_t>(line.size(), 5);
     std::size_t single = 0;
     while (single < n && !sj::IsLead(static_cast<unsigned char>(line[single]))) ++single;
@@ -192,7 +207,7 @@ void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
     MergeEntry(run, entry, NumberByRule(entry, p.number), p);
 }
 
-void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& p)
+void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& p, std::size_t single)
 {
     if (!IsDataSlot(run.targetSlot)) return;
     if (!run.removed.empty() && (p.mode == MergeMode::Sequence || run.cachedSlot != run.targetSlot)) ApplyRemovals(run);
@@ -248,7 +263,7 @@ void MergeEntry(ImportRun& run, std::string_view entry, double number, const Mer
         while (pos <= static_cast<long long>(run.numbers.size()) && number < NumberAt(run, pos)) ++pos;
     }
     const bool equal = pos <= static_cast<long long>(run.numbers.size()) && number == NumberAt(run, pos);
-    const bool flagged = Flagged(entry, p);
+    const bool flagged = Flagged(entry, single, p);
     run.mergePos = pos;
     if (flagged && equal) {
         RemoveRecord(run, pos);

@@ -3,6 +3,7 @@
 // records the listing shows as gone removed.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "core/import/import_run.h"
@@ -33,7 +34,11 @@ double EntryNumber(std::string_view line, NumberRule rule);
 // Merges the entry line into the run's target slot with the network's parameters.
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& params);
 // The same, for a parser that has read the entry's number by the network's rule already.
-void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& params);
+// `single` is the entry's leading single-byte part, sj::SingleBytePrefix(entry, limit) for a
+// limit of at least the flag column, when the parser knows it; kSingleUnmeasured otherwise.
+inline constexpr std::size_t kSingleUnmeasured = static_cast<std::size_t>(-1);
+void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& params,
+                std::size_t single = kSingleUnmeasured);
 
 // Takes the records the merge has removed out of the slot. The merge does so itself before it
 // changes the slot otherwise and when it restarts; whoever reads the slot after the last entry

@@ -183,7 +183,6 @@ std::string NewFileName(std::string_view path)
 struct State {
     std::string sigLine;
     std::string menuPath;
-    std::string prevLine;
 
     // The library key: the path without its last step, upper-cased (SIGX/3/2 gives SIGX/3).
     std::string key() const { return sj::Upper(sj::Left(menuPath, sj::Len(menuPath) - 2)); }
@@ -257,11 +256,11 @@ public:
 
     void line(std::string_view l, LogLines& lines)
     {
-        sigTitle(l);        // 1
-        menuStep(l);        // 2
-        enterLibrary(l);    // 3
-        rememberLine(l);    // 4
-        entries(l, lines);  // 5
+        sigTitle(l);             // 1
+        menuStep(l);             // 2
+        enterLibrary(l, lines);  // 3
+        rememberLine(l, lines);  // 4
+        entries(l, lines);       // 5
     }
 
     // A piece of an overlong line means nothing to the screen rules; as a long line that is no
@@ -280,6 +279,8 @@ private:
     std::string keyPath_, key_;  // the key, and the path it was made of
     bool keyKnown_ = false;
     int keySlot_ = 0;  // the slot found to be the key's library, 0 for none yet
+    // Where the log's lines keep the last line that is not blank.
+    static constexpr std::size_t kPrevLine = 0;
 
     // 1. A SIG's title line empties the path.
     void sigTitle(std::string_view l)
@@ -304,16 +305,16 @@ private:
         }
     }
     // 3. Entering the SIG's library by the number chosen on the line before.
-    void enterLibrary(std::string_view l)
+    void enterLibrary(std::string_view l, const LogLines& lines)
     {
         if (l != t_.osl) return;
-        const double choice = NumberAfterEquals(s_.prevLine);
+        const double choice = NumberAfterEquals(lines.kept(kPrevLine));
         if (choice > 0) s_.menuPath = std::string(Identifier(s_.sigLine)) + "/" + sj::NumberText(choice);
     }
     // 4. Remember the line.
-    void rememberLine(std::string_view l)
+    void rememberLine(std::string_view l, LogLines& lines)
     {
-        if (l.find_first_not_of(' ') != std::string_view::npos) s_.prevLine.assign(l);
+        if (l.find_first_not_of(' ') != std::string_view::npos) lines.keep(kPrevLine, l);
     }
     // 5. Entries of the library; any other long line ends the listing block.
     void entries(std::string_view l, LogLines& lines)

@@ -58,18 +58,21 @@ bool IsEntryLine(std::string_view l, std::size_t single)
            c.single(35) == ' ';
 }
 
-// The last five lines, recent(0) the latest.
+// The last five lines, recent(0) the latest, kept by the log's lines.
 class RecentLines {
 public:
-    const std::string& operator()(int k) const { return lines_[static_cast<std::size_t>((head_ + k) % 5)]; }
-    void push(std::string_view l)
+    static_assert(LogLines::kKeptLines >= 5);
+    std::string_view operator()(const LogLines& lines, int k) const
     {
-        head_ = (head_ + 4) % 5;
-        lines_[static_cast<std::size_t>(head_)].assign(l);
+        return lines.kept(static_cast<std::size_t>((head_ + k) % 5));
+    }
+    void push(LogLines& lines, std::string_view l)
+    {
+        head_ = head_ == 0 ? 4 : head_ - 1;
+        lines.keep(static_cast<std::size_t>(head_), l);
     }
 
 private:
-    std::array<std::string, 5> lines_;
     int head_ = 0;
 };
 
@@ -83,23 +86,27 @@ public:
         // 1. The board's direct-jump address, with its title block above it.
         if (BoardAddress(l, address_)) {
             boardId_ = address_;
-            title1_ = recent_(2);
+            title1_.assign(recent_(lines, 2));
             title2_.clear();
-            if (IsSeparator(recent_(2))) {
-                if (IsSeparator(recent_(4))) {
-                    title1_ = recent_(3);
+            if (IsSeparator(recent_(lines, 2))) {
+                if (IsSeparator(recent_(lines, 4))) {
+                    title1_.assign(recent_(lines, 3));
                 } else {
-                    title1_ = recent_(4);
-                    title2_ = recent_(3);
+                    title1_.assign(recent_(lines, 4));
+                    title2_.assign(recent_(lines, 3));
                 }
             }
         }
         // 2. The top menu leaves the board.
         if (l == t_.topTitle || l == t_.topPrompt) boardId_.clear();
         // 3. Remember the line.
-        recent_.push(l);
-        // 4. Entries of the board.
-        if (!boardId_.empty() && sj::Trim(l).size() > 35 && IsEntryLine(l, lines.facts().single)) mergeEntry(l);
+        recent_.push(lines, l);
+        // 4. Entries of the board. A line that begins and ends with other than a blank is its
+        // own trimmed text.
+        if (boardId_.empty()) return;
+        const bool longEnough = l.size() > 35 && (l.front() != ' ' && l.back() != ' ' ? true : sj::Trim(l).size() > 35);
+        const std::size_t single = lines.facts().single;
+        if (longEnough && IsEntryLine(l, single)) mergeEntry(l, single);
     }
     // A piece of an overlong line means nothing to the parser.
     void overlong() { }
@@ -115,7 +122,7 @@ private:
     int checkedSlot_ = 0;
     std::string checkedBoard_;
 
-    void mergeEntry(std::string_view l)
+    void mergeEntry(std::string_view l, std::size_t single)
     {
         // A slot holds the board when its trimmed command names it without regard to ASCII
         // case: the reader upper-cases the command of a file saved as the log spells it.
@@ -136,7 +143,7 @@ private:
         }
         if (d.msg1 != title1_) d.msg1 = title1_;
         if (d.msg2 != title2_) d.msg2 = title2_;
-        MergeEntry(run_, l, params_);
+        MergeEntry(run_, l, EntryNumber(l, params_.number), params_, single);
     }
 };
 

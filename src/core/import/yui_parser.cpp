@@ -66,7 +66,8 @@ public:
         if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) libHeader_.clear();
         // 3. Entries of the library.
         double entry = 0;
-        if (!libHeader_.empty() && facts.longerThan(l, 43) && IsEntryLine(l, facts.single, entry)) mergeEntry(l, entry);
+        if (!libHeader_.empty() && facts.longerThan(l, 43) && IsEntryLine(l, facts.single, entry))
+            mergeEntry(l, entry, facts.single);
     }
     // A piece of an overlong line means nothing to the parser.
     void overlong() { }
@@ -80,7 +81,7 @@ private:
     int checkedSlot_ = 0;
     double checkedNumber_ = 0;
 
-    void mergeEntry(std::string_view l, double number)
+    void mergeEntry(std::string_view l, double number, std::size_t single)
     {
         const int target = run_.targetSlot;
         // A slot found to be this library's stays so while the library is the same.
@@ -103,7 +104,7 @@ private:
         }
         std::string& msg1 = run_.docs[run_.targetSlot].msg1;
         if (msg1 != libHeader_) msg1 = libHeader_;
-        MergeEntry(run_, l, number, params_);
+        MergeEntry(run_, l, number, params_, single);
     }
 };
 

@@ -97,30 +97,33 @@ void ReadAheadLines::readAll()
     }
 }
 
-// The current batch is used up: it goes back to the thread, and the next one comes.
+// The current batch is used up: the next one comes.
 bool ReadAheadLines::nextBatch(std::string_view& line)
 {
     if (!opened_) return false;
     for (;;) {
         if (nextLine_ != endLine_) return next(line);
         std::unique_lock<std::mutex> lock(mutex_);
-        if (current_) {
-            current_->bytes.clear();
-            current_->lines.clear();
-            spare_.push_back(std::move(current_));
-            nextLine_ = endLine_ = nullptr;
-        }
         filled_.wait(lock, [this] { return !ready_.empty() || done_; });
         if (ready_.empty()) {
+            // The last batches stay, so that their lines stay valid.
             error_ = threadError_;
             piece_ = false;
             return false;
         }
+        // The batch before the current one goes back to the thread; the current one becomes it.
+        if (previous_) {
+            previous_->bytes.clear();
+            previous_->lines.clear();
+            spare_.push_back(std::move(previous_));
+        }
+        previous_ = std::move(current_);
         current_ = std::move(ready_.front());
         ready_.pop_front();
         nextLine_ = current_->lines.data();
         endLine_ = nextLine_ + current_->lines.size();
         bytes_ = current_->bytes.data();
+        ++batch_;
         lock.unlock();
         emptied_.notify_one();
     }

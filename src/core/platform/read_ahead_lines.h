@@ -53,7 +53,9 @@ public:
     const std::string& error() const { return error_; }
     long long size() const { return size_; }
 
-    // The next line, valid until the next call; false at the end (or after a read error).
+    // The next line; false at the end (or after a read error). The line stays valid while the
+    // lines of its batch are handed out and those of the batch after it: until batch() has
+    // gone up twice.
     bool next(std::string_view& line)
     {
         if (nextLine_ != endLine_) {
@@ -65,6 +67,8 @@ public:
         }
         return nextBatch(line);
     }
+    // The count of batches handed out so far; the line next() handed out last is of the latest.
+    std::uint64_t batch() const { return batch_; }
     // True when the line next() handed out last is a piece of a line longer than the bound.
     bool piece() const { return piece_; }
     // The measures of the line next() handed out last.
@@ -101,8 +105,11 @@ private:
     bool stop_ = false;  // the reader is going away
     std::string threadError_;
 
-    // The caller's side: the batch being handed out, its lines [nextLine_, endLine_) still to go.
+    // The caller's side: the batch being handed out, its lines [nextLine_, endLine_) still to go,
+    // and the one before it, whose lines stay valid until the next batch comes.
     std::unique_ptr<Batch> current_;
+    std::unique_ptr<Batch> previous_;
+    std::uint64_t batch_ = 0;
     const Line* nextLine_ = nullptr;
     const Line* endLine_ = nullptr;
     const char* bytes_ = nullptr;
