@@ -141,20 +141,28 @@ bool LoadDocument(DocTable& docs, int slot, DocumentFile&& file, const SoundPlay
     return true;
 }
 
-bool LoadDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
-                  const SoundPlayer& sounds, ReadAhead* ahead)
+namespace {
+
+// The file as read ahead for the slot, when it was, else read now.
+DocumentFile TakeOrRead(const std::string& path, int slot, const NetworkTable& nets, ReadAhead* ahead)
 {
     std::optional<DocumentFile> early;
     if (ahead) early = ahead->take(path, IsDataSlot(slot));
-    return LoadDocument(docs, slot, early ? std::move(*early) : ReadDocumentFile(path, IsDataSlot(slot), nets), sounds);
+    return early ? std::move(*early) : ReadDocumentFile(path, IsDataSlot(slot), nets);
+}
+
+}  // namespace
+
+bool LoadDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
+                  const SoundPlayer& sounds, ReadAhead* ahead)
+{
+    return LoadDocument(docs, slot, TakeOrRead(path, slot, nets, ahead), sounds);
 }
 
 LoadResult OpenDocument(DocTable& docs, int slot, const std::string& path, const NetworkTable& nets,
                         const SoundPlayer& sounds, const std::function<bool(int)>& chooseNetwork, ReadAhead* ahead)
 {
-    std::optional<DocumentFile> early;
-    if (ahead) early = ahead->take(path, IsDataSlot(slot));
-    DocumentFile file = early ? std::move(*early) : ReadDocumentFile(path, IsDataSlot(slot), nets);
+    DocumentFile file = TakeOrRead(path, slot, nets, ahead);
     const bool ordered = file.ordered;
     if (!LoadDocument(docs, slot, std::move(file), sounds)) return LoadResult::Failed;
     DocSlot& d = docs[slot];

@@ -31,22 +31,6 @@ void SetError(std::string* error, int errnum, const fs::path& file)
     if (error) *error = SystemErrorText(errnum, file);
 }
 
-bool WriteAll(int fd, std::string_view data)
-{
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) { }
@@ -70,6 +54,20 @@ private:
 };
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // no progress: give up rather than try for ever
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 int UnreadableKindError(mode_t mode)
 {

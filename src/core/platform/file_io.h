@@ -32,6 +32,10 @@ struct FileStamp {
 // The stamp of the file at `file` (a symbolic link followed), or nothing when there is none.
 std::optional<FileStamp> StampOf(const fs::path& file);
 
+// Writes all of `data` to the open file `fd`, past interrupted calls; false, with errno set,
+// when a write fails.
+bool WriteAll(int fd, std::string_view data);
+
 // "<file>: <system error text>", the form every file error is reported in.
 std::string SystemErrorText(int errnum, const fs::path& file);
 
