@@ -15,6 +15,7 @@
 #include "core/platform/folder_lock.h"
 #include "core/platform/host.h"
 #include "core/platform/paths.h"
+#include "core/platform/worker_threads.h"
 #include "core/text/codec.h"
 #include "core/text/lines.h"
 #include "core/text/sjis.h"
@@ -387,7 +388,7 @@ std::vector<SaveResult> TrySaveDocuments(DocTable& docs, const std::vector<int>&
     std::vector<ErrorTrap> errors(slots.size());
     std::vector<std::size_t> inBatch(slots.size(), SIZE_MAX);
     std::vector<std::string> cleaned;  // folders rid of stale temporary files
-    AtomicWriteBatch batch;
+    std::vector<std::size_t> toWrite;  // the slots[k] that go into the batch
     for (std::size_t k = 0; k < slots.size(); ++k) {
         const DocSlot& d = docs[slots[k]];
         // A file outside the locked folder is saved on its own, under its folder's lock.
@@ -405,10 +406,15 @@ std::vector<SaveResult> TrySaveDocuments(DocTable& docs, const std::vector<int>&
             cleaned.push_back(folder);
         }
         BackUp(d, settings, errors[k]);
-        Progress progress;
-        inBatch[k] = batch.add(d.path, DocumentBytes(docs, slots[k], nets, &progress));
-        progress.finish();
+        toWrite.push_back(k);
     }
+    // The documents do not change meanwhile: their bytes are put together on worker threads.
+    std::vector<std::string> bytes(toWrite.size());
+    RunOnThreads(toWrite.size(), Processors(),
+                 [&](std::size_t i) { bytes[i] = DocumentBytes(docs, slots[toWrite[i]], nets); });
+    AtomicWriteBatch batch;
+    for (std::size_t i = 0; i < toWrite.size(); ++i)
+        inBatch[toWrite[i]] = batch.add(docs[slots[toWrite[i]]].path, bytes[i]);
     batch.commit();
     for (std::size_t k = 0; k < slots.size(); ++k) {
         const std::size_t i = inBatch[k];

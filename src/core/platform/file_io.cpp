@@ -1,5 +1,7 @@
 #include "core/platform/file_io.h"
 
+#include "core/platform/worker_threads.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -7,8 +9,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -272,10 +272,12 @@ fs::path Followed(const fs::path& file)
 
 }  // namespace
 
-// One file of a batch: its temporary file, open and locked until it has been given its name.
+// One file of a batch: its contents, then its temporary file, open and locked
+// until it has been given its name.
 struct AtomicWriteBatch::Item {
     fs::path file;
     fs::path tmp;
+    std::string_view data;
     bool replace = true;
     int fd = -1;
     int errnum = 0;
@@ -292,6 +294,36 @@ struct AtomicWriteBatch::Item {
             ::close(fd);
             fd = -1;
         }
+    }
+
+    // The temporary copy, written and flushed; `newMode` for a file that does not exist yet.
+    void writeTemporary(mode_t newMode)
+    {
+        std::string tmpl = (FolderOfFile(file) / TemporaryTemplate(file)).string();
+        fd = ::mkstemps(tmpl.data(), static_cast<int>(kTemporarySuffix.size()));
+        if (fd < 0) {
+            fail(errno);
+            return;
+        }
+        tmp = tmpl;
+        // Held until the file has its real name, so that nobody takes it for a leftover.
+        ::flock(fd, LOCK_EX | LOCK_NB);
+
+        // mkstemps creates the file for its owner only; give it the old file's mode, or the
+        // mode a newly created file would get.
+        struct stat st { };
+        mode_t mode = newMode;
+        if (replace && ::stat(file.c_str(), &st) == 0) {
+            // A read-only file stays as it is: replacing it by a rename would get round its
+            // protection.
+            if ((st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) {
+                fail(EACCES);
+                return;
+            }
+            mode = st.st_mode & 07777;
+        }
+        const bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+        if (!ok) fail(errno);
     }
 };
 
@@ -312,68 +344,23 @@ std::size_t AtomicWriteBatch::add(const fs::path& file, std::string_view data, b
     Item& item = items_.emplace_back();
     item.file = replace ? Followed(file) : file;
     item.replace = replace;
-    std::string tmpl = (FolderOfFile(item.file) / TemporaryTemplate(item.file)).string();
-    item.fd = ::mkstemps(tmpl.data(), static_cast<int>(kTemporarySuffix.size()));
-    if (item.fd < 0) {
-        item.fail(errno);
-        return items_.size() - 1;
-    }
-    item.tmp = tmpl;
-    // Held until the file has its real name, so that nobody takes it for a leftover.
-    ::flock(item.fd, LOCK_EX | LOCK_NB);
-
-    // mkstemps creates the file for its owner only; give it the old file's mode, or the mode
-    // a newly created file would get.
-    struct stat st { };
-    mode_t mode;
-    if (replace && ::stat(item.file.c_str(), &st) == 0) {
-        // A read-only file stays as it is: replacing it by a rename would get round its
-        // protection.
-        if ((st.st_mode & 0222) == 0 || ::access(item.file.c_str(), W_OK) != 0) {
-            item.fail(EACCES);
-            return items_.size() - 1;
-        }
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(item.fd, mode) != 0 || !WriteAll(item.fd, data)) item.fail(errno);
+    item.data = data;
     return items_.size() - 1;
 }
 
 void AtomicWriteBatch::commit()
 {
-    // The flushes of all files at once, so that the file system can commit them together.
-    std::vector<Item*> open;
-    for (Item& item : items_)
-        if (item.fd >= 0) open.push_back(&item);
-    std::vector<int> flushed(open.size(), 0);
-    const auto flush = [&](std::size_t i) { flushed[i] = ::fsync(open[i]->fd) == 0 ? 0 : errno; };
-    if (open.size() == 1) {
-        flush(0);
-    } else {
-        std::vector<std::thread> workers;
-        workers.reserve(open.size());
-        std::size_t started = 0;
-        try {
-            for (; started < open.size(); ++started) workers.emplace_back(flush, started);
-        } catch (const std::system_error&) {
-            // No more threads to be had: the files left are flushed here, one after another.
-            for (std::size_t i = started; i < open.size(); ++i) flush(i);
-        }
-        for (std::thread& w : workers) w.join();
-    }
+    // The umask is read (by setting it) once, before any thread could create a file meanwhile.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    // All files written and flushed at once, so that the file system can commit them together:
+    // one thread each, as flushing mostly waits.
+    RunOnThreads(items_.size(), items_.size(), [&](std::size_t i) { items_[i].writeTemporary(0666 & ~mask); });
 
     // Only a file flushed whole gets the name.
     std::vector<fs::path> folders;
-    for (std::size_t i = 0; i < open.size(); ++i) {
-        Item& item = *open[i];
-        if (flushed[i] != 0) {
-            item.fail(flushed[i]);
-            continue;
-        }
+    for (Item& item : items_) {
+        if (item.fd < 0) continue;
         struct stat now { };
         if (::fstat(item.fd, &now) != 0) {
             item.fail(errno);

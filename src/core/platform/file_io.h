@@ -86,9 +86,9 @@ std::optional<std::string> ReadFirstLine(const fs::path& file);
 bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error = nullptr,
                      FileStamp* written = nullptr);
 
-// Several files replaced as WriteFileAtomic replaces one, with their flushes done together:
-// add() writes each file's temporary copy, commit() flushes all of them at once, renames each
-// whose flush succeeded and then flushes each folder once. A file whose step failed keeps its
+// Several files replaced as WriteFileAtomic replaces one, written and flushed together: add()
+// takes each file's contents (which must stay valid until commit() returns), commit() writes and flushes every temporary copy at once (each on
+// a thread of its own), renames each whose flush succeeded and then flushes each folder once. A file whose step failed keeps its
 // old contents (unless only the folder's flush failed: the new file is then in place) and its
 // error is kept for it. Temporary files of a batch never committed are removed.
 class AtomicWriteBatch {
