@@ -15,7 +15,6 @@
 #include "core/platform/folder_lock.h"
 #include "core/platform/host.h"
 #include "core/platform/paths.h"
-#include "core/platform/worker_threads.h"
 #include "core/text/codec.h"
 #include "core/text/lines.h"
 #include "core/text/sjis.h"
@@ -408,13 +407,13 @@ std::vector<SaveResult> TrySaveDocuments(DocTable& docs, const std::vector<int>&
         BackUp(d, settings, errors[k]);
         toWrite.push_back(k);
     }
-    // The documents do not change meanwhile: their bytes are put together on worker threads.
-    std::vector<std::string> bytes(toWrite.size());
-    RunOnThreads(toWrite.size(), Processors(),
-                 [&](std::size_t i) { bytes[i] = DocumentBytes(docs, slots[toWrite[i]], nets); });
+    // The documents do not change meanwhile: each one's bytes are put together on the thread
+    // that writes its file.
     AtomicWriteBatch batch;
-    for (std::size_t i = 0; i < toWrite.size(); ++i)
-        inBatch[toWrite[i]] = batch.add(docs[slots[toWrite[i]]].path, bytes[i]);
+    for (const std::size_t k : toWrite) {
+        const int slot = slots[k];
+        inBatch[k] = batch.add(docs[slot].path, [&docs, slot, &nets] { return DocumentBytes(docs, slot, nets); });
+    }
     batch.commit();
     for (std::size_t k = 0; k < slots.size(); ++k) {
         const std::size_t i = inBatch[k];

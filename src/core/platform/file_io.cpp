@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <new>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -278,6 +279,7 @@ struct AtomicWriteBatch::Item {
     fs::path file;
     fs::path tmp;
     std::string_view data;
+    std::function<std::string()> make;  // puts the contents together when there is no data
     bool replace = true;
     int fd = -1;
     int errnum = 0;
@@ -322,6 +324,16 @@ struct AtomicWriteBatch::Item {
             }
             mode = st.st_mode & 07777;
         }
+        std::string made;
+        if (make) {
+            try {
+                made = make();
+            } catch (const std::bad_alloc&) {
+                fail(ENOMEM);
+                return;
+            }
+            data = made;
+        }
         const bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
         if (!ok) fail(errno);
     }
@@ -346,6 +358,13 @@ std::size_t AtomicWriteBatch::add(const fs::path& file, std::string_view data, b
     item.replace = replace;
     item.data = data;
     return items_.size() - 1;
+}
+
+std::size_t AtomicWriteBatch::add(const fs::path& file, std::function<std::string()> make, bool replace)
+{
+    const std::size_t i = add(file, std::string_view(), replace);
+    items_[i].make = std::move(make);
+    return i;
 }
 
 void AtomicWriteBatch::commit()

@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,9 @@ public:
     // The number of the file in the batch. With `replace` false the file is only created, never
     // over an entry that has the name (EEXIST).
     std::size_t add(const fs::path& file, std::string_view data, bool replace = true);
+    // The same with contents that `make` puts together when the file is written, on the thread
+    // that writes it; they are freed once written.
+    std::size_t add(const fs::path& file, std::function<std::string()> make, bool replace = true);
     void commit();
 
     bool ok(std::size_t i) const;
