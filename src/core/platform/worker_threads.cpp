@@ -26,6 +26,4 @@ void RunOnThreads(std::size_t count, std::size_t threads, const std::function<vo
     for (std::thread& w : workers) w.join();
 }
 
-std::size_t Processors() { return std::max(1U, std::thread::hardware_concurrency()); }
-
 }  // namespace trovel

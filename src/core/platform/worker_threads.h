@@ -11,7 +11,4 @@ namespace trovel {
 // on one thread. With fewer threads to be had (or none), the calling thread does the rest.
 void RunOnThreads(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& job);
 
-// The processors the threads may run on (at least 1).
-std::size_t Processors();
-
 }  // namespace trovel
