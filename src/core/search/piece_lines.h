@@ -35,7 +35,7 @@ private:
     std::size_t endBytes_ = 0;
     bool tabs_ = false;
     bool headLike_ = false;
-    // The CR and LF bytes before each block of 64 bytes.
+    // The CR and LF bytes before each group of 256 bytes.
     std::vector<std::uint32_t> endBytesBefore_;
 };
 
