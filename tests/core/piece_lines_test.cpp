@@ -1,7 +1,7 @@
 // The count of a stretch of data file bytes agrees with a byte-by-byte reading of the same
-// bytes: line ends as ForEachLine takes them, TABs, lines that may be header lines, and the
-// offsets at which a count of bytes other than CR and LF is reached, whatever the length and
-// wherever the ends fall against the blocks the count reads at once.
+// bytes: line ends as ForEachLine takes them, TABs, lines that may be header lines, the
+// offsets at which a count of bytes other than CR and LF is reached, and the line around each
+// offset, whatever the length and wherever the ends fall against the blocks read at once.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -63,6 +63,15 @@ void ExpectCounted(const std::string& text)
     }
     for (std::size_t need = 1; need <= r.contentEnds.size(); ++need)
         ASSERT_EQ(census.contentOffset(need), r.contentEnds[need - 1]) << "need " << need;
+    // The line around each offset.
+    const auto isEnd = [&](std::size_t i) { return text[i] == '\r' || text[i] == '\n'; };
+    for (std::size_t p = 0; p <= text.size(); ++p) {
+        std::size_t start = p, end = p;
+        while (start > 0 && !isEnd(start - 1)) --start;
+        while (end < text.size() && !isEnd(end)) ++end;
+        ASSERT_EQ(LineStartAt(text, p), start) << "at " << p;
+        ASSERT_EQ(LineEndFrom(text, p), end) << "at " << p;
+    }
 }
 
 // Lines of Shift-JIS-like bytes with every kind of line end, empty lines among them; the first

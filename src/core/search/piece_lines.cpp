@@ -16,6 +16,24 @@ namespace {
 // The bytes of text for which endBytesBefore_ holds one count.
 constexpr std::size_t kGroup = 256;
 
+// Eight bytes of text as one word, the first in the lowest byte on this processor.
+inline std::uint64_t Word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The top bit of each byte of w that is CR or LF: a byte of w is such a byte when w XOR that
+// byte repeated has a zero byte there, which this test, free of carries between the bytes,
+// marks with its top bit.
+constexpr std::uint64_t kOnes = 0x0101010101010101, kLow7 = 0x7F7F7F7F7F7F7F7F;
+inline std::uint64_t EndBytesOf(std::uint64_t w)
+{
+    const auto zeros = [](std::uint64_t v) { return ~(((v & kLow7) + kLow7) | v) & ~kLow7; };
+    return zeros(w ^ (kOnes * '\n')) | zeros(w ^ (kOnes * '\r'));
+}
+
 // One bit per byte of a block of 64 bytes.
 struct Masks {
     std::uint64_t lf, cr, tab, head;
@@ -180,25 +198,44 @@ std::size_t PieceLines::contentOffset(std::size_t need) const
     }
     std::size_t x = kGroup * lo;
     std::size_t have = lo < endBytesBefore_.size() ? x - endBytesBefore_[lo] : 0;
-    // Eight bytes at a time while they do not reach `need`: a byte of a word is CR or LF when
-    // the word XOR that byte repeated has a zero byte there, which the carry-free test below
-    // marks with its top bit.
-    constexpr std::uint64_t kOnes = 0x0101010101010101, kLow7 = 0x7F7F7F7F7F7F7F7F;
-    const auto zeros = [](std::uint64_t v) { return ~(((v & kLow7) + kLow7) | v) & ~kLow7; };
+    // Eight bytes at a time while they do not reach `need`.
     for (; x + 8 <= text_.size(); x += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text_.data() + x, 8);
-        const std::uint64_t ends = zeros(w ^ (kOnes * '\n')) | zeros(w ^ (kOnes * '\r'));
-        // The top bits moved to the bottom of their bytes and added up in the top byte.
-        const std::size_t content = 8 - static_cast<std::size_t>(((ends >> 7) * kOnes) >> 56);
-        if (have + content >= need) break;
-        have += content;
+        // The top bits of the line end bytes moved to the bottom of their bytes and added up
+        // in the top byte.
+        const auto ends = static_cast<std::size_t>(((EndBytesOf(Word(text_.data() + x)) >> 7) * kOnes) >> 56);
+        if (have + 8 - ends >= need) break;
+        have += 8 - ends;
     }
     for (; x < text_.size(); ++x) {
         if (text_[x] != '\r' && text_[x] != '\n') ++have;
         if (have >= need) return x + 1;
     }
     return text_.size();
+}
+
+std::size_t LineStartAt(std::string_view text, std::size_t p)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; p >= 8; p -= 8) {
+            // The last line end byte of the eight before p.
+            const std::uint64_t e = EndBytesOf(Word(text.data() + p - 8));
+            if (e != 0) return p - 8 + static_cast<std::size_t>(63 - std::countl_zero(e)) / 8 + 1;
+        }
+    }
+    while (p > 0 && text[p - 1] != '\n' && text[p - 1] != '\r') --p;
+    return p;
+}
+
+std::size_t LineEndFrom(std::string_view text, std::size_t p)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; p + 8 <= text.size(); p += 8) {
+            const std::uint64_t e = EndBytesOf(Word(text.data() + p));
+            if (e != 0) return p + static_cast<std::size_t>(std::countr_zero(e)) / 8;
+        }
+    }
+    while (p < text.size() && text[p] != '\n' && text[p] != '\r') ++p;
+    return p;
 }
 
 }  // namespace trovel

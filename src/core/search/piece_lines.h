@@ -39,4 +39,8 @@ private:
     std::vector<std::uint32_t> endBytesBefore_;
 };
 
+// Where the line that holds offset p of `text` begins, and where it ends (before its line end).
+std::size_t LineStartAt(std::string_view text, std::size_t p);
+std::size_t LineEndFrom(std::string_view text, std::size_t p);
+
 }  // namespace trovel

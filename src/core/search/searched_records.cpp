@@ -51,19 +51,6 @@ long long FirstCountOf(int q, long long total)
     return c;
 }
 
-// Where the line that holds offset p of `text` begins and ends (before its line end).
-std::size_t LineStartAt(std::string_view text, std::size_t p)
-{
-    while (p > 0 && text[p - 1] != '\n' && text[p - 1] != '\r') --p;
-    return p;
-}
-
-std::size_t LineEndFrom(std::string_view text, std::size_t p)
-{
-    while (p < text.size() && text[p] != '\n' && text[p] != '\r') ++p;
-    return p;
-}
-
 }  // namespace
 
 std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const NetworkTable& nets,
