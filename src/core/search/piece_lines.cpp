@@ -128,13 +128,9 @@ __attribute__((target("avx2"))) std::size_t CountWide(const char* p, std::size_t
     for (; i + kGroup < n; i += kGroup) {
         before[i / kGroup] = static_cast<std::uint32_t>(endBytes);
         __m256i bytes = _mm256_setzero_si256(), crLf = _mm256_setzero_si256();
-        std::size_t k = i;
-        if (k == 0) {
-            step(0, At(first), bytes, crLf);
-            k = 32;
-        }
+        step(i, i == 0 ? At(first) : At(p + i - 1), bytes, crLf);
 #pragma GCC unroll 8
-        for (; k < i + kGroup; k += 32) step(k, At(p + k - 1), bytes, crLf);
+        for (std::size_t k = 32; k < kGroup; k += 32) step(i + k, At(p + i + k - 1), bytes, crLf);
         endBytes += LaneSum(_mm256_sad_epu8(bytes, _mm256_setzero_si256()));
         pairs = _mm256_add_epi64(pairs, _mm256_sad_epu8(crLf, _mm256_setzero_si256()));
     }
