@@ -181,7 +181,9 @@ std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const N
         const long long from = done;
         const long long to = done + static_cast<long long>(text.size() - census.endBytes());
         if (fileLength > 0) {
-            for (int q = 1; q <= 100; ++q) {
+            // Every percentage up to the one shown at `from` was reached before (Percent does
+            // not fall as the count grows).
+            for (int q = std::max(1, sj::Percent(from, fileLength)); q <= 100; ++q) {
                 const long long c = FirstCountOf(q, fileLength);
                 if (c <= from) continue;
                 if (c > to) break;
