@@ -4,7 +4,9 @@
 // Opens the data files of DATADIR as the import does, runs the search of the criteria dialog to
 // its end and writes every completed result set to stdout, in result-slot order, as a
 // search-result file holds it (converted to UTF-8, or as Shift-JIS bytes with --raw).
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "cli/batch_host.h"
 #include "cli/commands.h"
@@ -132,8 +134,10 @@ int RunSearch(const std::vector<std::string>& args)
     std::vector<int> sets;
     {
         // The documents hold only the records that match: matching them again is little work,
-        // less than starting threads for it.
-        SearchRun run(state.docs, state.networks, state.sounds, request, 0);
+        // which a few threads beside this one do ahead of the run, slot by slot (more would
+        // cost more to start than they save).
+        const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3);
+        SearchRun run(state.docs, state.networks, state.sounds, request, workers);
         while (!run.closed()) run.tick();
         sets = run.results();
     }

@@ -57,19 +57,27 @@ void Check(const char* p, std::size_t at, std::size_t base, const Probe& probe)
 
 #if defined(TROVEL_WIDE_SEARCH)
 
-// One bit for each of 32 places where both bytes of a probe agree.
-__attribute__((target("avx2"))) inline unsigned Agree(const char* a, const char* b, __m256i v0, __m256i m0, __m256i v1,
-                                                      __m256i m1)
+// One bit for each of 32 places where both bytes of some probe agree, for N probes whose values
+// stay in registers: the probes' compares are joined before their bits are taken, so that a
+// stretch without a candidate costs one movemask; a candidate is then checked for every probe.
+template <std::size_t N>
+__attribute__((target("avx2"))) inline unsigned AnyAgrees(std::size_t i, const char* const* p0, const char* const* p1,
+                                                          const __m256i* v0, const __m256i* m0, const __m256i* v1,
+                                                          const __m256i* m1)
 {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(x, m0), v0),
-                                                                       _mm256_cmpeq_epi8(_mm256_or_si256(y, m1), v1))));
+    __m256i any = _mm256_setzero_si256();
+#pragma GCC unroll 5
+    for (std::size_t k = 0; k < N; ++k) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p0[k] + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p1[k] + i));
+        any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(x, m0[k]), v0[k]),
+                                                    _mm256_cmpeq_epi8(_mm256_or_si256(y, m1[k]), v1[k])));
+    }
+    return static_cast<unsigned>(_mm256_movemask_epi8(any));
 }
 
-// The places in [0, end) of p where the probes agree, for N probes whose values stay in
-// registers, 64 places a step; end + 63 plus the probes' offsets stay inside the text. Returns
-// the first place not looked at.
+// The places in [0, end) of p where the probes agree, 64 places a step; end + 63 plus the
+// probes' offsets stay inside the text. Returns the first place not looked at.
 template <std::size_t N>
 __attribute__((target("avx2,bmi"))) std::size_t WideScanOf(const char* p, std::size_t end, std::size_t base,
                                                            const Probe* probes)
@@ -77,6 +85,7 @@ __attribute__((target("avx2,bmi"))) std::size_t WideScanOf(const char* p, std::s
     __m256i v0[N], m0[N], v1[N], m1[N];
     const char* p0[N];
     const char* p1[N];
+#pragma GCC unroll 5
     for (std::size_t k = 0; k < N; ++k) {
         v0[k] = _mm256_set1_epi8(probes[k].value[0]);
         m0[k] = _mm256_set1_epi8(probes[k].mask[0]);
@@ -87,13 +96,12 @@ __attribute__((target("avx2,bmi"))) std::size_t WideScanOf(const char* p, std::s
     }
     std::size_t i = 0;
     for (; i + 64 <= end; i += 64) {
-        for (std::size_t k = 0; k < N; ++k) {
-            const std::uint64_t bits =
-                Agree(p0[k] + i, p1[k] + i, v0[k], m0[k], v1[k], m1[k]) |
-                static_cast<std::uint64_t>(Agree(p0[k] + i + 32, p1[k] + i + 32, v0[k], m0[k], v1[k], m1[k])) << 32;
-            if (bits == 0) continue;
-            for (std::uint64_t b = bits; b != 0; b = _blsr_u64(b))
-                Check(p, i + static_cast<std::size_t>(_tzcnt_u64(b)), base, probes[k]);
+        const std::uint64_t bits = AnyAgrees<N>(i, p0, p1, v0, m0, v1, m1) |
+                                   static_cast<std::uint64_t>(AnyAgrees<N>(i + 32, p0, p1, v0, m0, v1, m1)) << 32;
+        if (bits == 0) continue;
+        for (std::uint64_t b = bits; b != 0; b = _blsr_u64(b)) {
+            const std::size_t at = i + static_cast<std::size_t>(_tzcnt_u64(b));
+            for (std::size_t k = 0; k < N; ++k) Check(p, at, base, probes[k]);
         }
     }
     return i;

@@ -35,8 +35,12 @@ private:
     std::size_t endBytes_ = 0;
     bool tabs_ = false;
     bool headLike_ = false;
-    // The CR and LF bytes before each block of 64 bytes.
+    // The CR and LF bytes before each group of 256 bytes.
     std::vector<std::uint32_t> endBytesBefore_;
 };
+
+// Where the line that holds offset p of `text` begins, and where it ends (before its line end).
+std::size_t LineStartAt(std::string_view text, std::size_t p);
+std::size_t LineEndFrom(std::string_view text, std::size_t p);
 
 }  // namespace trovel

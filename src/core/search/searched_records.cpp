@@ -51,19 +51,6 @@ long long FirstCountOf(int q, long long total)
     return c;
 }
 
-// Where the line that holds offset p of `text` begins and ends (before its line end).
-std::size_t LineStartAt(std::string_view text, std::size_t p)
-{
-    while (p > 0 && text[p - 1] != '\n' && text[p - 1] != '\r') --p;
-    return p;
-}
-
-std::size_t LineEndFrom(std::string_view text, std::size_t p)
-{
-    while (p < text.size() && text[p] != '\n' && text[p] != '\r') ++p;
-    return p;
-}
-
 }  // namespace
 
 std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const NetworkTable& nets,
@@ -194,7 +181,9 @@ std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const N
         const long long from = done;
         const long long to = done + static_cast<long long>(text.size() - census.endBytes());
         if (fileLength > 0) {
-            for (int q = 1; q <= 100; ++q) {
+            // Every percentage up to the one shown at `from` was reached before (Percent does
+            // not fall as the count grows).
+            for (int q = std::max(1, sj::Percent(from, fileLength)); q <= 100; ++q) {
                 const long long c = FirstCountOf(q, fileLength);
                 if (c <= from) continue;
                 if (c > to) break;
