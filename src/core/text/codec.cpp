@@ -171,14 +171,58 @@ private:
         d.size = static_cast<unsigned char>(size);
         return d;
     }
+    // The 256 pairs a byte begins, converted in runs: the pairs one after another go through
+    // iconv in one call, which stops at the first pair that is no character (left as none).
+    // A run whose output is not one character per pair is converted again pair by pair.
     void makeRow(unsigned char lead) const
     {
         auto row = std::make_unique<Decoded[]>(256);
-        for (int t = 0; t < 256; ++t) {
-            const char in[2] = {static_cast<char>(lead), static_cast<char>(t)};
-            row[static_cast<std::size_t>(t)] = Convert(in, 2);
+        char in[512];
+        for (std::size_t t = 0; t < 256; ++t) {
+            in[2 * t] = static_cast<char>(lead);
+            in[2 * t + 1] = static_cast<char>(t);
+        }
+        Converter& dec = Decoder();
+        std::size_t t = 0;
+        while (dec.ok() && t < 256) {
+            char* ip = in + 2 * t;
+            std::size_t inLeft = sizeof in - 2 * t;
+            char out[4096];
+            char* op = out;
+            std::size_t outLeft = sizeof out;
+            const bool whole = dec.convertAll(ip, inLeft, op, outLeft);
+            const auto bytes = static_cast<std::size_t>(ip - (in + 2 * t));
+            const std::size_t pairs = bytes / 2;
+            const bool split =
+                bytes % 2 == 0 &&
+                SplitIntoPairs(std::string_view(out, static_cast<std::size_t>(op - out)), pairs, &row[t]);
+            if (!split)
+                for (std::size_t k = t; k < t + pairs; ++k) row[k] = Convert(in + 2 * k, 2);
+            t += pairs;
+            if (!whole && t < 256) {
+                // The pair iconv stopped at is no character (the decoder keeps no state
+                // between characters), unless the stop fell inside it.
+                if (!split) row[t] = Convert(in + 2 * t, 2);
+                ++t;
+            }
         }
         rows_[lead] = std::move(row);
+    }
+    // The output of `pairs` pairs into one Decoded each, when it is exactly one character of
+    // at most four bytes per pair.
+    static bool SplitIntoPairs(std::string_view out, std::size_t pairs, Decoded* into)
+    {
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < pairs; ++k) {
+            if (at >= out.size()) return false;
+            const std::size_t n = Utf8SeqLen(static_cast<unsigned char>(out[at]));
+            if (at + n > out.size() || Utf8Len(out.substr(at, n)) != 1) return false;
+            Decoded& d = into[k];
+            d = Decoded{{0, 0, 0, 0}, static_cast<unsigned char>(n)};
+            std::memcpy(d.bytes, out.data() + at, n);
+            at += n;
+        }
+        return at == out.size();
     }
 
     bool usable_ = false;
