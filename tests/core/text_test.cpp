@@ -84,6 +84,14 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
         while (firstLead < t.size() && !sj::IsLead(static_cast<unsigned char>(t[firstLead]))) ++firstLead;
         for (std::size_t limit : {std::size_t{0}, std::size_t{5}, std::size_t{35}, std::size_t{51}, t.size() + 1})
             ASSERT_EQ(sj::SingleBytePrefix(t, limit), std::min(limit, firstLead)) << "round " << round;
+        // The same from one bitmap of the text's lead bytes, for the part from every offset.
+        std::vector<std::uint64_t> leads;
+        sj::LeadBitmap(t, leads);
+        for (std::size_t at = 0; at <= t.size(); ++at)
+            for (std::size_t limit : {std::size_t{8}, std::size_t{64}})
+                ASSERT_EQ(sj::SingleBytePrefixAt(leads.data(), at, t.size() - at, limit),
+                          sj::SingleBytePrefix(std::string_view(t).substr(at), limit))
+                    << "round " << round << " at " << at;
         // A single column read alone, whatever part of the line is known to be single bytes.
         for (std::size_t limit : {std::size_t{0}, std::size_t{3}, std::size_t{64}})
             for (int column = 1; column <= len + 2; ++column) {

@@ -2,7 +2,9 @@
 // rebuilds every listed entry (wider gaps, a document line for .DOC entries, a comment on a
 // line of its own) into the record layout of the data files, and merges it in sequence mode.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -32,27 +34,38 @@ const Texts& T()
 
 using EntryColumns = CharOffsets<51>;
 
+// True when the bytes at p match the pattern at the places its mask selects, for 8 bytes from p
+// read as one little-endian word (the pattern's byte k is the byte at p + k).
+inline bool BytesMatch(const char* p, std::uint64_t pattern, std::uint64_t mask)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return ((w ^ pattern) & mask) == 0;
+}
+
 // The columns of a listing line from the file name on: blanks at 18..20, 29..30, 39..41 and
 // 49..51, "/" at 33 and 36 (file name 6..17, ID 21..28, date 31..38, size 42..48, reference
 // count and comment from 52).
 bool HasEntryFields(const EntryColumns& c)
 {
-    if (c.direct) {  // every column at its byte offset
-        const std::string_view l = c.line;
-        return l[17] == ' ' && l[18] == ' ' && l[19] == ' ' && l[28] == ' ' && l[29] == ' ' && l[32] == '/' &&
-               l[35] == '/' && l[38] == ' ' && l[39] == ' ' && l[40] == ' ' && l[48] == ' ' && l[49] == ' ' &&
-               l[50] == ' ';
+    if (c.direct) {  // every column at its byte offset: bytes 17..19, 28, 29, 32, 35, 38..40, 48..50
+        const char* l = c.line.data();
+        return BytesMatch(l + 17, 0x202020, 0xFFFFFF) && BytesMatch(l + 28, 0x2F00002F00002020, 0xFF0000FF0000FFFF) &&
+               BytesMatch(l + 38, 0x202020, 0xFFFFFF) && BytesMatch(l + 43, 0x2020200000000000, 0xFFFFFF0000000000);
     }
     return c.blanks(18, 20) && c.blanks(29, 30) && c.single(33) == '/' && c.single(36) == '/' && c.blanks(39, 41) &&
            c.blanks(49, 51);
 }
 
-// An entry line: a number in characters 1..4, "." at 5 and the field columns.
-// `single` is the line's leading single-byte part as the reader measured it.
-bool IsEntryLine(std::string_view l, std::size_t single, EntryColumns& c)
+// An entry line: a number in characters 1..4, "." at 5 and the field columns; `number` is the
+// number in characters 1..4. `single` is the line's leading single-byte part as the reader
+// measured it.
+bool IsEntryLine(std::string_view l, std::size_t single, EntryColumns& c, double& number)
 {
-    if (l.size() < 51 || SingleAt(l, single, 5) != '.' || !c.read(l, single)) return false;
-    return HasEntryFields(c) && sj::NumberOfField(c.mid(1, 4)) > 0;
+    if (l.size() < 51 || SingleAt(l, single, 5) != '.' || !c.read(l, single) || !HasEntryFields(c)) return false;
+    number = sj::NumberOfField(c.mid(1, 4));
+    return number > 0;
 }
 
 // The record of the data file: number and file name 1..17, ID 19..26, date 28..35, size
@@ -101,6 +114,22 @@ bool HasDocName(std::string_view l)
         if ((l[p + 1] | 0x20) != 'd' || (l[p + 2] | 0x20) != 'o' || (l[p + 3] | 0x20) != 'c') continue;
         while (cur < p) cur += sj::CharBytes(l, cur);
         if (cur == p) return true;
+    }
+    return false;
+}
+
+// HasDocName of an entry line whose first characters are single bytes, with "." at byte 4: the
+// search for the next "." starts after it.
+bool EntryHasDocName(std::string_view l, const EntryColumns& c)
+{
+    if (!c.direct) return HasDocName(l);
+    if ((l[5] | 0x20) == 'd' && (l[6] | 0x20) == 'o' && (l[7] | 0x20) == 'c') return true;
+    // Bytes 0..50 are single-byte characters: a "." up to byte 51 starts a character. Past it,
+    // the line is walked from its start.
+    for (std::size_t p = l.find('.', 5); p != std::string_view::npos; p = l.find('.', p + 1)) {
+        if (p + 4 > l.size()) return false;
+        if ((l[p + 1] | 0x20) != 'd' || (l[p + 2] | 0x20) != 'o' || (l[p + 3] | 0x20) != 'c') continue;
+        return p <= 51 || HasDocName(l);
     }
     return false;
 }
@@ -246,7 +275,8 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
 bool MeansSomething(std::string_view l, std::size_t single)
 {
     EntryColumns c;
-    return IsEntryLine(l, single, c) || IsSigTitle(l) || sj::StartsWith(l, T().menuPrompt) || l == T().osl;
+    double number;
+    return IsEntryLine(l, single, c, number) || IsSigTitle(l) || sj::StartsWith(l, T().menuPrompt) || l == T().osl;
 }
 
 // The parser of one log: the state above and a step for each rule of the screens.
@@ -321,13 +351,14 @@ private:
     {
         if (s_.sigLine.empty() || s_.menuPath.empty() || l.size() <= 50) return;
         EntryColumns c;
-        if (!IsEntryLine(l, lines.facts().single, c)) {
+        double number;
+        if (!IsEntryLine(l, lines.facts().single, c, number)) {
             RestartMerge(run_);
             return;
         }
         // The record's number is that of the entry line: its first five characters are the
-        // record's.
-        const double number = sj::NumberOfFirst(l, 4);
+        // record's. When they are single bytes, it is the number read already.
+        if (!c.direct) number = sj::NumberOfFirst(l, 4);
         if (!rebuild(l, c, lines, record_)) return;
         appendComment(lines, record_);
         mergeRecord(record_, number);
@@ -337,7 +368,7 @@ private:
     // over, the line goes back to the main loop) or the log ends.
     bool rebuild(std::string_view l, const EntryColumns& c, LogLines& lines, std::string& record)
     {
-        if (!HasDocName(l)) {
+        if (!EntryHasDocName(l, c)) {
             Rebuild(record, c.mid(1, 5), c);
             return true;
         }
