@@ -241,6 +241,17 @@ TEST(SjisText, ShortFieldsReadAsNumberOfReadsThem)
         for (int n : {3, 4})
             ASSERT_DOUBLE_EQ(sj::NumberOfFirst(t, static_cast<std::size_t>(n)), sj::NumberOf(sj::Left(t, n))) << t;
     }
+    // Texts of eight bytes or more, mostly blanks and digits, whose first bytes are read as one
+    // word: blanks before, between and after digits, bytes from 80 on and other characters.
+    const std::string common[] = {" ", " ", "0", "3", "9", "9", "-", ".", "a", ":", Sj("表"), "\xB1", "\x80", "\xFF"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string t;
+        const std::size_t size = 8 + next() % 4;
+        while (t.size() < size) t += common[next() % std::size(common)];
+        for (std::size_t n = 1; n <= 8; ++n)
+            ASSERT_DOUBLE_EQ(sj::NumberOfFirst(t, n), sj::NumberOfField(std::string_view(t).substr(0, n)))
+                << t << " first " << n;
+    }
 }
 
 TEST(SjisText, LeadingValueStopsAtTheFirstOtherCharacter)

@@ -64,7 +64,7 @@ bool HasEntryFields(const EntryColumns& c)
 bool IsEntryLine(std::string_view l, std::size_t single, EntryColumns& c, double& number)
 {
     if (l.size() < 51 || SingleAt(l, single, 5) != '.' || !c.read(l, single) || !HasEntryFields(c)) return false;
-    number = sj::NumberOfField(c.mid(1, 4));
+    number = c.direct ? sj::NumberOfFirst(l, 4) : sj::NumberOfField(c.mid(1, 4));
     return number > 0;
 }
 

@@ -39,7 +39,7 @@ bool IsEntryLine(std::string_view l, std::size_t single, double& number)
     if (!(c.single(4) == ':' && c.single(21) == 'K' && c.single(26) == ' ' && c.single(35) == ' ' &&
           c.single(29) == '/' && c.single(32) == '/'))
         return false;
-    number = sj::NumberOfField(c.mid(1, 3));
+    number = c.direct ? sj::NumberOfFirst(l, 3) : sj::NumberOfField(c.mid(1, 3));
     return number > 0;
 }
 

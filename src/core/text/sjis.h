@@ -144,7 +144,21 @@ inline double NumberOfField(std::string_view s)
 }
 // NumberOf of the first n characters. It is that of the first n bytes: a number ends at the
 // first byte of a double-byte character, and the bytes before it are the same in both.
-inline double NumberOfFirst(std::string_view s, std::size_t n) { return NumberOfField(s.substr(0, n)); }
+// The usual text has at least n bytes: they are then read as a fixed number of bytes, a loop
+// the compiler unrolls where n is a constant.
+[[gnu::always_inline]] inline double NumberOfFirst(std::string_view s, std::size_t n)
+{
+    if (s.size() < n || n > 9) return NumberOfField(s.substr(0, n));
+    long v = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(s[k]);
+        const unsigned d = c - static_cast<unsigned>('0');
+        if (d <= 9) v = v * 10 + static_cast<long>(d);
+        else if (c >= 0x80) break;
+        else if (c != ' ') return NumberOf(s.substr(0, n));
+    }
+    return static_cast<double>(v);  // 0 also when there is no digit
+}
 // NumberOf rounded to a whole number (ties to even), clamped to the range of int.
 int WholeNumberOf(std::string_view s);
 
