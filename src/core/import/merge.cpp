@@ -88,8 +88,16 @@ void EnsureNumbers(ImportRun& run, const MergeParams& p)
     if (run.cachedSlot == run.targetSlot && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
     run.cachedSlot = run.targetSlot;
     run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
-    for (int i = 0; i < d.lineCount(); ++i)
-        run.numbers[static_cast<std::size_t>(i)] = NumberByRule(d.lines()[i], p.number);
+    // One loop per rule, so that the rule is not chosen again for every record.
+    const auto fill = [&](auto number) {
+        const LineStore& lines = d.lines();
+        for (int i = 0; i < lines.size(); ++i) run.numbers[static_cast<std::size_t>(i)] = number(lines[i]);
+    };
+    switch (p.number) {
+    case NumberRule::FirstFour: fill([](std::string_view l) { return sj::NumberOfFirst(l, 4); }); break;
+    case NumberRule::FirstThree: fill([](std::string_view l) { return sj::NumberOfFirst(l, 3); }); break;
+    case NumberRule::DotFilled: fill(DotFilledNumber); break;
+    }
     run.numbersDescending = std::is_sorted(run.numbers.rbegin(), run.numbers.rend());
 }
 
@@ -161,13 +169,13 @@ bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double 
     return true;
 }
 
-void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
+// Record pos, whose number is the entry's, as an entry of other text finds it: refreshed when it
+// is the same entry with a grown count, replaced when it is another. Out of the way of the
+// usual case of the same text.
+[[gnu::noinline]] void Replace(ImportRun& run, long long pos, std::string_view text, std::string_view entry,
+                               const MergeParams& p)
 {
     const int slot = run.targetSlot;
-    const std::string_view text = run.docs[slot].lines()[static_cast<int>(pos - 1)];
-    // The same line again, the usual case of a library listed anew: the same entry with the
-    // same count, which changes nothing.
-    if (text == entry) return;
     const Columns record(text);
     const Columns line(entry);
     if (SameEntry(record, line, p)) {
@@ -184,6 +192,17 @@ void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, con
     ++run.updatedCount;
     ++run.deletedCount;
     MarkSlotChanged(run, slot);
+}
+
+// The same for any entry.
+inline void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
+{
+    const int slot = run.targetSlot;
+    const std::string_view text = run.docs[slot].lines()[static_cast<int>(pos - 1)];
+    // The same line again, the usual case of a library listed anew: the same entry with the
+    // same count, which changes nothing.
+    if (text == entry) return;
+    Replace(run, pos, text, entry, p);
 }
 
 }  // namespace

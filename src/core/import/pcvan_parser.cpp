@@ -2,9 +2,7 @@
 // rebuilds every listed entry (wider gaps, a document line for .DOC entries, a comment on a
 // line of its own) into the record layout of the data files, and merges it in sequence mode.
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -34,25 +32,15 @@ const Texts& T()
 
 using EntryColumns = CharOffsets<51>;
 
-// True when the bytes at p match the pattern at the places its mask selects, for 8 bytes from p
-// read as one little-endian word (the pattern's byte k is the byte at p + k).
-inline bool BytesMatch(const char* p, std::uint64_t pattern, std::uint64_t mask)
-{
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    return ((w ^ pattern) & mask) == 0;
-}
-
 // The columns of a listing line from the file name on: blanks at 18..20, 29..30, 39..41 and
 // 49..51, "/" at 33 and 36 (file name 6..17, ID 21..28, date 31..38, size 42..48, reference
 // count and comment from 52).
-bool HasEntryFields(const EntryColumns& c)
+inline bool HasEntryFields(const EntryColumns& c)
 {
     if (c.direct) {  // every column at its byte offset: bytes 17..19, 28, 29, 32, 35, 38..40, 48..50
         const char* l = c.line.data();
-        return BytesMatch(l + 17, 0x202020, 0xFFFFFF) && BytesMatch(l + 28, 0x2F00002F00002020, 0xFF0000FF0000FFFF) &&
-               BytesMatch(l + 38, 0x202020, 0xFFFFFF) && BytesMatch(l + 43, 0x2020200000000000, 0xFFFFFF0000000000);
+        return Matches(l + 17, PatternOf("   ")) && Matches(l + 28, PatternOf("  __/__/")) &&
+               Matches(l + 38, PatternOf("   ")) && Matches(l + 43, PatternOf("_____   "));
     }
     return c.blanks(18, 20) && c.blanks(29, 30) && c.single(33) == '/' && c.single(36) == '/' && c.blanks(39, 41) &&
            c.blanks(49, 51);
@@ -315,7 +303,7 @@ private:
     // 1. A SIG's title line empties the path.
     void sigTitle(std::string_view l)
     {
-        if (!IsSigTitle(l)) return;
+        if (l.empty() || l.back() != ')' || !IsSigTitle(l)) return;  // most lines end otherwise
         s_.sigLine.assign(l);
         s_.menuPath.clear();
     }

@@ -53,6 +53,11 @@ bool IsEntryLine(std::string_view l, std::size_t single)
 {
     CharOffsets<35> c;
     if (SingleAt(l, single, 6) != ' ' || !c.read(l, single)) return false;
+    if (c.direct) {  // every column at its byte offset: bytes 5, 6, 9, 12, 15, 18, 24, 33, 34
+        const char* b = l.data();
+        return Matches(b + 5, PatternOf("  __-__-")) && Matches(b + 15, PatternOf(" __:")) &&
+               Matches(b + 24, PatternOf(" ")) && Matches(b + 27, PatternOf("______  "));
+    }
     return c.single(6) == ' ' && c.single(7) == ' ' && c.single(10) == '-' && c.single(13) == '-' &&
            c.single(16) == ' ' && c.single(19) == ':' && c.single(25) == ' ' && c.single(34) == ' ' &&
            c.single(35) == ' ';

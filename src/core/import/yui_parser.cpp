@@ -36,9 +36,13 @@ bool IsEntryLine(std::string_view l, std::size_t single, double& number)
 {
     CharOffsets<35> c;
     if (SingleAt(l, single, 4) != ':' || !c.read(l, single)) return false;
-    if (!(c.single(4) == ':' && c.single(21) == 'K' && c.single(26) == ' ' && c.single(35) == ' ' &&
-          c.single(29) == '/' && c.single(32) == '/'))
+    if (c.direct) {  // every column at its byte offset: bytes 20, 25, 28, 31, 34 (and 3, seen above)
+        const char* b = l.data();
+        if (!(Matches(b + 20, PatternOf("K____ ")) && Matches(b + 27, PatternOf("_/__/__ ")))) return false;
+    } else if (!(c.single(4) == ':' && c.single(21) == 'K' && c.single(26) == ' ' && c.single(35) == ' ' &&
+                 c.single(29) == '/' && c.single(32) == '/')) {
         return false;
+    }
     number = c.direct ? sj::NumberOfFirst(l, 3) : sj::NumberOfField(c.mid(1, 3));
     return number > 0;
 }
