@@ -96,7 +96,7 @@ inline char SingleAt(std::string_view l, std::size_t single, int c)
 struct BytePattern {
     std::uint64_t bytes = 0, mask = 0;
 };
-constexpr BytePattern PatternOf(std::string_view s)
+consteval BytePattern PatternOf(std::string_view s)
 {
     BytePattern p;
     for (std::size_t k = 0; k < s.size() && k < 8; ++k) {
