@@ -1,6 +1,9 @@
 #include "core/import/merge.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "core/data/doc_table.h"
 #include "core/data/erase_places.h"
@@ -48,7 +51,30 @@ bool Flagged(std::string_view line, std::size_t single, const MergeParams& p)
 // first five characters read. When those five are single bytes they are its first five bytes.
 double DotFilledNumber(std::string_view line)
 {
-    // The usual line: the run of "･" and digits up to the fifth byte.
+    // The usual line: the run of "･" (A5) and digits up to the fifth byte, read as one word
+    // (byte k of the line is byte k of the word).
+    if (line.size() >= 8) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = ones * 0x80;
+        std::uint64_t w;
+        std::memcpy(&w, line.data(), sizeof w);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        const std::uint64_t dots = (w ^ 0xA5A5A5A5ULL) & 0xFFFFFFFFULL;  // zero bytes for "･" in the first four
+        const int run = dots == 0 ? 4 : std::countr_zero(dots) / 8;
+        const std::uint64_t number = (0xFFFFFFFFFFULL >> (8 * run)) << (8 * run);  // bytes run..4
+        // Per byte below 80, the top bit of its sum with 50 is set from "0" on, that of its sum
+        // with 46 from ":" on.
+        const std::uint64_t low = w & ~highs;
+        const std::uint64_t digits = (low + ones * 0x50) & ~(low + ones * 0x46) & ~w & highs;
+        if ((digits & number) == (number & highs)) {
+            // The digits moved to the top of the word, the bytes below them leading zeros, then
+            // summed up pairwise: tens, hundreds, ten-thousands.
+            std::uint64_t v = (w & number & (ones * 0x0F)) << 24;
+            v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+            v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+            v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+            return static_cast<double>(v);
+        }
+    }
     if (line.size() >= 5) {
         const auto* b = reinterpret_cast<const unsigned char*>(line.data());
         std::size_t i = 0;

@@ -91,6 +91,7 @@ public:
         // 1. The board's direct-jump address, with its title block above it.
         if (BoardAddress(l, address_)) {
             boardId_ = address_;
+            titledSlot_ = 0;
             title1_.assign(recent_(lines, 2));
             title2_.clear();
             if (IsSeparator(recent_(lines, 2))) {
@@ -126,6 +127,9 @@ private:
     // The slot last found to be the library of board checkedBoard_.
     int checkedSlot_ = 0;
     std::string checkedBoard_;
+    // The slot whose title lines were made title1_ and title2_ last; 0 once they or the slots
+    // may have changed since.
+    int titledSlot_ = 0;
 
     void mergeEntry(std::string_view l, std::size_t single)
     {
@@ -137,6 +141,7 @@ private:
         const bool known = target != 0 && target == checkedSlot_ && checkedBoard_ == boardId_;
         if (!known && (target == 0 || run_.docs[target].netIndex != 5 || !isBoard(target))) {
             const SlotProposal proposal{boardId_, title1_, title2_, boardId_ + ".DAT"};
+            titledSlot_ = 0;
             FindTargetSlot(run_, 5, boardId_, isBoard, proposal);
             if (run_.targetSlot == 0) boardId_.clear();
         }
@@ -146,8 +151,11 @@ private:
             checkedSlot_ = run_.targetSlot;
             checkedBoard_ = boardId_;
         }
-        if (d.msg1 != title1_) d.msg1 = title1_;
-        if (d.msg2 != title2_) d.msg2 = title2_;
+        if (titledSlot_ != run_.targetSlot) {
+            if (d.msg1 != title1_) d.msg1 = title1_;
+            if (d.msg2 != title2_) d.msg2 = title2_;
+            titledSlot_ = run_.targetSlot;
+        }
         MergeEntry(run_, l, EntryNumber(l, params_.number), params_, single);
     }
 };

@@ -65,9 +65,13 @@ public:
             } else {
                 libHeader_.clear();
             }
+            headedSlot_ = 0;
         }
         // 2. The prompts of the main menu and of the message boards.
-        if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) libHeader_.clear();
+        if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) {
+            libHeader_.clear();
+            headedSlot_ = 0;
+        }
         // 3. Entries of the library.
         double entry = 0;
         if (!libHeader_.empty() && facts.longerThan(l, 43) && IsEntryLine(l, facts.single, entry))
@@ -84,6 +88,9 @@ private:
     // The slot last found to be the library of number checkedNumber_.
     int checkedSlot_ = 0;
     double checkedNumber_ = 0;
+    // The slot whose title line was made libHeader_ last; 0 once it or the slots may have
+    // changed since.
+    int headedSlot_ = 0;
 
     void mergeEntry(std::string_view l, double number, std::size_t single)
     {
@@ -94,6 +101,7 @@ private:
             (target == 0 || run_.docs[target].netIndex != 4 || sj::NumberOf(run_.docs[target].command) != libNumber_)) {
             const std::string key = sj::NumberText(libNumber_);
             const SlotProposal proposal{key, libHeader_, "", "F" + key + ".DAT"};
+            headedSlot_ = 0;
             FindTargetSlot(
                 run_, 4, key, [&](int slot) { return sj::NumberOf(run_.docs[slot].command) == libNumber_; }, proposal);
             if (run_.targetSlot == 0) libHeader_.clear();
@@ -106,8 +114,11 @@ private:
                 checkedNumber_ = libNumber_;
             }
         }
-        std::string& msg1 = run_.docs[run_.targetSlot].msg1;
-        if (msg1 != libHeader_) msg1 = libHeader_;
+        if (headedSlot_ != run_.targetSlot) {
+            std::string& msg1 = run_.docs[run_.targetSlot].msg1;
+            if (msg1 != libHeader_) msg1 = libHeader_;
+            headedSlot_ = run_.targetSlot;
+        }
         MergeEntry(run_, l, number, params_, single);
     }
 };
