@@ -67,7 +67,8 @@ void Rebuild(std::string& r, std::string_view head, const EntryColumns& fields)
         const std::size_t rest = l.size() - 51;
         r.resize(head.size() + 12 + 1 + 8 + 1 + 8 + 1 + 7 + 1 + rest);
         char* out = r.data();
-        std::memcpy(out, head.data(), head.size());
+        if (head.size() == 5) std::memcpy(out, head.data(), 5);  // the usual head: a copy of fixed size
+        else std::memcpy(out, head.data(), head.size());
         out += head.size();
         std::memcpy(out, l.data() + 5, 12);
         out[12] = ' ';
