@@ -6,6 +6,8 @@
 #include "core/app/program_state.h"
 #include "core/data/doc_table.h"
 #include "core/import/merge.h"
+#include "core/text/codec.h"
+#include "core/text/sjis.h"
 #include "core/net/network_table.h"
 #include "support/listing.h"
 #include "support/open_slot.h"
@@ -240,4 +242,21 @@ TEST_F(Merge, LookupPlacesEveryEntryAsASearchFromTheTopWould)
     std::vector<std::string> expected;
     for (int v : model) expected.push_back(TokyoEntry(v));
     EXPECT_EQ(texts(), expected);
+}
+
+TEST(MergeNumbers, EntryNumbersAreThoseOfTheRecordRules)
+{
+    // Heads of "･" runs, digits, blanks, other characters and double-byte ones, short and long:
+    // the quick readings of the entry number agree with the records' own rules.
+    const std::string pieces[] = {"\xA5", "\xA5", "\xA5", "0", "4", "9", "9", " ", "-", ".", "a", Sj("表"), "\xB1"};
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string l;
+        const std::size_t size = next() % 12;
+        while (l.size() < size) l += pieces[next() % std::size(pieces)];
+        ASSERT_DOUBLE_EQ(EntryNumber(l, NumberRule::DotFilled), RecordNumber(l)) << l;
+        ASSERT_DOUBLE_EQ(EntryNumber(l, NumberRule::FirstFour), sj::NumberOf(sj::Left(l, 4))) << l;
+        ASSERT_DOUBLE_EQ(EntryNumber(l, NumberRule::FirstThree), sj::NumberOf(sj::Left(l, 3))) << l;
+    }
 }

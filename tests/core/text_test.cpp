@@ -84,6 +84,14 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
         while (firstLead < t.size() && !sj::IsLead(static_cast<unsigned char>(t[firstLead]))) ++firstLead;
         for (std::size_t limit : {std::size_t{0}, std::size_t{5}, std::size_t{35}, std::size_t{51}, t.size() + 1})
             ASSERT_EQ(sj::SingleBytePrefix(t, limit), std::min(limit, firstLead)) << "round " << round;
+        // The same from one bitmap of the text's lead bytes, for the part from every offset.
+        std::vector<std::uint64_t> leads;
+        sj::LeadBitmap(t, leads);
+        for (std::size_t at = 0; at <= t.size(); ++at)
+            for (std::size_t limit : {std::size_t{8}, std::size_t{64}})
+                ASSERT_EQ(sj::SingleBytePrefixAt(leads.data(), at, t.size() - at, limit),
+                          sj::SingleBytePrefix(std::string_view(t).substr(at), limit))
+                    << "round " << round << " at " << at;
         // A single column read alone, whatever part of the line is known to be single bytes.
         for (std::size_t limit : {std::size_t{0}, std::size_t{3}, std::size_t{64}})
             for (int column = 1; column <= len + 2; ++column) {
@@ -232,6 +240,17 @@ TEST(SjisText, ShortFieldsReadAsNumberOfReadsThem)
         ASSERT_DOUBLE_EQ(sj::NumberOfField(t), sj::NumberOf(t)) << t;
         for (int n : {3, 4})
             ASSERT_DOUBLE_EQ(sj::NumberOfFirst(t, static_cast<std::size_t>(n)), sj::NumberOf(sj::Left(t, n))) << t;
+    }
+    // Texts of eight bytes or more, mostly blanks and digits, whose first bytes are read as one
+    // word: blanks before, between and after digits, bytes from 80 on and other characters.
+    const std::string common[] = {" ", " ", "0", "3", "9", "9", "-", ".", "a", ":", Sj("表"), "\xB1", "\x80", "\xFF"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string t;
+        const std::size_t size = 8 + next() % 4;
+        while (t.size() < size) t += common[next() % std::size(common)];
+        for (std::size_t n = 1; n <= 8; ++n)
+            ASSERT_DOUBLE_EQ(sj::NumberOfFirst(t, n), sj::NumberOfField(std::string_view(t).substr(0, n)))
+                << t << " first " << n;
     }
 }
 

@@ -1,6 +1,9 @@
 #include "core/import/merge.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "core/data/doc_table.h"
 #include "core/data/erase_places.h"
@@ -48,7 +51,30 @@ bool Flagged(std::string_view line, std::size_t single, const MergeParams& p)
 // first five characters read. When those five are single bytes they are its first five bytes.
 double DotFilledNumber(std::string_view line)
 {
-    // The usual line: the run of "･" and digits up to the fifth byte.
+    // The usual line: the run of "･" (A5) and digits up to the fifth byte, read as one word
+    // (byte k of the line is byte k of the word).
+    if (line.size() >= 8) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = ones * 0x80;
+        std::uint64_t w;
+        std::memcpy(&w, line.data(), sizeof w);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        const std::uint64_t dots = (w ^ 0xA5A5A5A5ULL) & 0xFFFFFFFFULL;  // zero bytes for "･" in the first four
+        const int run = dots == 0 ? 4 : std::countr_zero(dots) / 8;
+        const std::uint64_t number = (0xFFFFFFFFFFULL >> (8 * run)) << (8 * run);  // bytes run..4
+        // Per byte below 80, the top bit of its sum with 50 is set from "0" on, that of its sum
+        // with 46 from ":" on.
+        const std::uint64_t low = w & ~highs;
+        const std::uint64_t digits = (low + ones * 0x50) & ~(low + ones * 0x46) & ~w & highs;
+        if ((digits & number) == (number & highs)) {
+            // The digits moved to the top of the word, the bytes below them leading zeros, then
+            // summed up pairwise: tens, hundreds, ten-thousands.
+            std::uint64_t v = (w & number & (ones * 0x0F)) << 24;
+            v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+            v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+            v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+            return static_cast<double>(v);
+        }
+    }
     if (line.size() >= 5) {
         const auto* b = reinterpret_cast<const unsigned char*>(line.data());
         std::size_t i = 0;
@@ -88,8 +114,16 @@ void EnsureNumbers(ImportRun& run, const MergeParams& p)
     if (run.cachedSlot == run.targetSlot && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
     run.cachedSlot = run.targetSlot;
     run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
-    for (int i = 0; i < d.lineCount(); ++i)
-        run.numbers[static_cast<std::size_t>(i)] = NumberByRule(d.lines()[i], p.number);
+    // One loop per rule, so that the rule is not chosen again for every record.
+    const auto fill = [&](auto number) {
+        const LineStore& lines = d.lines();
+        for (int i = 0; i < lines.size(); ++i) run.numbers[static_cast<std::size_t>(i)] = number(lines[i]);
+    };
+    switch (p.number) {
+    case NumberRule::FirstFour: fill([](std::string_view l) { return sj::NumberOfFirst(l, 4); }); break;
+    case NumberRule::FirstThree: fill([](std::string_view l) { return sj::NumberOfFirst(l, 3); }); break;
+    case NumberRule::DotFilled: fill(DotFilledNumber); break;
+    }
     run.numbersDescending = std::is_sorted(run.numbers.rbegin(), run.numbers.rend());
 }
 
@@ -161,13 +195,13 @@ bool InsertRecord(ImportRun& run, long long pos, std::string_view entry, double 
     return true;
 }
 
-void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
+// Record pos, whose number is the entry's, as an entry of other text finds it: refreshed when it
+// is the same entry with a grown count, replaced when it is another. Out of the way of the
+// usual case of the same text.
+[[gnu::noinline]] void Replace(ImportRun& run, long long pos, std::string_view text, std::string_view entry,
+                               const MergeParams& p)
 {
     const int slot = run.targetSlot;
-    const std::string_view text = run.docs[slot].lines()[static_cast<int>(pos - 1)];
-    // The same line again, the usual case of a library listed anew: the same entry with the
-    // same count, which changes nothing.
-    if (text == entry) return;
     const Columns record(text);
     const Columns line(entry);
     if (SameEntry(record, line, p)) {
@@ -184,6 +218,17 @@ void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, con
     ++run.updatedCount;
     ++run.deletedCount;
     MarkSlotChanged(run, slot);
+}
+
+// The same for any entry.
+inline void RefreshOrReplace(ImportRun& run, long long pos, std::string_view entry, const MergeParams& p)
+{
+    const int slot = run.targetSlot;
+    const std::string_view text = run.docs[slot].lines()[static_cast<int>(pos - 1)];
+    // The same line again, the usual case of a library listed anew: the same entry with the
+    // same count, which changes nothing.
+    if (text == entry) return;
+    Replace(run, pos, text, entry, p);
 }
 
 }  // namespace

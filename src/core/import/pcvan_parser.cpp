@@ -35,24 +35,25 @@ using EntryColumns = CharOffsets<51>;
 // The columns of a listing line from the file name on: blanks at 18..20, 29..30, 39..41 and
 // 49..51, "/" at 33 and 36 (file name 6..17, ID 21..28, date 31..38, size 42..48, reference
 // count and comment from 52).
-bool HasEntryFields(const EntryColumns& c)
+inline bool HasEntryFields(const EntryColumns& c)
 {
-    if (c.direct) {  // every column at its byte offset
-        const std::string_view l = c.line;
-        return l[17] == ' ' && l[18] == ' ' && l[19] == ' ' && l[28] == ' ' && l[29] == ' ' && l[32] == '/' &&
-               l[35] == '/' && l[38] == ' ' && l[39] == ' ' && l[40] == ' ' && l[48] == ' ' && l[49] == ' ' &&
-               l[50] == ' ';
+    if (c.direct) {  // every column at its byte offset: bytes 17..19, 28, 29, 32, 35, 38..40, 48..50
+        const char* l = c.line.data();
+        return Matches(l + 17, PatternOf("   ")) && Matches(l + 28, PatternOf("  __/__/")) &&
+               Matches(l + 38, PatternOf("   ")) && Matches(l + 43, PatternOf("_____   "));
     }
     return c.blanks(18, 20) && c.blanks(29, 30) && c.single(33) == '/' && c.single(36) == '/' && c.blanks(39, 41) &&
            c.blanks(49, 51);
 }
 
-// An entry line: a number in characters 1..4, "." at 5 and the field columns.
-// `single` is the line's leading single-byte part as the reader measured it.
-bool IsEntryLine(std::string_view l, std::size_t single, EntryColumns& c)
+// An entry line: a number in characters 1..4, "." at 5 and the field columns; `number` is the
+// number in characters 1..4. `single` is the line's leading single-byte part as the reader
+// measured it.
+bool IsEntryLine(std::string_view l, std::size_t single, EntryColumns& c, double& number)
 {
-    if (l.size() < 51 || SingleAt(l, single, 5) != '.' || !c.read(l, single)) return false;
-    return HasEntryFields(c) && sj::NumberOfField(c.mid(1, 4)) > 0;
+    if (l.size() < 51 || SingleAt(l, single, 5) != '.' || !c.read(l, single) || !HasEntryFields(c)) return false;
+    number = c.direct ? sj::NumberOfFirst(l, 4) : sj::NumberOfField(c.mid(1, 4));
+    return number > 0;
 }
 
 // The record of the data file: number and file name 1..17, ID 19..26, date 28..35, size
@@ -66,7 +67,8 @@ void Rebuild(std::string& r, std::string_view head, const EntryColumns& fields)
         const std::size_t rest = l.size() - 51;
         r.resize(head.size() + 12 + 1 + 8 + 1 + 8 + 1 + 7 + 1 + rest);
         char* out = r.data();
-        std::memcpy(out, head.data(), head.size());
+        if (head.size() == 5) std::memcpy(out, head.data(), 5);  // the usual head: a copy of fixed size
+        else std::memcpy(out, head.data(), head.size());
         out += head.size();
         std::memcpy(out, l.data() + 5, 12);
         out[12] = ' ';
@@ -101,6 +103,22 @@ bool HasDocName(std::string_view l)
         if ((l[p + 1] | 0x20) != 'd' || (l[p + 2] | 0x20) != 'o' || (l[p + 3] | 0x20) != 'c') continue;
         while (cur < p) cur += sj::CharBytes(l, cur);
         if (cur == p) return true;
+    }
+    return false;
+}
+
+// HasDocName of an entry line whose first characters are single bytes, with "." at byte 4: the
+// search for the next "." starts after it.
+bool EntryHasDocName(std::string_view l, const EntryColumns& c)
+{
+    if (!c.direct) return HasDocName(l);
+    if ((l[5] | 0x20) == 'd' && (l[6] | 0x20) == 'o' && (l[7] | 0x20) == 'c') return true;
+    // Bytes 0..50 are single-byte characters: a "." up to byte 51 starts a character. Past it,
+    // the line is walked from its start.
+    for (std::size_t p = l.find('.', 5); p != std::string_view::npos; p = l.find('.', p + 1)) {
+        if (p + 4 > l.size()) return false;
+        if ((l[p + 1] | 0x20) != 'd' || (l[p + 2] | 0x20) != 'o' || (l[p + 3] | 0x20) != 'c') continue;
+        return p <= 51 || HasDocName(l);
     }
     return false;
 }
@@ -246,7 +264,8 @@ void FindPcvanSlot(ImportRun& run, State& s, const std::string& key)
 bool MeansSomething(std::string_view l, std::size_t single)
 {
     EntryColumns c;
-    return IsEntryLine(l, single, c) || IsSigTitle(l) || sj::StartsWith(l, T().menuPrompt) || l == T().osl;
+    double number;
+    return IsEntryLine(l, single, c, number) || IsSigTitle(l) || sj::StartsWith(l, T().menuPrompt) || l == T().osl;
 }
 
 // The parser of one log: the state above and a step for each rule of the screens.
@@ -285,7 +304,7 @@ private:
     // 1. A SIG's title line empties the path.
     void sigTitle(std::string_view l)
     {
-        if (!IsSigTitle(l)) return;
+        if (l.empty() || l.back() != ')' || !IsSigTitle(l)) return;  // most lines end otherwise
         s_.sigLine.assign(l);
         s_.menuPath.clear();
     }
@@ -321,13 +340,14 @@ private:
     {
         if (s_.sigLine.empty() || s_.menuPath.empty() || l.size() <= 50) return;
         EntryColumns c;
-        if (!IsEntryLine(l, lines.facts().single, c)) {
+        double number;
+        if (!IsEntryLine(l, lines.facts().single, c, number)) {
             RestartMerge(run_);
             return;
         }
         // The record's number is that of the entry line: its first five characters are the
-        // record's.
-        const double number = sj::NumberOfFirst(l, 4);
+        // record's. When they are single bytes, it is the number read already.
+        if (!c.direct) number = sj::NumberOfFirst(l, 4);
         if (!rebuild(l, c, lines, record_)) return;
         appendComment(lines, record_);
         mergeRecord(record_, number);
@@ -337,7 +357,7 @@ private:
     // over, the line goes back to the main loop) or the log ends.
     bool rebuild(std::string_view l, const EntryColumns& c, LogLines& lines, std::string& record)
     {
-        if (!HasDocName(l)) {
+        if (!EntryHasDocName(l, c)) {
             Rebuild(record, c.mid(1, 5), c);
             return true;
         }

@@ -53,6 +53,11 @@ bool IsEntryLine(std::string_view l, std::size_t single)
 {
     CharOffsets<35> c;
     if (SingleAt(l, single, 6) != ' ' || !c.read(l, single)) return false;
+    if (c.direct) {  // every column at its byte offset: bytes 5, 6, 9, 12, 15, 18, 24, 33, 34
+        const char* b = l.data();
+        return Matches(b + 5, PatternOf("  __-__-")) && Matches(b + 15, PatternOf(" __:")) &&
+               Matches(b + 24, PatternOf(" ")) && Matches(b + 27, PatternOf("______  "));
+    }
     return c.single(6) == ' ' && c.single(7) == ' ' && c.single(10) == '-' && c.single(13) == '-' &&
            c.single(16) == ' ' && c.single(19) == ':' && c.single(25) == ' ' && c.single(34) == ' ' &&
            c.single(35) == ' ';
@@ -86,6 +91,7 @@ public:
         // 1. The board's direct-jump address, with its title block above it.
         if (BoardAddress(l, address_)) {
             boardId_ = address_;
+            titledSlot_ = 0;
             title1_.assign(recent_(lines, 2));
             title2_.clear();
             if (IsSeparator(recent_(lines, 2))) {
@@ -121,6 +127,9 @@ private:
     // The slot last found to be the library of board checkedBoard_.
     int checkedSlot_ = 0;
     std::string checkedBoard_;
+    // The slot whose title lines were made title1_ and title2_ last; 0 once they or the slots
+    // may have changed since.
+    int titledSlot_ = 0;
 
     void mergeEntry(std::string_view l, std::size_t single)
     {
@@ -132,6 +141,7 @@ private:
         const bool known = target != 0 && target == checkedSlot_ && checkedBoard_ == boardId_;
         if (!known && (target == 0 || run_.docs[target].netIndex != 5 || !isBoard(target))) {
             const SlotProposal proposal{boardId_, title1_, title2_, boardId_ + ".DAT"};
+            titledSlot_ = 0;
             FindTargetSlot(run_, 5, boardId_, isBoard, proposal);
             if (run_.targetSlot == 0) boardId_.clear();
         }
@@ -141,8 +151,11 @@ private:
             checkedSlot_ = run_.targetSlot;
             checkedBoard_ = boardId_;
         }
-        if (d.msg1 != title1_) d.msg1 = title1_;
-        if (d.msg2 != title2_) d.msg2 = title2_;
+        if (titledSlot_ != run_.targetSlot) {
+            if (d.msg1 != title1_) d.msg1 = title1_;
+            if (d.msg2 != title2_) d.msg2 = title2_;
+            titledSlot_ = run_.targetSlot;
+        }
         MergeEntry(run_, l, EntryNumber(l, params_.number), params_, single);
     }
 };

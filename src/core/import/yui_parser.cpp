@@ -36,10 +36,14 @@ bool IsEntryLine(std::string_view l, std::size_t single, double& number)
 {
     CharOffsets<35> c;
     if (SingleAt(l, single, 4) != ':' || !c.read(l, single)) return false;
-    if (!(c.single(4) == ':' && c.single(21) == 'K' && c.single(26) == ' ' && c.single(35) == ' ' &&
-          c.single(29) == '/' && c.single(32) == '/'))
+    if (c.direct) {  // every column at its byte offset: bytes 20, 25, 28, 31, 34 (and 3, seen above)
+        const char* b = l.data();
+        if (!(Matches(b + 20, PatternOf("K____ ")) && Matches(b + 27, PatternOf("_/__/__ ")))) return false;
+    } else if (!(c.single(4) == ':' && c.single(21) == 'K' && c.single(26) == ' ' && c.single(35) == ' ' &&
+                 c.single(29) == '/' && c.single(32) == '/')) {
         return false;
-    number = sj::NumberOfField(c.mid(1, 3));
+    }
+    number = c.direct ? sj::NumberOfFirst(l, 3) : sj::NumberOfField(c.mid(1, 3));
     return number > 0;
 }
 
@@ -61,9 +65,13 @@ public:
             } else {
                 libHeader_.clear();
             }
+            headedSlot_ = 0;
         }
         // 2. The prompts of the main menu and of the message boards.
-        if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) libHeader_.clear();
+        if (sj::StartsWith(l, "MAIN (") || sj::StartsWith(l, "READ (")) {
+            libHeader_.clear();
+            headedSlot_ = 0;
+        }
         // 3. Entries of the library.
         double entry = 0;
         if (!libHeader_.empty() && facts.longerThan(l, 43) && IsEntryLine(l, facts.single, entry))
@@ -80,6 +88,9 @@ private:
     // The slot last found to be the library of number checkedNumber_.
     int checkedSlot_ = 0;
     double checkedNumber_ = 0;
+    // The slot whose title line was made libHeader_ last; 0 once it or the slots may have
+    // changed since.
+    int headedSlot_ = 0;
 
     void mergeEntry(std::string_view l, double number, std::size_t single)
     {
@@ -90,6 +101,7 @@ private:
             (target == 0 || run_.docs[target].netIndex != 4 || sj::NumberOf(run_.docs[target].command) != libNumber_)) {
             const std::string key = sj::NumberText(libNumber_);
             const SlotProposal proposal{key, libHeader_, "", "F" + key + ".DAT"};
+            headedSlot_ = 0;
             FindTargetSlot(
                 run_, 4, key, [&](int slot) { return sj::NumberOf(run_.docs[slot].command) == libNumber_; }, proposal);
             if (run_.targetSlot == 0) libHeader_.clear();
@@ -102,8 +114,11 @@ private:
                 checkedNumber_ = libNumber_;
             }
         }
-        std::string& msg1 = run_.docs[run_.targetSlot].msg1;
-        if (msg1 != libHeader_) msg1 = libHeader_;
+        if (headedSlot_ != run_.targetSlot) {
+            std::string& msg1 = run_.docs[run_.targetSlot].msg1;
+            if (msg1 != libHeader_) msg1 = libHeader_;
+            headedSlot_ = run_.targetSlot;
+        }
         MergeEntry(run_, l, number, params_, single);
     }
 };

@@ -54,6 +54,25 @@ std::unique_ptr<ReadAheadLines::Batch> ReadAheadLines::freshBatch()
     return b;
 }
 
+// The single-byte part of every line of a batch, from one bitmap of the lead bytes of all its
+// bytes: far cheaper than looking at the head of each line on its own. Without the memory for
+// the bitmap, each line is looked at on its own.
+void ReadAheadLines::measure(Batch& batch, std::vector<std::uint64_t>& leads)
+{
+    try {
+        sj::LeadBitmap(batch.bytes, leads);
+    } catch (const std::bad_alloc&) {
+        leads.clear();
+        for (Line& l : batch.lines)
+            l.single = static_cast<std::uint8_t>(sj::SingleBytePrefix(
+                std::string_view(batch.bytes.data() + l.offset, l.length), LineFacts::kPrefixLimit));
+        return;
+    }
+    for (Line& l : batch.lines)
+        l.single = static_cast<std::uint8_t>(
+            sj::SingleBytePrefixAt(leads.data(), l.offset, l.length, LineFacts::kPrefixLimit));
+}
+
 void ReadAheadLines::readAll()
 {
     std::unique_ptr<Batch> batch;
@@ -61,6 +80,7 @@ void ReadAheadLines::readAll()
         const std::lock_guard<std::mutex> lock(mutex_);
         batch = freshBatch();
     }
+    std::vector<std::uint64_t> leads;  // of the batch being filled, used again from batch to batch
     std::string failure;
     for (;;) {
         std::string_view l;
@@ -70,9 +90,8 @@ void ReadAheadLines::readAll()
             if (got) {
                 const std::size_t at = batch->bytes.size();
                 batch->bytes.append(l);
-                batch->lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(l.size()),
-                                        static_cast<std::uint8_t>(sj::SingleBytePrefix(l, LineFacts::kPrefixLimit)),
-                                        reader_->piece()});
+                batch->lines.push_back(
+                    {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(l.size()), 0, reader_->piece()});
             }
         } catch (const std::bad_alloc&) {
             // The lines read so far go to the caller, then the reading ends with the error.
@@ -80,6 +99,7 @@ void ReadAheadLines::readAll()
             got = false;
         }
         if (got && batch->bytes.size() < kBatchBytes) continue;
+        measure(*batch, leads);
         std::unique_lock<std::mutex> lock(mutex_);
         emptied_.wait(lock, [this] { return stop_ || ready_.size() < kAhead; });
         if (stop_) return;

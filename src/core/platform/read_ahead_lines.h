@@ -86,6 +86,7 @@ private:
         std::vector<Line> lines;
     };
     void readAll();  // the thread
+    static void measure(Batch& batch, std::vector<std::uint64_t>& leads);
     bool nextBatch(std::string_view& line);
     std::unique_ptr<Batch> freshBatch();
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/text/sjis.h"
@@ -86,6 +89,31 @@ inline char SingleAt(std::string_view l, std::size_t single, int c)
     }
     if (i >= l.size()) return '\0';
     return sj::CharBytes(l, i) == 1 ? l[i] : '\0';
+}
+
+// Up to 8 bytes of fixed columns, "_" standing for any byte: the bytes as one little-endian
+// word (byte k of the text is byte k of the word) and a mask of the bytes that count.
+struct BytePattern {
+    std::uint64_t bytes = 0, mask = 0;
+};
+consteval BytePattern PatternOf(std::string_view s)
+{
+    BytePattern p;
+    for (std::size_t k = 0; k < s.size() && k < 8; ++k) {
+        if (s[k] == '_') continue;
+        p.bytes |= std::uint64_t{static_cast<unsigned char>(s[k])} << (8 * k);
+        p.mask |= std::uint64_t{0xFF} << (8 * k);
+    }
+    return p;
+}
+// True when the 8 bytes at p match the pattern: fixed columns of a line whose characters there
+// are single bytes, tested at once.
+inline bool Matches(const char* p, BytePattern pattern)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return ((w ^ pattern.bytes) & pattern.mask) == 0;
 }
 
 }  // namespace trovel

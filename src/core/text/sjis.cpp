@@ -17,6 +17,7 @@
 // The processor's own bit count, where the compiler can be told to use it for one function.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TROVEL_POPCNT_TARGET 1
+#include <immintrin.h>
 #endif
 
 namespace trovel::sj {
@@ -59,18 +60,16 @@ namespace {
 inline std::uint64_t LeadBits(const unsigned char* p)
 {
 #if defined(__SSE2__)
-    // Lead bytes 81..9F and E0..FC: after adding 7F (resp. 20) they are the bytes 00..1E (resp.
-    // 00..1C), which a saturating subtraction of 1E (resp. 1C) takes to 0.
-    const __m128i a = _mm_set1_epi8(0x7F), ra = _mm_set1_epi8(0x1E);
-    const __m128i b = _mm_set1_epi8(0x20), rb = _mm_set1_epi8(0x1C);
-    const __m128i zero = _mm_setzero_si128();
+    // Lead bytes 81..9F and E0..FC: with bit 5 flipped and A1 taken off (wrapping) they are the
+    // bytes 00..3B, those that an unsigned minimum with 3B leaves as they are.
+    const __m128i flip = _mm_set1_epi8(0x20), base = _mm_set1_epi8(static_cast<char>(0xA1));
+    const __m128i top = _mm_set1_epi8(0x3B);
     std::uint64_t bits = 0;
     for (int k = 0; k < 4; ++k) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_add_epi8(v, a), ra), zero);
-        const __m128i high = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_add_epi8(v, b), rb), zero);
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, high))))
-                << (16 * k);
+        const __m128i x = _mm_sub_epi8(_mm_xor_si128(v, flip), base);
+        const __m128i lead = _mm_cmpeq_epi8(_mm_min_epu8(x, top), x);
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lead))) << (16 * k);
     }
     return bits;
 #else
@@ -80,7 +79,45 @@ inline std::uint64_t LeadBits(const unsigned char* p)
 #endif
 }
 
+#if defined(TROVEL_POPCNT_TARGET)
+// The lead bytes of 32 bytes, as LeadBits computes them.
+__attribute__((target("avx2"))) inline std::uint32_t LeadBits32(const unsigned char* p)
+{
+    const __m256i x = _mm256_sub_epi8(
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_set1_epi8(0x20)),
+        _mm256_set1_epi8(static_cast<char>(0xA1)));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(x, _mm256_set1_epi8(0x3B)), x)));
+}
+
+__attribute__((target("avx2"))) void LeadWordsAvx2(const unsigned char* b, std::size_t words, std::uint64_t* out)
+{
+    for (std::size_t w = 0; w < words; ++w)
+        out[w] = LeadBits32(b + 64 * w) | static_cast<std::uint64_t>(LeadBits32(b + 64 * w + 32)) << 32;
+}
+#endif
+
+// LeadBits of the 64-byte words of b.
+void LeadWords(const unsigned char* b, std::size_t words, std::uint64_t* out)
+{
+#if defined(TROVEL_POPCNT_TARGET)
+    if (detail::WideScanAvailable()) return LeadWordsAvx2(b, words, out);
+#endif
+    for (std::size_t w = 0; w < words; ++w) out[w] = LeadBits(b + 64 * w);
+}
+
 }  // namespace
+
+void LeadBitmap(std::string_view s, std::vector<std::uint64_t>& bits)
+{
+    const std::size_t whole = s.size() / 64;
+    bits.resize(whole + 2);
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    LeadWords(b, whole, bits.data());
+    bits[whole] = bits[whole + 1] = 0;
+    for (std::size_t i = 64 * whole; i < s.size(); ++i)
+        bits[whole] |= static_cast<std::uint64_t>(IsLead(b[i])) << (i % 64);
+}
 
 std::size_t SingleBytePrefix(std::string_view s, std::size_t limit)
 {
@@ -346,22 +383,6 @@ bool AllSingleByte(std::string_view s)
         if (CharBytes(s, i) == 2) return false;
     return true;
 }
-
-std::string_view TrimLeft(std::string_view s)
-{
-    const std::size_t p = s.find_first_not_of(' ');
-    return p == std::string_view::npos ? std::string_view{} : s.substr(p);
-}
-
-std::string_view TrimRight(std::string_view s)
-{
-    // A blank is always a character of its own, so cutting at the last non-blank byte is
-    // safe: 0x20 is never a trail byte.
-    const std::size_t p = s.find_last_not_of(' ');
-    return p == std::string_view::npos ? std::string_view{} : s.substr(0, p + 1);
-}
-
-std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
 std::string Upper(std::string_view s)
 {

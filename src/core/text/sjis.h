@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trovel::sj {
 
@@ -34,6 +36,26 @@ std::size_t AsciiPrefix(std::string_view s, std::size_t limit);
 // The number of leading bytes that are characters of one byte each (no lead byte among them),
 // looking at no more than `limit` bytes: within them character c is byte c - 1.
 std::size_t SingleBytePrefix(std::string_view s, std::size_t limit);
+
+// The lead bytes of a text as bits: bit i % 64 of bits[i / 64] is set when byte i is a lead
+// byte. bits gets (s.size() + 63) / 64 + 1 words, the bits past the text clear, so that the 64
+// bits from any offset of the text can be read (LeadBitsFrom).
+void LeadBitmap(std::string_view s, std::vector<std::uint64_t>& bits);
+// The 64 bits of such a bitmap from byte offset at on.
+inline std::uint64_t LeadBitsFrom(const std::uint64_t* bits, std::size_t at)
+{
+    const std::size_t w = at / 64, b = at % 64;
+    return b == 0 ? bits[w] : (bits[w] >> b) | (bits[w + 1] << (64 - b));
+}
+// SingleBytePrefix(s.substr(at, length), limit) for a limit of at most 64, from the bitmap of s.
+inline std::size_t SingleBytePrefixAt(const std::uint64_t* bits, std::size_t at, std::size_t length, std::size_t limit)
+{
+    const std::uint64_t lead = LeadBitsFrom(bits, at);
+    const std::size_t n = length < limit ? length : limit;
+    if (lead == 0) return n;
+    const auto first = static_cast<std::size_t>(__builtin_ctzll(lead));
+    return first < n ? first : n;
+}
 
 // True when the text has more than `chars` characters; counts only as far as it must.
 bool LongerThan(std::string_view s, int chars);
@@ -69,9 +91,21 @@ constexpr bool StartsWith(std::string_view s, std::string_view p)
 }
 
 // Blanks (ASCII space) removed at both ends, the start or the end.
-std::string_view Trim(std::string_view s);
-std::string_view TrimLeft(std::string_view s);
-std::string_view TrimRight(std::string_view s);
+inline std::string_view TrimLeft(std::string_view s)
+{
+    std::size_t b = 0;
+    while (b < s.size() && s[b] == ' ') ++b;
+    return b == s.size() ? std::string_view{} : s.substr(b);
+}
+// A blank is always a character of its own, so cutting at the last non-blank byte is safe: 0x20
+// is never a trail byte.
+inline std::string_view TrimRight(std::string_view s)
+{
+    std::size_t e = s.size();
+    while (e > 0 && s[e - 1] == ' ') --e;
+    return e == 0 ? std::string_view{} : s.substr(0, e);
+}
+inline std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
 // Upper-casing of ASCII a-z only; trail bytes of double-byte characters are never touched.
 std::string Upper(std::string_view s);
@@ -110,7 +144,21 @@ inline double NumberOfField(std::string_view s)
 }
 // NumberOf of the first n characters. It is that of the first n bytes: a number ends at the
 // first byte of a double-byte character, and the bytes before it are the same in both.
-inline double NumberOfFirst(std::string_view s, std::size_t n) { return NumberOfField(s.substr(0, n)); }
+// The usual text has at least n bytes: they are then read as a fixed number of bytes, a loop
+// the compiler unrolls where n is a constant.
+[[gnu::always_inline]] inline double NumberOfFirst(std::string_view s, std::size_t n)
+{
+    if (s.size() < n || n > 9) return NumberOfField(s.substr(0, n));
+    long v = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(s[k]);
+        const unsigned d = c - static_cast<unsigned>('0');
+        if (d <= 9) v = v * 10 + static_cast<long>(d);
+        else if (c >= 0x80) break;
+        else if (c != ' ') return NumberOf(s.substr(0, n));
+    }
+    return static_cast<double>(v);  // 0 also when there is no digit
+}
 // NumberOf rounded to a whole number (ties to even), clamped to the range of int.
 int WholeNumberOf(std::string_view s);
 
