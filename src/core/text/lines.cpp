@@ -68,7 +68,7 @@ __attribute__((target("avx2,popcnt,bmi"))) std::size_t
 GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out, bool* tabs)
 {
     __m256i least = _mm256_set1_epi8(-1);
-    std::size_t count = 0;
+    std::uint32_t* o = out;  // where the next position goes
     const std::size_t stop = from + length;
     std::size_t block = from;
     // Two blocks a step while a byte follows them within the stretch: the LF test of the
@@ -78,19 +78,19 @@ GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t t
         const EndBits first = BlockBits(p, &least);
         const EndBits second = BlockBits(p + 64, &least);
         const auto at = static_cast<std::uint32_t>(block);
-        count += WriteEnds(first, second.lfs & 1, at, out + count);
-        count += WriteEnds(second, p[128] == '\n', at + 64, out + count);
+        o += WriteEnds(first, second.lfs & 1, at, o);
+        o += WriteEnds(second, p[128] == '\n', at + 64, o);
     }
     for (; block < stop; block += 64) {
         const char* p = base + block;
         const EndBits bits = BlockBits(p, &least);
         const unsigned long long nextLf = block + 64 < total && p[64] == '\n';
-        count += WriteEnds(bits, nextLf, static_cast<std::uint32_t>(block), out + count);
+        o += WriteEnds(bits, nextLf, static_cast<std::uint32_t>(block), o);
     }
     // Only where some byte was at most 9 is the stretch searched for a TAB.
     const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(least, _mm256_set1_epi8(9)), least);
     *tabs = !_mm256_testz_si256(low, low) && std::memchr(base + from, '\t', length) != nullptr;
-    return count;
+    return static_cast<std::size_t>(o - out);
 }
 
 bool WideScanSupported()
