@@ -26,8 +26,8 @@ __attribute__((target("avx2"), always_inline)) inline unsigned long long Mask(__
 }
 
 // The LFs and CRs of the block of 64 bytes at p. The smallest byte of each place is kept in
-// *least: a TAB can stand in the block only where a byte of at most 9 does, which costs one
-// instruction per half instead of a comparison and a merge.
+// *least: a TAB can stand in the block only where a byte of at most 9 does, and keeping the
+// smallest bytes takes two instructions a block where comparing with TAB and merging took four.
 struct EndBits {
     unsigned long long lfs, crs;
 };
