@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <malloc.h>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "core/app/program_state.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
+#include "core/platform/file_io.h"
 #include "generate.h"
 
 namespace {
@@ -164,6 +166,9 @@ void Alternate(benchmark::State& state, Plain plain, Ours ours, After after)
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
     }
     state.counters["times_plain"] = ourTime / plainTime;
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["plain_us"] = plainTime / n * 1e6;
+    state.counters["ours_us"] = ourTime / n * 1e6;
 }
 
 void BM_LoadAgainstRead(benchmark::State& state)
@@ -175,6 +180,44 @@ void BM_LoadAgainstRead(benchmark::State& state)
         [&] { f.program->docs.release(1); });
 }
 BENCHMARK(BM_LoadAgainstRead)->UseManualTime();
+
+// The two parts of a load: reading the file into the document's buffer, against the plain
+// read, and splitting bytes already read into records (a fresh copy of them each time, made
+// untimed).
+void BM_LoadReadAgainstRead(benchmark::State& state)
+{
+    Fixture& f = Data();
+    std::optional<ByteBuffer> bytes;  // freed untimed, as the load's buffer is
+    Alternate(
+        state, [&] { PlainRead(f); },
+        [&] {
+            bytes = ReadWholeFileBytes(f.path);
+            benchmark::DoNotOptimize(bytes->data());
+        },
+        [&] { bytes.reset(); });
+}
+BENCHMARK(BM_LoadReadAgainstRead)->UseManualTime();
+
+void BM_SplitDocument(benchmark::State& state)
+{
+    Fixture& f = Data();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ByteBuffer bytes;
+        bytes.resize(f.bytes.size());
+        std::memcpy(bytes.data(), f.bytes.data(), f.bytes.size());
+        DocumentFile doc;
+        doc.dataSlot = true;
+        state.ResumeTiming();
+        SplitDocument(doc, std::move(bytes), f.program->networks);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(doc.lines.size());
+        doc = DocumentFile();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_SplitDocument);
 
 void BM_SaveAgainstWrite(benchmark::State& state)
 {

@@ -25,55 +25,72 @@ __attribute__((target("avx2"), always_inline)) inline unsigned long long Mask(__
            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(hi))) << 32);
 }
 
+// The LFs and CRs of the block of 64 bytes at p. The smallest byte of each place is kept in
+// *least: a TAB can stand in the block only where a byte of at most 9 does, and keeping the
+// smallest bytes takes two instructions a block where comparing with TAB and merging took four.
+struct EndBits {
+    unsigned long long lfs, crs;
+};
+__attribute__((target("avx2"), always_inline)) inline EndBits BlockBits(const char* p, __m256i* least)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    *least = _mm256_min_epu8(*least, _mm256_min_epu8(a, b));
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    return {Mask(_mm256_cmpeq_epi8(a, lf), _mm256_cmpeq_epi8(b, lf)),
+            Mask(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(b, cr))};
+}
+
+// Writes the line ends of a block (every LF, and every CR that no LF follows; nextLf tells
+// whether the byte after the block is an LF) as positions from `at`; hands back how many.
+__attribute__((target("popcnt,bmi"), always_inline)) inline std::size_t
+WriteEnds(EndBits bits, unsigned long long nextLf, std::uint32_t at, std::uint32_t* o)
+{
+    unsigned long long ends = bits.lfs | (bits.crs & ~((bits.lfs >> 1) | (nextLf << 63)));
+    const auto count = static_cast<std::size_t>(_mm_popcnt_u64(ends));
+    // Two positions are written whatever the count (a listing line is longer than 32 bytes);
+    // a third and more only when there are.
+    o[0] = at + static_cast<std::uint32_t>(_tzcnt_u64(ends));
+    ends = _blsr_u64(ends);
+    o[1] = at + static_cast<std::uint32_t>(_tzcnt_u64(ends));
+    ends = _blsr_u64(ends);
+    if (ends != 0) [[unlikely]] {
+        for (o += 2; ends != 0; ++o) {
+            *o = at + static_cast<std::uint32_t>(_tzcnt_u64(ends));
+            ends = _blsr_u64(ends);
+        }
+    }
+    return count;
+}
+
 __attribute__((target("avx2,popcnt,bmi"))) std::size_t
 GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out, bool* tabs)
 {
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const __m256i ht = _mm256_set1_epi8('\t');
-    __m256i tabSeen = _mm256_setzero_si256();
-    std::size_t count = 0;
+    __m256i least = _mm256_set1_epi8(-1);
+    std::uint32_t* o = out;  // where the next position goes
     const std::size_t stop = from + length;
-    if (length == 0) {
-        *tabs = false;
-        return 0;
-    }
-    // The LFs of each block are found one block ahead, for the CR that may end the block.
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + from));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + from + 32));
-    unsigned long long lfs = Mask(_mm256_cmpeq_epi8(a, lf), _mm256_cmpeq_epi8(b, lf));
-    for (std::size_t block = from; block < stop; block += 64) {
+    std::size_t block = from;
+    // Two blocks a step while a byte follows them within the stretch: the LF test of the
+    // byte after the second block then needs no bounds check.
+    for (; block + 128 < stop; block += 128) {
         const char* p = base + block;
-        tabSeen = _mm256_or_si256(tabSeen, _mm256_or_si256(_mm256_cmpeq_epi8(a, ht), _mm256_cmpeq_epi8(b, ht)));
-        const unsigned long long crs = Mask(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(b, cr));
-        unsigned long long nextLfs;
-        if (block + 64 < stop) {
-            a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64));
-            b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 96));
-            nextLfs = Mask(_mm256_cmpeq_epi8(a, lf), _mm256_cmpeq_epi8(b, lf));
-        } else {
-            nextLfs = static_cast<unsigned long long>(block + 64 < total && p[64] == '\n');
-        }
-        // Every LF ends a line, and so does every CR that no LF follows.
-        unsigned long long ends = lfs | (crs & ~((lfs >> 1) | (nextLfs << 63)));
-        lfs = nextLfs;
-        const auto bits = static_cast<std::size_t>(_mm_popcnt_u64(ends));
-        std::uint32_t* o = out + count;
+        const EndBits first = BlockBits(p, &least);
+        const EndBits second = BlockBits(p + 64, &least);
         const auto at = static_cast<std::uint32_t>(block);
-        // Two positions are written whatever the count (a listing line is longer than 32
-        // bytes); a third and more only when there are.
-        o[0] = at + static_cast<std::uint32_t>(_tzcnt_u64(ends));
-        ends = _blsr_u64(ends);
-        o[1] = at + static_cast<std::uint32_t>(_tzcnt_u64(ends));
-        ends = _blsr_u64(ends);
-        for (std::size_t i = 2; i < bits; ++i) {
-            o[i] = at + static_cast<std::uint32_t>(_tzcnt_u64(ends));
-            ends = _blsr_u64(ends);
-        }
-        count += bits;
+        o += WriteEnds(first, second.lfs & 1, at, o);
+        o += WriteEnds(second, p[128] == '\n', at + 64, o);
     }
-    *tabs = _mm256_movemask_epi8(tabSeen) != 0;
-    return count;
+    for (; block < stop; block += 64) {
+        const char* p = base + block;
+        const EndBits bits = BlockBits(p, &least);
+        const unsigned long long nextLf = block + 64 < total && p[64] == '\n';
+        o += WriteEnds(bits, nextLf, static_cast<std::uint32_t>(block), o);
+    }
+    // Only where some byte was at most 9 is the stretch searched for a TAB.
+    const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(least, _mm256_set1_epi8(9)), least);
+    *tabs = !_mm256_testz_si256(low, low) && std::memchr(base + from, '\t', length) != nullptr;
+    return static_cast<std::size_t>(o - out);
 }
 
 bool WideScanSupported()
