@@ -260,3 +260,38 @@ TEST(MergeNumbers, EntryNumbersAreThoseOfTheRecordRules)
         ASSERT_DOUBLE_EQ(EntryNumber(l, NumberRule::FirstThree), sj::NumberOf(sj::Left(l, 3))) << l;
     }
 }
+
+TEST_F(Merge, LookupKeepsTheRightPlacesWhenTheListingGoesBackAndForthBetweenSlots)
+{
+    // Two libraries listed in turn, the removals of one still pending when the other comes:
+    // each slot ends as the rule gives for its own entries.
+    std::vector<int> model[3];
+    for (int s = 1; s <= 2; ++s) {
+        std::vector<Rec> records;
+        for (int n = 40 + s; n >= 1; n -= 4) {
+            model[s].push_back(n);
+            records.push_back({TokyoEntry(n)});
+        }
+        slot(5, records, s);
+    }
+    unsigned seed = 11;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < 300; ++i) {
+        const int s = next() % 3 == 0 ? 1 : 2;
+        run.targetSlot = s;
+        const int n = static_cast<int>(next() % 50) + 1;
+        const bool flagged = next() % 4 == 0;
+        MergeEntry(run, TokyoEntry(n, flagged), MergeParamsOf(5));
+        std::vector<int>& m = model[s];
+        const auto at = std::find_if(m.begin(), m.end(), [&](int v) { return !(n < v); });
+        const bool equal = at != m.end() && *at == n;
+        if (flagged && equal) m.erase(at);
+        else if (!flagged && !equal) m.insert(at, n);
+    }
+    ApplyRemovals(run);
+    for (int s = 1; s <= 2; ++s) {
+        std::vector<std::string> expected;
+        for (int v : model[s]) expected.push_back(TokyoEntry(v));
+        EXPECT_EQ(texts(s), expected) << "slot " << s;
+    }
+}

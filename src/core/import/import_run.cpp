@@ -191,6 +191,7 @@ int FirstFreeDataSlot(const ImportRun& run) { return run.docs.firstFreeDataSlot(
 void PrepareNewSlot(ImportRun& run, int slot, int net, const SlotProposal& proposal)
 {
     run.docs.release(slot);
+    run.numbersLeft[static_cast<std::size_t>(slot)] = {};
     DocSlot& d = run.docs[slot];
     d.netIndex = net;
     d.command = proposal.command;

@@ -53,6 +53,14 @@ struct ImportRun {
     int cachedSlot = 0;
     std::vector<double> numbers;
     bool numbersDescending = false;
+    // The numbers of the slots merged into before, as they were left when the merge went on to
+    // another slot (only the merge changes a slot's records during a run), so that a log that
+    // goes back and forth between libraries does not read their records again each time.
+    struct SlotNumbers {
+        std::vector<double> numbers;
+        bool descending = false;
+    };
+    std::vector<SlotNumbers> numbersLeft = std::vector<SlotNumbers>(51);
     // Records of the current slot the lookup merge has removed but not yet taken out (their
     // places from 0, ascending), so that a listing that removes many records moves the others
     // once.

@@ -111,9 +111,22 @@ double NumberByRule(std::string_view line, NumberRule rule)
 void EnsureNumbers(ImportRun& run, const MergeParams& p)
 {
     const DocSlot& d = run.docs[run.targetSlot];
-    if (run.cachedSlot == run.targetSlot && static_cast<int>(run.numbers.size()) == d.lineCount()) return;
-    run.cachedSlot = run.targetSlot;
-    run.numbers.resize(static_cast<std::size_t>(d.lineCount()));
+    const auto count = static_cast<std::size_t>(d.lineCount());
+    if (run.cachedSlot == run.targetSlot && run.numbers.size() == count) return;
+    if (run.cachedSlot != run.targetSlot) {
+        // The removals of the slot left were applied before: its numbers are those of its
+        // records.
+        if (run.cachedSlot != 0 && run.removed.empty())
+            run.numbersLeft[static_cast<std::size_t>(run.cachedSlot)] = {std::move(run.numbers), run.numbersDescending};
+        run.cachedSlot = run.targetSlot;
+        ImportRun::SlotNumbers& left = run.numbersLeft[static_cast<std::size_t>(run.targetSlot)];
+        const bool usable = left.numbers.size() == count;
+        run.numbers = std::move(left.numbers);
+        run.numbersDescending = left.descending;
+        left = {};
+        if (usable) return;
+    }
+    run.numbers.resize(count);
     // One loop per rule, so that the rule is not chosen again for every record.
     const auto fill = [&](auto number) {
         const LineStore& lines = d.lines();
