@@ -1,17 +1,17 @@
 #include "core/platform/file_io.h"
 
-#include "core/platform/worker_threads.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <new>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "core/platform/worker_threads.h"
 
 namespace trovel {
 
@@ -273,8 +273,8 @@ fs::path Followed(const fs::path& file)
 
 }  // namespace
 
-// One file of a batch: its contents, then its temporary file, open and locked
-// until it has been given its name.
+// One file of a batch: its contents, then its temporary file, open and locked until it has
+// been given its name.
 struct AtomicWriteBatch::Item {
     fs::path file;
     fs::path tmp;
@@ -326,12 +326,7 @@ struct AtomicWriteBatch::Item {
         }
         std::string made;
         if (make) {
-            try {
-                made = make();
-            } catch (const std::bad_alloc&) {
-                fail(ENOMEM);
-                return;
-            }
+            made = make();
             data = made;
         }
         const bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
@@ -374,7 +369,13 @@ void AtomicWriteBatch::commit()
     ::umask(mask);
     // All files written and flushed at once, so that the file system can commit them together:
     // one thread each, as flushing mostly waits.
-    RunOnThreads(items_.size(), items_.size(), [&](std::size_t i) { items_[i].writeTemporary(0666 & ~mask); });
+    RunOnThreads(items_.size(), items_.size(), [&](std::size_t i) {
+        try {
+            items_[i].writeTemporary(0666 & ~mask);
+        } catch (const std::bad_alloc&) {
+            items_[i].fail(ENOMEM);
+        }
+    });
 
     // Only a file flushed whole gets the name.
     std::vector<fs::path> folders;
