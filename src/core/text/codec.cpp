@@ -250,9 +250,13 @@ std::string ToUtf8(std::string_view sjis)
     const DecodeTable& t = Decoding();
     if (!t.usable()) return detail::IconvToUtf8(sjis);
     std::string out;
-    // A byte becomes at most three bytes (a pair at most four for its two), and a run of ASCII
-    // is copied 16 bytes at a time.
-    out.resize(n * 3 + 16);
+    // A byte of 0x80 and above becomes at most three bytes (a pair at most four for its two),
+    // any other byte one, and a run of ASCII is copied 16 bytes at a time. The room is counted
+    // rather than three bytes a byte, which would fill and touch twice the memory of a
+    // Japanese text.
+    std::size_t high = 0;
+    for (std::size_t k = i; k < n; ++k) high += b[k] >> 7;
+    out.resize(n + 2 * high + 16);
     char* const start = out.data();
     std::memcpy(start, b, i);
     char* p = start + i;
