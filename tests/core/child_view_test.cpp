@@ -306,24 +306,29 @@ TEST_F(ChildViewModel, TheSheetIsWideEnoughForTheLongestLine)
     EXPECT_EQ(LongestLineCells(docs[1], "heading"), 300);
 }
 
-// The mark counts of records set as a whole, over lengths around the counting step of eight
-// and bytes on either side of the mark values.
+// The mark counts of records set as a whole, over lengths around the counting steps of eight
+// and sixteen and the sums of 255 steps, with bytes on either side of the mark values, and a
+// slot of one mark only (every counter at its most).
 TEST(SetRecordsCounts, CountEveryMarkOfAnyLength)
 {
     using namespace trovel;
-    for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 16u, 23u, 64u, 1001u}) {
-        std::vector<std::uint8_t> marks(n);
-        const std::uint8_t values[] = {kUnmarked, kSavedMark, kNewMark, kSavedMark, kNewMark, kNewMark, 0x81, 0x82};
-        for (std::size_t i = 0; i < n; ++i) marks[i] = values[(i * 3 + i / 8) % 8];
+    const auto check = [](const std::vector<std::uint8_t>& marks) {
         LineStore lines;
-        for (std::size_t i = 0; i < n; ++i) lines.push_back("r");
+        for (std::size_t i = 0; i < marks.size(); ++i) lines.push_back("r");
         const auto expected = [&](std::uint8_t v) {
             return static_cast<int>(std::count(marks.begin(), marks.end(), v));
         };
         DocTable docs;
         docs.setRecords(1, std::move(lines), marks);
-        EXPECT_EQ(docs[1].newMarkCount(), expected(kNewMark)) << n;
-        EXPECT_EQ(docs[1].savedMarkCount(), expected(kSavedMark)) << n;
-        EXPECT_EQ(docs.totals().newMarkCount, expected(kNewMark)) << n;
+        EXPECT_EQ(docs[1].newMarkCount(), expected(kNewMark)) << marks.size();
+        EXPECT_EQ(docs[1].savedMarkCount(), expected(kSavedMark)) << marks.size();
+        EXPECT_EQ(docs.totals().newMarkCount, expected(kNewMark)) << marks.size();
+    };
+    const std::uint8_t values[] = {kUnmarked, kSavedMark, kNewMark, kSavedMark, kNewMark, kNewMark, 0x81, 0x82};
+    for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 64u, 1001u, 4080u, 4096u, 4111u, 10000u}) {
+        std::vector<std::uint8_t> marks(n);
+        for (std::size_t i = 0; i < n; ++i) marks[i] = values[(i * 3 + i / 8) % 8];
+        check(marks);
     }
+    check(std::vector<std::uint8_t>(10000, kNewMark));
 }

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/data/erase_places.h"
 #include "core/text/sjis.h"
 
@@ -12,7 +16,7 @@ namespace trovel {
 
 namespace {
 
-// How many of marks are `a`, resp. `b`: eight marks a step, each byte tested exactly.
+// How many of marks are `a`, resp. `b`: sixteen or eight marks a step, each byte tested exactly.
 std::pair<int, int> CountTwoMarks(const std::vector<std::uint8_t>& marks, std::uint8_t a, std::uint8_t b)
 {
     constexpr std::uint64_t kLow = 0x0101010101010101ULL;
@@ -27,6 +31,26 @@ std::pair<int, int> CountTwoMarks(const std::vector<std::uint8_t>& marks, std::u
     const std::size_t n = marks.size();
     int countA = 0, countB = 0;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen marks a step: each byte lane counts its matches (a compare gives -1), and the
+    // lanes are summed before any of them can pass 255.
+    const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b));
+    const __m128i zero = _mm_setzero_si128();
+    const auto sum = [&zero](__m128i lanes) {
+        const __m128i halves = _mm_sad_epu8(lanes, zero);
+        return _mm_cvtsi128_si32(halves) + _mm_extract_epi16(halves, 4);
+    };
+    while (i + 16 <= n) {
+        __m128i lanesA = zero, lanesB = zero;
+        for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            lanesA = _mm_sub_epi8(lanesA, _mm_cmpeq_epi8(v, va));
+            lanesB = _mm_sub_epi8(lanesB, _mm_cmpeq_epi8(v, vb));
+        }
+        countA += sum(lanesA);
+        countB += sum(lanesB);
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, sizeof w);
