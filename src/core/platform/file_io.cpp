@@ -70,6 +70,8 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
 int UnreadableKindError(mode_t mode)
 {
     if (S_ISDIR(mode)) return EISDIR;
@@ -258,8 +260,6 @@ void RemoveStaleTemporaries(const fs::path& folder)
 
 namespace {
 
-fs::path FolderOfFile(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
-
 // The symbolic link `file` is followed, so that the file it points to is replaced.
 fs::path Followed(const fs::path& file)
 {
@@ -301,7 +301,7 @@ struct AtomicWriteBatch::Item {
     // The temporary copy, written and flushed; `newMode` for a file that does not exist yet.
     void writeTemporary(mode_t newMode)
     {
-        std::string tmpl = (FolderOfFile(file) / TemporaryTemplate(file)).string();
+        std::string tmpl = (FolderOf(file) / TemporaryTemplate(file)).string();
         fd = ::mkstemps(tmpl.data(), static_cast<int>(kTemporarySuffix.size()));
         if (fd < 0) {
             fail(errno);
@@ -408,7 +408,7 @@ void AtomicWriteBatch::commit()
             item.errnum = errno;
             item.error = SystemErrorText(item.errnum, item.file);
         }
-        const fs::path folder = FolderOfFile(item.file);
+        const fs::path folder = FolderOf(item.file);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
 
@@ -417,7 +417,7 @@ void AtomicWriteBatch::commit()
         const int synced = SyncFolder(folder);
         if (synced == 0) continue;
         for (Item& item : items_)
-            if (item.named && item.errnum == 0 && FolderOfFile(item.file) == folder) {
+            if (item.named && item.errnum == 0 && FolderOf(item.file) == folder) {
                 item.errnum = synced;
                 item.error = SystemErrorText(synced, item.file);
             }

@@ -37,6 +37,9 @@ std::optional<FileStamp> StampOf(const fs::path& file);
 // when a write fails.
 bool WriteAll(int fd, std::string_view data);
 
+// The folder a file lies in ("." for a bare name).
+fs::path FolderOf(const fs::path& file);
+
 // "<file>: <system error text>", the form every file error is reported in.
 std::string SystemErrorText(int errnum, const fs::path& file);
 

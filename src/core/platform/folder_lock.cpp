@@ -51,9 +51,4 @@ bool FolderLock::covers(const std::filesystem::path& file) const
     return ::stat(FolderOf(file).c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
 }
 
-std::filesystem::path FolderOf(const std::filesystem::path& file)
-{
-    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-}
-
 }  // namespace trovel

@@ -35,7 +35,4 @@ private:
     std::string error_;
 };
 
-// The folder a file lies in ("." for a bare name).
-std::filesystem::path FolderOf(const std::filesystem::path& file);
-
 }  // namespace trovel
