@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/platform/worker_threads.h"
 #include "core/text/codec.h"
 
 namespace trovel::cli {
@@ -31,24 +32,14 @@ std::string ToUtf8InParts(std::string_view sjis)
 
     std::vector<std::string> out(pieces.size());
     std::vector<char> failed(pieces.size(), 0);
-    {
-        std::vector<std::jthread> threads;
+    RunOnThreads(pieces.size(), pieces.size(), [&](std::size_t k) {
         try {
-            for (std::size_t k = 1; k < pieces.size(); ++k)
-                threads.emplace_back([&out, &failed, &pieces, k] {
-                    try {
-                        out[k] = ToUtf8(pieces[k]);
-                    } catch (const std::exception&) {
-                        failed[k] = 1;  // converted again below, where a failure is reported
-                    }
-                });
+            out[k] = ToUtf8(pieces[k]);
         } catch (const std::exception&) {
-            // Fewer threads: the parts left are converted here.
+            failed[k] = 1;  // converted again below, where a failure is reported
         }
-        for (std::size_t k = threads.size() + 1; k < pieces.size(); ++k) out[k] = ToUtf8(pieces[k]);
-        out[0] = ToUtf8(pieces[0]);
-    }
-    for (std::size_t k = 1; k < pieces.size(); ++k)
+    });
+    for (std::size_t k = 0; k < pieces.size(); ++k)
         if (failed[k]) out[k] = ToUtf8(pieces[k]);
     std::size_t size = 0;
     for (const std::string& s : out) size += s.size();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -16,11 +16,12 @@ void RunOnThreads(std::size_t count, std::size_t threads, const std::function<vo
     };
     std::vector<std::thread> workers;
     const std::size_t extra = std::min(threads, count) > 1 ? std::min(threads, count) - 1 : 0;
-    workers.reserve(extra);
     try {
+        workers.reserve(extra);
         while (workers.size() < extra) workers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: those started and this one share what is left.
+    } catch (const std::exception&) {
+        // No more threads (or memory for them) to be had: those started and this one share what
+        // is left.
     }
     work();
     for (std::thread& w : workers) w.join();
