@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -16,17 +15,9 @@ namespace trovel {
 
 namespace {
 
-// How many of marks are `a`, resp. `b`: sixteen or eight marks a step, each byte tested exactly.
+// How many of marks are `a`, resp. `b`: sixteen marks a step, each byte tested exactly.
 std::pair<int, int> CountTwoMarks(const std::vector<std::uint8_t>& marks, std::uint8_t a, std::uint8_t b)
 {
-    constexpr std::uint64_t kLow = 0x0101010101010101ULL;
-    constexpr std::uint64_t kSeven = 0x7f7f7f7f7f7f7f7fULL;
-    // How many bytes of x are 0: a 1 in every such byte, summed by the multiplication.
-    const auto zeros = [](std::uint64_t x) {
-        const std::uint64_t ones = (~(((x & kSeven) + kSeven) | x | kSeven)) >> 7;
-        return static_cast<int>((ones * kLow) >> 56);
-    };
-    const std::uint64_t wordA = kLow * a, wordB = kLow * b;
     const std::uint8_t* p = marks.data();
     const std::size_t n = marks.size();
     int countA = 0, countB = 0;
@@ -51,12 +42,6 @@ std::pair<int, int> CountTwoMarks(const std::vector<std::uint8_t>& marks, std::u
         countB += sum(lanesB);
     }
 #endif
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, sizeof w);
-        countA += zeros(w ^ wordA);
-        countB += zeros(w ^ wordB);
-    }
     for (; i < n; ++i) {
         countA += p[i] == a;
         countB += p[i] == b;
