@@ -96,7 +96,9 @@ double DotFilledNumber(std::string_view line)
     return sj::NumberOfField(line.substr(k, single - k));
 }
 
-double NumberByRule(std::string_view line, NumberRule rule)
+}  // namespace
+
+double EntryNumber(std::string_view line, NumberRule rule)
 {
     switch (rule) {
     case NumberRule::FirstFour: return sj::NumberOfFirst(line, 4);
@@ -105,6 +107,8 @@ double NumberByRule(std::string_view line, NumberRule rule)
     }
     return 0;
 }
+
+namespace {
 
 // The record numbers of the current slot, kept in step with every change the merge makes, so
 // that looking a number up does not read the records again.
@@ -256,13 +260,11 @@ const MergeParams& MergeParamsOf(int net)
     }
 }
 
-double EntryNumber(std::string_view line, NumberRule rule) { return NumberByRule(line, rule); }
-
 void ApplyRemovals(ImportRun& run) { CompactSlot(run, 1); }
 
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 {
-    MergeEntry(run, entry, NumberByRule(entry, p.number), p);
+    MergeEntry(run, entry, EntryNumber(entry, p.number), p);
 }
 
 void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& p, std::size_t single)
