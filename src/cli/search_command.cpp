@@ -6,11 +6,11 @@
 // search-result file holds it (converted to UTF-8, or as Shift-JIS bytes with --raw).
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "cli/batch_host.h"
 #include "cli/commands.h"
 #include "cli/utf8_in_parts.h"
+#include "core/platform/worker_threads.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/net/network_table.h"
@@ -136,7 +136,7 @@ int RunSearch(const std::vector<std::string>& args)
         // The documents hold only the records that match: matching them again is little work,
         // which a few threads beside this one do ahead of the run, slot by slot (more would
         // cost more to start than they save).
-        const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3);
+        const int workers = std::min(SpareProcessors(), 3);
         SearchRun run(state.docs, state.networks, state.sounds, request, workers);
         while (!run.closed()) run.tick();
         sets = run.results();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include "core/platform/worker_threads.h"
@@ -14,7 +13,7 @@ std::string ToUtf8InParts(std::string_view sjis)
 {
     // Below this a part costs less than starting its thread.
     constexpr std::size_t kPart = 32 * 1024;
-    const auto cores = static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto cores = static_cast<std::size_t>(SpareProcessors()) + 1;
     const std::size_t parts = std::min<std::size_t>({sjis.size() / kPart, cores, 8});
     if (parts < 2) return ToUtf8(sjis);
 

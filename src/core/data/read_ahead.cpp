@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/platform/file_io.h"
+#include "core/platform/worker_threads.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
@@ -40,8 +41,7 @@ std::optional<DocumentFile> ReadForItsKind(const std::string& path, const Networ
 int ReadAheadThreads(std::size_t files)
 {
     if (files < 2) return 0;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(std::min(cores - 1, static_cast<int>(files)), 1, 8);
+    return std::clamp(std::min(SpareProcessors(), static_cast<int>(files)), 1, 8);
 }
 
 ReadAhead::ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, Reader read, int threads)

@@ -27,4 +27,6 @@ void RunOnThreads(std::size_t count, std::size_t threads, const std::function<vo
     for (std::thread& w : workers) w.join();
 }
 
+int SpareProcessors() { return std::max(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0); }
+
 }  // namespace trovel

@@ -11,4 +11,8 @@ namespace trovel {
 // on one thread. With fewer threads to be had (or none), the calling thread does the rest.
 void RunOnThreads(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& job);
 
+// The processors beside the one the calling thread runs on (0 on a single processor, or when
+// the count cannot be had).
+int SpareProcessors();
+
 }  // namespace trovel

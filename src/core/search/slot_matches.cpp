@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/platform/worker_threads.h"
+
 namespace trovel {
 
 SlotMatches::SlotMatches(const DocTable& docs, const RecordMatcher& matcher, std::vector<int> slots, int workers)
@@ -68,8 +70,7 @@ const std::vector<int>* SlotMatches::of(int slot)
 int SearchWorkers(int slots)
 {
     if (slots < 2) return 0;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(std::min(cores - 1, slots - 1), 0, 7);
+    return std::min({SpareProcessors(), slots - 1, 7});
 }
 
 }  // namespace trovel
