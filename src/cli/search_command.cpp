@@ -6,10 +6,12 @@
 // search-result file holds it (converted to UTF-8, or as Shift-JIS bytes with --raw).
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 #include "cli/batch_host.h"
 #include "cli/commands.h"
-#include "cli/utf8_in_parts.h"
+#include "cli/utf8_output.h"
 #include "core/platform/worker_threads.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
@@ -39,9 +41,6 @@ public:
         return BatchHost::message(text, buttons, icon, defaultButton, title);
     }
 };
-
-// Below this size a result converts faster on this thread than threads can be started for it.
-constexpr std::size_t kConvertHere = 512 * 1024;
 
 int Usage(const std::string& complaint)
 {
@@ -115,6 +114,15 @@ int RunSearch(const std::vector<std::string>& args)
         return 1;
     }
 
+    // The conversion's tables are made on a thread of their own while the files are read.
+    std::jthread prepare;
+    if (!raw) {
+        try {
+            prepare = std::jthread([] { PrepareToUtf8(); });
+        } catch (const std::system_error&) {
+            // Made as the output needs them.
+        }
+    }
     SearchHost batch;
     ProgramState state(BatchPaths(home));
     LoadBatchSettings(state);
@@ -145,9 +153,10 @@ int RunSearch(const std::vector<std::string>& args)
     // Each set as saving it would write it, from memory.
     bool written = true;
     for (const int s : sets) {
-        std::string bytes = DocumentBytes(state.docs, s, state.networks);
-        if (!raw) bytes = bytes.size() < kConvertHere ? ToUtf8(bytes) : ToUtf8InParts(bytes);
-        written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && written;
+        const std::string bytes = DocumentBytes(state.docs, s, state.networks);
+        written =
+            (raw ? std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() : WriteAsUtf8(bytes, stdout)) &&
+            written;
     }
     // Files left unopened were not searched: the result is not the whole answer.
     return std::fflush(stdout) == 0 && written && folder.leftUnopened == 0 ? 0 : 2;

@@ -240,16 +240,38 @@ const DecodeTable& Decoding()
 
 }  // namespace
 
+void PrepareToUtf8()
+{
+    const DecodeTable& t = Decoding();
+    if (!t.usable()) return;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const auto lead = static_cast<unsigned char>(b);
+        if (t.single(lead).size == 0) t.row(lead);
+    }
+}
+
 std::string ToUtf8(std::string_view sjis)
+{
+    std::string out;
+    ToUtf8Into(sjis, out);
+    return out;
+}
+
+void ToUtf8Into(std::string_view sjis, std::string& out)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
     std::size_t i = 0;
     while (i < n && b[i] < 0x80) ++i;
-    if (i == n) return std::string(sjis);
+    if (i == n) {
+        out.assign(sjis);
+        return;
+    }
     const DecodeTable& t = Decoding();
-    if (!t.usable()) return detail::IconvToUtf8(sjis);
-    std::string out;
+    if (!t.usable()) {
+        out = detail::IconvToUtf8(sjis);
+        return;
+    }
     // A byte of 0x80 and above becomes at most three bytes (a pair at most four for its two),
     // any other byte one, and a run of ASCII is copied 16 bytes at a time. The room is counted
     // rather than three bytes a byte, which would fill and touch twice the memory of a
@@ -288,7 +310,10 @@ std::string ToUtf8(std::string_view sjis)
                     took = 2;
                 }
             }
-            if (d->size == kUnusual) return detail::IconvToUtf8(sjis);
+            if (d->size == kUnusual) {
+                out = detail::IconvToUtf8(sjis);
+                return;
+            }
             if (d->size == 0) {
                 std::memcpy(p, "\xEF\xBF\xBD", 3);
                 p += 3;
@@ -300,7 +325,6 @@ std::string ToUtf8(std::string_view sjis)
         }
     }
     out.resize(static_cast<std::size_t>(p - start));
-    return out;
 }
 
 std::optional<std::string> TryToSjis(std::string_view utf8)

@@ -13,6 +13,14 @@ namespace trovel {
 
 // Shift-JIS bytes to UTF-8; every byte sequence that is not valid CP932 becomes U+FFFD.
 std::string ToUtf8(std::string_view sjis);
+// The same into `out`, whose contents it replaces and whose memory it uses again: a caller
+// that converts a long text piece by piece keeps one buffer.
+void ToUtf8Into(std::string_view sjis, std::string& out);
+
+// Makes ahead what ToUtf8 looks up for every character of two bytes, which ToUtf8 otherwise
+// makes row by row as a text first needs them: a caller about to convert a long text can have
+// this done on a spare thread meanwhile. Safe to call while other threads convert.
+void PrepareToUtf8();
 
 namespace detail {
 // ToUtf8 worked out through iconv call by call, which the faster ToUtf8 gives byte for byte.
