@@ -219,9 +219,9 @@ void SearchRun::recordHit()
     // A full set drops further hits of its network without a word.
     if (r.lineCount() >= kMaxRecords) return;
     ++HitCount;
-    std::string text = command16_;
-    text += docs_[ScanSlot].lines()[ScanLine - 1];
-    docs_.appendRecord(ResultSlot, text);
+    hitText_.assign(command16_);
+    hitText_ += docs_[ScanSlot].lines()[ScanLine - 1];
+    docs_.appendRecord(ResultSlot, hitText_);
     r.linkSlot.push_back(ScanSlot);
     r.linkLine.push_back(ScanLine);
 }

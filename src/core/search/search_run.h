@@ -116,6 +116,7 @@ private:
     // The slot being searched.
     int slotNet_ = 0;
     std::string command16_;                       // its command, padded or cut to 16 characters
+    std::string hitText_;                         // the result line being made, its memory kept
     const std::vector<int>* slotHits_ = nullptr;  // its matching records, once known
     std::size_t nextHit_ = 0;                     // the first of them not yet passed
     std::vector<int> results_;
