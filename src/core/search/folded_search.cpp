@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
+
+#include "core/text/vector_width.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -125,19 +126,7 @@ std::size_t WideScan(const char* p, std::size_t end, std::size_t base, const std
     return i;
 }
 
-bool WideSearchSupported()
-{
-    // TROVEL_NO_WIDE_SCAN set to anything makes the search run as on a processor without it.
-    if (const char* off = std::getenv("TROVEL_NO_WIDE_SCAN"); off && *off) return false;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-}
-
-bool WideSearchAvailable()
-{
-    static const bool available = WideSearchSupported();
-    return available;
-}
+bool WideSearchAvailable() { return WidestVectors() != VectorWidth::None; }
 
 #endif
 

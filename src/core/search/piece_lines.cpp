@@ -1,8 +1,9 @@
 #include "core/search/piece_lines.h"
 
 #include <bit>
-#include <cstdlib>
 #include <cstring>
+
+#include "core/text/vector_width.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -142,14 +143,6 @@ __attribute__((target("avx2"))) std::size_t CountWide(const char* p, std::size_t
     return i;
 }
 
-bool WideLinesSupported()
-{
-    // TROVEL_NO_WIDE_SCAN set to anything makes the count run as on a processor without them.
-    if (const char* off = std::getenv("TROVEL_NO_WIDE_SCAN"); off && *off) return false;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 #endif
 
 }  // namespace
@@ -163,8 +156,7 @@ void PieceLines::count(std::string_view text)
     Tally t;
     std::size_t i = 0;
 #if defined(TROVEL_WIDE_LINES)
-    static const bool wide = WideLinesSupported();
-    if (wide) i = CountWide(p, n, t, endBytesBefore_.data());
+    if (WidestVectors() != VectorWidth::None) i = CountWide(p, n, t, endBytesBefore_.data());
 #endif
     for (; i + 64 <= n; i += 64) {
         if (i % kGroup == 0) endBytesBefore_[i / kGroup] = static_cast<std::uint32_t>(t.endBytes);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/text/vector_width.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -93,21 +95,9 @@ GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t t
     return static_cast<std::size_t>(o - out);
 }
 
-bool WideScanSupported()
-{
-    // TROVEL_NO_WIDE_SCAN set to anything makes the program read as on a processor without it.
-    if (const char* off = std::getenv("TROVEL_NO_WIDE_SCAN"); off && *off) return false;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
-}
-
 }  // namespace
 
-bool WideScanAvailable()
-{
-    static const bool available = WideScanSupported();
-    return available;
-}
+bool WideScanAvailable() { return WidestVectors() != VectorWidth::None; }
 
 std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total,
                            std::uint32_t* out, bool* tabs)
