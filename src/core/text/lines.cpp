@@ -95,6 +95,42 @@ GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t t
     return static_cast<std::size_t>(o - out);
 }
 
+// The LFs and CRs of the block of 64 bytes at p, as BlockBits finds them, one compare each.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline EndBits BlockBits512(const char* p, __m512i* least)
+{
+    const __m512i a = _mm512_loadu_si512(p);
+    *least = _mm512_min_epu8(*least, a);
+    return {_mm512_cmpeq_epi8_mask(a, _mm512_set1_epi8('\n')), _mm512_cmpeq_epi8_mask(a, _mm512_set1_epi8('\r'))};
+}
+
+// GatherAvx2's steps with 64-byte vectors (each width's loop is compiled for its own
+// instructions, so the loop is written once for each).
+__attribute__((target("avx512f,avx512bw,popcnt,bmi"))) std::size_t
+GatherAvx512(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out, bool* tabs)
+{
+    __m512i least = _mm512_set1_epi8(-1);
+    std::uint32_t* o = out;
+    const std::size_t stop = from + length;
+    std::size_t block = from;
+    for (; block + 128 < stop; block += 128) {
+        const char* p = base + block;
+        const EndBits first = BlockBits512(p, &least);
+        const EndBits second = BlockBits512(p + 64, &least);
+        const auto at = static_cast<std::uint32_t>(block);
+        o += WriteEnds(first, second.lfs & 1, at, o);
+        o += WriteEnds(second, p[128] == '\n', at + 64, o);
+    }
+    for (; block < stop; block += 64) {
+        const char* p = base + block;
+        const EndBits bits = BlockBits512(p, &least);
+        const unsigned long long nextLf = block + 64 < total && p[64] == '\n';
+        o += WriteEnds(bits, nextLf, static_cast<std::uint32_t>(block), o);
+    }
+    *tabs =
+        _mm512_cmple_epu8_mask(least, _mm512_set1_epi8(9)) != 0 && std::memchr(base + from, '\t', length) != nullptr;
+    return static_cast<std::size_t>(o - out);
+}
+
 }  // namespace
 
 bool WideScanAvailable() { return WidestVectors() != VectorWidth::None; }
@@ -102,6 +138,7 @@ bool WideScanAvailable() { return WidestVectors() != VectorWidth::None; }
 std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total,
                            std::uint32_t* out, bool* tabs)
 {
+    if (WidestVectors() == VectorWidth::Avx512) return GatherAvx512(base, from, length, total, out, tabs);
     return GatherAvx2(base, from, length, total, out, tabs);
 }
 
