@@ -143,6 +143,40 @@ __attribute__((target("avx2"))) std::size_t CountWide(const char* p, std::size_t
     return i;
 }
 
+// CountWide with 64-byte vectors, whose compares give bit masks: the line ends, the CR LF
+// pairs and the line starts are then counted and tested on the masks as Take does.
+__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountWide512(const char* p, std::size_t n, Tally& t,
+                                                                            std::uint32_t* before)
+{
+    const __m512i lf = _mm512_set1_epi8('\n'), cr = _mm512_set1_epi8('\r'), tab = _mm512_set1_epi8('\t');
+    const __m512i lower = _mm512_set1_epi8(0x20), shift = _mm512_set1_epi8(4), top = _mm512_set1_epi8(0x66);
+    std::uint64_t tabs = 0, heads = 0, prevEnd = 1, pairs = 0;
+    std::size_t endBytes = 0, i = 0;
+    for (; i + kGroup < n; i += kGroup) {
+        before[i / kGroup] = static_cast<std::uint32_t>(endBytes);
+#pragma GCC unroll 4
+        for (std::size_t k = i; k < i + kGroup; k += 64) {
+            const __m512i x = _mm512_loadu_si512(p + k);
+            const std::uint64_t lfs = _mm512_cmpeq_epi8_mask(x, lf), crs = _mm512_cmpeq_epi8_mask(x, cr);
+            const std::uint64_t ends = lfs | crs;
+            // The head bytes of HeadBytes, at the line starts.
+            const std::uint64_t head = _mm512_cmpgt_epi8_mask(_mm512_add_epi8(_mm512_or_si512(x, lower), shift), top);
+            tabs |= _mm512_cmpeq_epi8_mask(x, tab);
+            heads |= head & ((ends << 1) | prevEnd);
+            const std::uint64_t lfNext = (lfs >> 1) | (static_cast<std::uint64_t>(p[k + 64] == '\n') << 63);
+            pairs += static_cast<std::uint64_t>(_mm_popcnt_u64(crs & lfNext));
+            endBytes += static_cast<std::size_t>(_mm_popcnt_u64(ends));
+            prevEnd = ends >> 63;
+        }
+    }
+    t.ends = endBytes - pairs;
+    t.endBytes = endBytes;
+    t.prevEnd = prevEnd;
+    t.tabs = tabs != 0;
+    t.head = heads != 0;
+    return i;
+}
+
 #endif
 
 }  // namespace
@@ -156,7 +190,11 @@ void PieceLines::count(std::string_view text)
     Tally t;
     std::size_t i = 0;
 #if defined(TROVEL_WIDE_LINES)
-    if (WidestVectors() != VectorWidth::None) i = CountWide(p, n, t, endBytesBefore_.data());
+    switch (WidestVectors()) {
+    case VectorWidth::Avx512: i = CountWide512(p, n, t, endBytesBefore_.data()); break;
+    case VectorWidth::Avx2: i = CountWide(p, n, t, endBytesBefore_.data()); break;
+    case VectorWidth::None: break;
+    }
 #endif
     for (; i + 64 <= n; i += 64) {
         if (i % kGroup == 0) endBytesBefore_[i / kGroup] = static_cast<std::uint32_t>(t.endBytes);
