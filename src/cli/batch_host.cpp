@@ -85,6 +85,7 @@ OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const R
         if (OpenDocument(state.docs, slot, path, state.networks, state.sounds, skip, &ahead) == LoadResult::Opened)
             ++slot;
     }
+    opened.allByReader = ahead.handedAll();
     return opened;
 }
 

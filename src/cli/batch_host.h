@@ -46,6 +46,8 @@ void LoadBatchSettings(ProgramState& state);
 struct OpenedFolder {
     bool read = false;     // false when the folder cannot be read (the error is on stderr)
     int leftUnopened = 0;  // data files that found no free slot
+    // Every file opened was read by the reader given (none had to be read again when opened).
+    bool allByReader = true;
 };
 OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const ReadAhead::Reader& read = {});
 

@@ -141,11 +141,12 @@ int RunSearch(const std::vector<std::string>& args)
     if (!folder.read) return 2;
     std::vector<int> sets;
     {
-        // The documents hold only the records that match: matching them again is little work,
-        // which a few threads beside this one do ahead of the run, slot by slot (more would
-        // cost more to start than they save).
-        const int workers = std::min(SpareProcessors(), 3);
-        SearchRun run(state.docs, state.networks, state.sounds, request, workers);
+        // The documents hold only the records that match, unless a file had to be read again
+        // when it was opened (it had changed): then the records are matched again, which a few
+        // threads beside this one do ahead of the run, slot by slot (more would cost more to
+        // start than they save).
+        const int workers = folder.allByReader ? 0 : std::min(SpareProcessors(), 3);
+        SearchRun run(state.docs, state.networks, state.sounds, request, workers, folder.allByReader);
         while (!run.closed()) run.tick();
         sets = run.results();
     }

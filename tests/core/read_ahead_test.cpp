@@ -67,7 +67,9 @@ TEST_F(ReadAheadTest, AFileReadAheadIsWhatReadingItThenGives)
         ASSERT_TRUE(early) << path;
         ExpectSame(*early, ReadDocumentFile(path, data, state.networks));
     }
+    EXPECT_TRUE(ahead.handedAll());
     EXPECT_FALSE(ahead.take(paths[0], true));  // each file is handed out once
+    EXPECT_FALSE(ahead.handedAll());
 }
 
 TEST_F(ReadAheadTest, TheCallerReadsWhatWasPassedOverOfTheOtherKindChangedOrNoFile)
@@ -83,7 +85,9 @@ TEST_F(ReadAheadTest, TheCallerReadsWhatWasPassedOverOfTheOtherKindChangedOrNoFi
 
     // Taking B passes over A, which is then not handed out any more.
     ASSERT_TRUE(ahead.take(b, true));
+    EXPECT_TRUE(ahead.handedAll());
     EXPECT_FALSE(ahead.take(a, true));
+    EXPECT_FALSE(ahead.handedAll());
     // A search-result file asked for as a data file.
     EXPECT_FALSE(ahead.take(r, true));
     // A file changed after it may have been read: what is handed out is the file as it is now.

@@ -396,13 +396,19 @@ TEST_F(SearchRunTest, ASetStopsGrowingAt10000LinesWithoutAWord)
     open(2, kNifty, "MORE", Records(5, 1));
     open(3, kPcvan, "P", Records(2, 1, true));
     Criteria(11, {"hit"});
-    SearchRun run(docs, state.networks, state.sounds, request);
-    RunToEnd(run);
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(run.HitCount, kMaxRecords + 2);
-    EXPECT_EQ(docs[-25].lineCount(), kMaxRecords);
-    EXPECT_EQ(docs[-25].linkSlot.back(), 1);
-    EXPECT_EQ(docs[-24].lineCount(), 2);
+    // Every record matches, so that the run may also be told so and take them unmatched.
+    for (const bool recordsMatched : {false, true}) {
+        SCOPED_TRACE(recordsMatched);
+        SearchRun run(docs, state.networks, state.sounds, request, -1, recordsMatched);
+        RunToEnd(run);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(run.HitCount, kMaxRecords + 2);
+        EXPECT_EQ(docs[-25].lineCount(), kMaxRecords);
+        EXPECT_EQ(docs[-25].linkSlot.back(), 1);
+        EXPECT_EQ(docs[-25].linkLine.back(), kMaxRecords);
+        EXPECT_EQ(docs[-24].lineCount(), 2);
+        for (const int r : run.results()) docs.release(r);
+    }
 }
 
 TEST_F(SearchRunTest, WorkerThreadsChangeNothingARunShows)
@@ -510,6 +516,7 @@ TEST_F(SearchRunTest, FilesKeptToTheRecordsSearchedForGiveTheSameResults)
         for (const std::string& path : paths)
             if (OpenDocument(table, slot, path, state.networks, state.sounds, none, &ahead) == LoadResult::Opened)
                 ++slot;
+        EXPECT_TRUE(ahead.handedAll());
     };
     DocTable kept, streamed;
     openKept(kept, false);
@@ -519,8 +526,8 @@ TEST_F(SearchRunTest, FilesKeptToTheRecordsSearchedForGiveTheSameResults)
         if (OpenDocument(docs, slot, path, state.networks, state.sounds, none) == LoadResult::Opened) ++slot;
     EXPECT_LT(kept.totals().lineCount, docs.totals().lineCount);
 
-    auto results = [&](DocTable& table) {
-        SearchRun run(table, state.networks, state.sounds, request, 0);
+    auto results = [&](DocTable& table, bool recordsMatched = false) {
+        SearchRun run(table, state.networks, state.sounds, request, 0, recordsMatched);
         RunToEnd(run);
         std::vector<std::vector<std::string>> out;
         for (const int r : run.results()) {
@@ -536,6 +543,9 @@ TEST_F(SearchRunTest, FilesKeptToTheRecordsSearchedForGiveTheSameResults)
     EXPECT_NE(whole[0].front().find("  294 "), std::string::npos);
     EXPECT_EQ(results(kept), whole);
     EXPECT_EQ(results(streamed), whole);
+    // Kept records need not be matched again.
+    EXPECT_EQ(results(kept, true), whole);
+    EXPECT_EQ(results(streamed, true), whole);
 }
 
 TEST_F(SearchRunTest, NoFreeResultSlot)

@@ -110,6 +110,13 @@ void ReadAhead::work(const std::stop_token& stop)
 
 std::optional<DocumentFile> ReadAhead::take(const std::string& path, bool dataSlot)
 {
+    std::optional<DocumentFile> file = handOver(path, dataSlot);
+    if (!file) handedAll_ = false;
+    return file;
+}
+
+std::optional<DocumentFile> ReadAhead::handOver(const std::string& path, bool dataSlot)
+{
     std::optional<DocumentFile> file;
     std::vector<std::optional<DocumentFile>> dropped;
     {

@@ -42,6 +42,9 @@ public:
     // or could not be read, was read for the other kind, or is no longer the file on disk that
     // was read. The caller then reads it itself.
     std::optional<DocumentFile> take(const std::string& path, bool dataSlot);
+    // Whether every take() so far handed over a file read ahead, so that the caller read none
+    // itself.
+    bool handedAll() const { return handedAll_; }
 
 private:
     enum class State { Waiting, Reading, Done, Dropped };
@@ -51,6 +54,8 @@ private:
         std::optional<DocumentFile> file;
     };
     void work(const std::stop_token& stop);
+    // What take() hands over.
+    std::optional<DocumentFile> handOver(const std::string& path, bool dataSlot);
     // Reads a file as a worker does, into `spare` where it has room.
     std::optional<DocumentFile> readOne(const std::string& path, ByteBuffer& spare) const;
 
@@ -63,6 +68,7 @@ private:
     std::size_t next_ = 0;   // the first entry no worker has begun
     std::size_t taken_ = 0;  // the entries before it were taken or passed over
     ByteBuffer spare_;       // for the files the caller reads itself
+    bool handedAll_ = true;
     std::vector<std::jthread> workers_;
 };
 

@@ -44,10 +44,10 @@ std::string CommandColumn(std::string_view command)
 }
 
 SearchRun::SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer& sounds, const SearchRequest& request,
-                     int workers)
+                     int workers, bool recordsMatched)
     : docs_(docs), nets_(nets), sounds_(sounds), field_(KindOf(request.code)), method_(MethodText(request.code)),
       condition_(ConditionText(request)), lastTextIndex_(LastTextIndex(request)),
-      matcher_(nets, request.code, request.texts, lastTextIndex_)
+      matcher_(nets, request.code, request.texts, lastTextIndex_), recordsMatched_(recordsMatched)
 {
     WaitCursor wait;
     try {
@@ -56,8 +56,8 @@ SearchRun::SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer
             const DocSlot& d = docs_[ScanSlot];
             if (d.occupied()) ProcessedLines += d.lineCount();
         }
-        if (ScanSlot <= kMaxDataSlot) {
-            enterSlot();
+        if (ScanSlot <= kMaxDataSlot) enterSlot();
+        if (ScanSlot <= kMaxDataSlot && !recordsMatched_) {
             std::vector<int> searched;
             for (int s = ScanSlot; s <= kMaxDataSlot; ++s)
                 if (eligible(s) && docs_[s].lineCount() > 0) searched.push_back(s);
@@ -184,7 +184,7 @@ bool SearchRun::step(long long room)
         ++nextHit_;
         hit = true;
     } else {
-        hit = matcher_.matches(d->lines()[ScanLine - 1], slotNet_);
+        hit = recordsMatched_ || matcher_.matches(d->lines()[ScanLine - 1], slotNet_);
     }
     countPassed(1);
     if (hit) {

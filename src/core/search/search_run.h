@@ -50,9 +50,11 @@ public:
     // Loading the progress window for a request: the method and condition texts, the run
     // state, and the first slot to search. Slots that are not searched count as passed for the
     // percentage. `workers` threads besides the caller's match the slots ahead (-1: as many as
-    // SearchWorkers gives); the open documents must not change while the run is open.
+    // SearchWorkers gives); the open documents must not change while the run is open. With
+    // `recordsMatched` the open data holds only records that this request matches (as a batch
+    // search reads them), which are then taken without being matched again.
     SearchRun(DocTable& docs, const NetworkTable& nets, const SoundPlayer& sounds, const SearchRequest& request,
-              int workers = -1);
+              int workers = -1, bool recordsMatched = false);
 
     // The window's texts, Shift-JIS: Label1(2), Label1(3), Label1(4), Label1(0) = Label1(1).
     const std::string& methodText() const { return method_; }
@@ -109,6 +111,7 @@ private:
     std::string method_, condition_;
     int lastTextIndex_;
     RecordMatcher matcher_;
+    bool recordsMatched_;
     int percent_ = 0;
     bool closed_ = false;
     bool completed_ = false;
