@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/platform/file_io.h"
@@ -67,6 +70,15 @@ TEST(FileIo, FoldersAndDevicesAreNeverReadAsText)
         EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
         EXPECT_FALSE(ReadFirstLine(path)) << path;
     }
+    // A named pipe without a writer is passed over at once instead of being waited on.
+    const std::string pipe = dir.file("PIPE.DAT");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto first = std::async(std::launch::async, [&pipe] { return ReadFirstLine(pipe); });
+    if (first.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "waited on the pipe";
+        ::close(::open(pipe.c_str(), O_WRONLY | O_CLOEXEC));  // lets it go
+    }
+    EXPECT_FALSE(first.get());
 }
 
 TEST(FileIo, ANewFileIsNeverWrittenOverAnEntryOfItsName)

@@ -175,10 +175,12 @@ long long FileInPieces::read(char* into, std::size_t room)
 
 std::optional<std::string> ReadFirstLine(const fs::path& file)
 {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: a named pipe put in the file's place would otherwise wait for a
+    // writer, and reading its line would take that line from whoever reads the pipe next.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return std::nullopt;
     struct stat st { };
-    if (::fstat(fd.get(), &st) != 0 || UnreadableKindError(st.st_mode)) return std::nullopt;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     std::string line;
     char buf[4096];
     for (;;) {

@@ -77,8 +77,8 @@ private:
     FileStamp stamp_;
 };
 
-// The first line of a file (without its end), or nothing when it cannot be read. Reads only as
-// much of the file as the line needs.
+// The first line of a regular file (without its end), or nothing when it cannot be read or is no
+// regular file. Reads only as much of the file as the line needs.
 std::optional<std::string> ReadFirstLine(const fs::path& file);
 
 // Replaces `file` by `data` atomically: the bytes go to a temporary file in the same folder,
