@@ -56,12 +56,24 @@ OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const R
     }
     opened.read = true;
     std::sort(names.begin(), names.end());
-    std::vector<std::string> dataFiles;
-    for (const std::string& name : names) {
-        const std::string path = (fs::path(dir) / name).string();
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back((fs::path(dir) / name).string());
+    const auto isDataFile = [](const std::string& path) {
         const auto first = ReadFirstLine(path);
-        if (first && sj::StartsWithNoCase(*first, "NETNAME=")) dataFiles.push_back(path);
-    }
+        return first && sj::StartsWithNoCase(*first, "NETNAME=");
+    };
+    // The reading begins at once, on every file listed, while this thread picks the data files
+    // out: the rest are passed over when the files are opened, and a reader takes no more of
+    // them than their first lines.
+    const ReadAhead::Reader readData = [&read, &nets = state.networks, &isDataFile](const std::string& path,
+                                                                                    ByteBuffer& bytes) {
+        if (!isDataFile(path)) return std::optional<DocumentFile>();
+        return read ? read(path, bytes) : ReadForItsKind(path, nets, bytes);
+    };
+    ReadAhead ahead(paths, state.networks, readData);
+    std::vector<std::string> dataFiles;
+    for (const std::string& path : paths)
+        if (isDataFile(path)) dataFiles.push_back(path);
     // A data file that is the backup a save makes of another data file of the folder holds
     // an older state of that file: only the file itself is opened.
     std::set<std::string> backups;
@@ -69,8 +81,6 @@ OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const R
     std::vector<std::string> toOpen;
     for (const std::string& path : dataFiles)
         if (backups.count(path) == 0) toOpen.push_back(path);
-    // Read together, ahead of opening them in order.
-    ReadAhead ahead(toOpen, state.networks, read);
     int slot = 1;
     for (const std::string& path : toOpen) {
         if (slot > kMaxDataSlot) {
