@@ -38,7 +38,8 @@ Paths BatchPaths(const std::string& home) { return Paths::Resolve(home); }
 
 void LoadBatchSettings(ProgramState& state) { LoadSettings(state.paths, state.settings, state.networks); }
 
-OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const ReadAhead::Reader& read)
+OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const ReadAhead::Reader& read,
+                            std::size_t ahead)
 {
     OpenedFolder opened;
     namespace fs = std::filesystem;
@@ -70,7 +71,7 @@ OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const R
         if (!isDataFile(path)) return std::optional<DocumentFile>();
         return read ? read(path, bytes) : ReadForItsKind(path, nets, bytes);
     };
-    ReadAhead ahead(paths, state.networks, readData);
+    ReadAhead reading(paths, state.networks, readData, -1, ahead);
     std::vector<std::string> dataFiles;
     for (const std::string& path : paths)
         if (isDataFile(path)) dataFiles.push_back(path);
@@ -92,10 +93,10 @@ OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const R
             std::fprintf(stderr, "%s: ネット名が登録されていないため読み飛ばします。\n", TerminalText(path).c_str());
             return false;
         };
-        if (OpenDocument(state.docs, slot, path, state.networks, state.sounds, skip, &ahead) == LoadResult::Opened)
+        if (OpenDocument(state.docs, slot, path, state.networks, state.sounds, skip, &reading) == LoadResult::Opened)
             ++slot;
     }
-    opened.allByReader = ahead.handedAll();
+    opened.allByReader = reading.handedAll();
     return opened;
 }
 

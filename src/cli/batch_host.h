@@ -42,13 +42,15 @@ void LoadBatchSettings(ProgramState& state);
 // of a save are passed over, and so are the backups that saving makes (LIB3.bak of LIB3.DAT,
 // when both are data files). A file whose network is unknown is skipped with a notice on
 // stderr. Data files beyond the 50 slots are left unopened, each named on stderr. The files are
-// read ahead on worker threads, with `read` when given.
+// read ahead on worker threads, with `read` when given, at most `ahead` files past the one being
+// opened (0: as ReadAhead has it).
 struct OpenedFolder {
     bool read = false;     // false when the folder cannot be read (the error is on stderr)
     int leftUnopened = 0;  // data files that found no free slot
     // Every file opened was read by the reader given (none had to be read again when opened).
     bool allByReader = true;
 };
-OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const ReadAhead::Reader& read = {});
+OpenedFolder OpenDataFolder(ProgramState& state, const std::string& dir, const ReadAhead::Reader& read = {},
+                            std::size_t ahead = 0);
 
 }  // namespace trovel::cli

@@ -6,6 +6,7 @@
 // search-result file holds it (converted to UTF-8, or as Shift-JIS bytes with --raw).
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -137,7 +138,9 @@ int RunSearch(const std::vector<std::string>& args)
         if (doc) KeepSearchedRecords(*doc, matcher);
         return doc;
     };
-    const OpenedFolder folder = OpenDataFolder(state, dataDir, readSearched);
+    // The documents hold only the records found, so that every file may be read ahead at once:
+    // a file that is slow to read then holds up none of the others.
+    const OpenedFolder folder = OpenDataFolder(state, dataDir, readSearched, std::numeric_limits<std::size_t>::max());
     if (!folder.read) return 2;
     std::vector<int> sets;
     {

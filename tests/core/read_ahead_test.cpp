@@ -3,8 +3,12 @@
 // the caller.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "core/app/program_state.h"
@@ -117,4 +121,28 @@ TEST_F(ReadAheadTest, EachFileIsReadByTheReaderGiven)
         ASSERT_TRUE(early);
         EXPECT_EQ(early->command, "SEEN");
     }
+}
+
+TEST_F(ReadAheadTest, HowFarItReadsAheadOfTheFileTaken)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 30; ++i)
+        paths.push_back(write("L" + std::to_string(i) + ".DAT", "NetName=NIFTY-Serve\r\n  1 a\r\n"));
+    std::atomic<int> reads{0};
+    const auto read = [&](const std::string& path, ByteBuffer& bytes) {
+        ++reads;
+        return ReadForItsKind(path, state.networks, bytes);
+    };
+    // The files read once the first is taken: at most the window of two threads (six) past
+    // it, or all.
+    const auto readAfterFirst = [&](std::size_t ahead, int expected) {
+        reads = 0;
+        ReadAhead reading(paths, state.networks, read, 2, ahead);
+        EXPECT_TRUE(reading.take(paths[0], true));
+        for (int i = 0; i < 500 && reads < expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return reads.load();
+    };
+    EXPECT_EQ(readAfterFirst(0, 7), 7);
+    EXPECT_EQ(readAfterFirst(std::numeric_limits<std::size_t>::max(), 30), 30);
 }

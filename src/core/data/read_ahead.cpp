@@ -44,13 +44,14 @@ int ReadAheadThreads(std::size_t files)
     return std::clamp(std::min(SpareProcessors(), static_cast<int>(files)), 1, 8);
 }
 
-ReadAhead::ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, Reader read, int threads)
+ReadAhead::ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, Reader read, int threads,
+                     std::size_t ahead)
     : nets_(nets), read_(std::move(read))
 {
     entries_.reserve(paths.size());
     for (std::string& p : paths) entries_.push_back({std::move(p), State::Waiting, std::nullopt});
     const int n = threads < 0 ? ReadAheadThreads(entries_.size()) : threads;
-    window_ = 2 * static_cast<std::size_t>(std::max(n, 1)) + 2;
+    window_ = ahead > 0 ? std::min(ahead, entries_.size()) : 2 * static_cast<std::size_t>(std::max(n, 1)) + 2;
     try {
         // The workers begin once all are started: a thread that reads meanwhile would slow the
         // starting of the others (both change the process's memory map).

@@ -29,9 +29,11 @@ public:
     using Reader = std::function<std::optional<DocumentFile>(const std::string& path, ByteBuffer& bytes)>;
 
     // Begins reading the regular files among `paths`, in order, with `read`, on `threads`
-    // threads (-1: as many as ReadAheadThreads gives). The network table must not change
-    // while the object lives.
-    ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, Reader read = {}, int threads = -1);
+    // threads (-1: as many as ReadAheadThreads gives), at most `ahead` files past the one
+    // taken last (0: twice the threads and two more, which bounds the memory of the files read
+    // ahead). The network table must not change while the object lives.
+    ReadAhead(std::vector<std::string> paths, const NetworkTable& nets, Reader read = {}, int threads = -1,
+              std::size_t ahead = 0);
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
