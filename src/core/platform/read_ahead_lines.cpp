@@ -82,23 +82,52 @@ void ReadAheadLines::readAll()
     }
     std::vector<std::uint64_t> leads;  // of the batch being filled, used again from batch to batch
     std::string failure;
+    // The lines go into the batch in runs: lines that follow each other in the reader's buffer
+    // are copied together, with their line ends, before the reader may read on. The run
+    // begins at byte run of the buffer and at byte runAt of the batch; its first line is line
+    // runLine of the batch.
+    const char* run = nullptr;
+    const char* runEnd = nullptr;
+    std::size_t runAt = 0, runLine = 0;
+    const auto copyRun = [&] {
+        if (!run) return;
+        const char* from = run;
+        run = nullptr;
+        try {
+            batch->bytes.append(from, static_cast<std::size_t>(runEnd - from));
+        } catch (const std::bad_alloc&) {
+            batch->lines.resize(runLine);  // lines without their bytes are not handed out
+            throw;
+        }
+    };
     for (;;) {
         std::string_view l;
         bool got = false;
         try {
+            if (!reader_->holdsNextLine()) copyRun();
             got = reader_->next(l);
             if (got) {
-                const std::size_t at = batch->bytes.size();
-                batch->bytes.append(l);
-                batch->lines.push_back(
-                    {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(l.size()), 0, reader_->piece()});
+                if (!run) {
+                    run = runEnd = l.data();
+                    runAt = batch->bytes.size();
+                    runLine = batch->lines.size();
+                }
+                batch->lines.push_back({static_cast<std::uint32_t>(runAt + static_cast<std::size_t>(l.data() - run)),
+                                        static_cast<std::uint32_t>(l.size()), 0, reader_->piece()});
+                runEnd = l.data() + l.size();
             }
         } catch (const std::bad_alloc&) {
             // The lines read so far go to the caller, then the reading ends with the error.
             failure = SystemErrorText(ENOMEM, path_);
             got = false;
         }
-        if (got && batch->bytes.size() < kBatchBytes) continue;
+        if (got && runAt + static_cast<std::size_t>(runEnd - run) < kBatchBytes) continue;
+        try {
+            copyRun();
+        } catch (const std::bad_alloc&) {
+            failure = SystemErrorText(ENOMEM, path_);
+            got = false;
+        }
         measure(*batch, leads);
         std::unique_lock<std::mutex> lock(mutex_);
         emptied_.wait(lock, [this] { return stop_ || ready_.size() < kAhead; });
