@@ -436,10 +436,13 @@ private:
         // The target slot must be this library's; once it was found so, it stays so until the
         // key or the target changes.
         const std::string& current = key();  // first, so that a key changed since forgets its slot
-        if (run_.targetSlot == 0 || (run_.targetSlot != keySlot_ && !IsSlotOf(run_.docs, run_.targetSlot, current)))
+        bool asked = false;                  // the slot was looked for, which may change the path
+        if (run_.targetSlot == 0 || (run_.targetSlot != keySlot_ && !IsSlotOf(run_.docs, run_.targetSlot, current))) {
             FindPcvanSlot(run_, s_, current);
+            asked = true;
+        }
         if (run_.targetSlot == 0) return;
-        const std::string& k = key();
+        const std::string& k = asked ? key() : current;
         if (keySlot_ != run_.targetSlot && IsSlotOf(run_.docs, run_.targetSlot, k)) keySlot_ = run_.targetSlot;
         if (run_.inRun == 0) {
             DocSlot& d = run_.docs[run_.targetSlot];
