@@ -123,20 +123,21 @@ bool EntryHasDocName(std::string_view l, const EntryColumns& c)
     return false;
 }
 
-// What the reading thread finds of a line (LineFacts::kind): an entry line whose columns are at
-// their byte offsets, with its number when that is a whole number below 2^14 (the usual entry
-// line), and whether it names a ".DOC" file; 0 for any other line.
-constexpr std::uint32_t kDirectEntry = 1, kDocEntry = 2;
-constexpr int kNumberShift = 2;
+// What the reading thread finds of a line (LineFacts::kind): no entry line (kRead alone), or an
+// entry line whose columns are at their byte offsets, with its number when that is a whole number
+// below 2^14 (the usual entry line), and whether it names a ".DOC" file; 0 for any other line.
+constexpr std::uint32_t kRead = 1, kDirectEntry = 2, kDocEntry = 4;
+constexpr int kNumberShift = 3;
 
 std::uint32_t ClassifyLine(std::string_view l, std::size_t single)
 {
     EntryColumns c;
     double number;
-    if (single < 51 || !IsEntryLine(l, single, c, number) || !(number < (1 << 14))) return 0;
+    if (!IsEntryLine(l, single, c, number)) return kRead;
+    if (!c.direct || !(number < (1 << 14))) return 0;
     const auto whole = static_cast<std::uint32_t>(number);  // number > 0
     if (whole != number) return 0;
-    return kDirectEntry | (EntryHasDocName(l, c) ? kDocEntry : 0) | whole << kNumberShift;
+    return kRead | kDirectEntry | (EntryHasDocName(l, c) ? kDocEntry : 0) | whole << kNumberShift;
 }
 
 // The characters that never stand in a SIG title line.
@@ -364,7 +365,7 @@ private:
             c.read(l, facts.single);
             number = facts.kind >> kNumberShift;
             doc = (facts.kind & kDocEntry) != 0;
-        } else if (IsEntryLine(l, facts.single, c, number)) {
+        } else if (!(facts.kind & kRead) && IsEntryLine(l, facts.single, c, number)) {
             doc = EntryHasDocName(l, c);
         } else {
             RestartMerge(run_);
