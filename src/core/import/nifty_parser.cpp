@@ -74,38 +74,6 @@ EntryCheck CheckEntry(std::string_view l, const LineFacts& facts)
     return e;
 }
 
-// What the reading thread finds of a line (LineFacts::kind): the entry rule's reading of it when
-// its number is a whole number from 0 below 2^14 (the usual line), and whether it has more than
-// 40 characters; 0 for any other line.
-constexpr std::uint32_t kRead = 1, kEntry = 2, kLonger40 = 4;
-constexpr int kNumberShift = 3;
-
-std::uint32_t ClassifyLine(std::string_view l, std::size_t single)
-{
-    LineFacts facts;
-    facts.single = single;
-    const EntryCheck e = CheckEntry(l, facts);
-    if (!(e.number >= 0 && e.number < (1 << 14))) return 0;
-    const auto whole = static_cast<std::uint32_t>(e.number);
-    if (whole != e.number) return 0;
-    return kRead | (e.entry ? kEntry : 0) | (facts.longerThan(l, 40) ? kLonger40 : 0) | whole << kNumberShift;
-}
-
-// The entry rule's reading of a line and whether it has more than 40 characters, as the reading
-// thread found them or worked out here.
-EntryCheck CheckEntryOf(std::string_view l, const LineFacts& facts)
-{
-    if (!(facts.kind & kRead)) return CheckEntry(l, facts);
-    EntryCheck e;
-    e.entry = (facts.kind & kEntry) != 0;
-    e.number = facts.kind >> kNumberShift;
-    return e;
-}
-bool LongerThan40(std::string_view l, const LineFacts& facts)
-{
-    return facts.kind & kRead ? (facts.kind & kLonger40) != 0 : facts.longerThan(l, 40);
-}
-
 struct State {
     std::string forumLine;
     int menuChoice = 0;
@@ -176,17 +144,16 @@ bool ChoiceIn(std::string_view l, int& value)
 class NiftyParser {
 public:
     explicit NiftyParser(ImportRun& run) : run_(run), t_(T()), params_(MergeParamsOf(1)) { }
-    static std::uint32_t Classify(std::string_view l, std::size_t single) { return ClassifyLine(l, single); }
 
     void line(std::string_view l, LogLines& lines)
     {
         const LineFacts& facts = lines.facts();
-        const EntryCheck e = CheckEntryOf(l, facts);
+        const EntryCheck e = CheckEntry(l, facts);
         // Most lines of a listing are entry lines, to which none of the screen rules apply
         // (they begin with a digit or a blank, and the line before them says nothing): they go
         // straight to the merge.
         if (e.entry && !s_.prevForum && !s_.prevHeading && !s_.prevDataLibrary) {
-            if (inLibrary() && LongerThan40(l, facts)) mergeEntry(l, e.number);
+            if (inLibrary() && facts.longerThan(l, 40)) mergeEntry(l, e.number);
             return;
         }
         const bool forum = IsForumLine(l, t_);
@@ -277,8 +244,8 @@ private:
     {
         if (!inLibrary()) return;
         if (e.entry) {
-            if (LongerThan40(l, facts)) mergeEntry(l, e.number);
-        } else if ((run_.mergePos != 1 || run_.inRun != 0) && LongerThan40(l, facts)) {
+            if (facts.longerThan(l, 40)) mergeEntry(l, e.number);
+        } else if ((run_.mergePos != 1 || run_.inRun != 0) && facts.longerThan(l, 40)) {
             RestartMerge(run_);
         }
     }

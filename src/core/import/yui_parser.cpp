@@ -47,35 +47,10 @@ bool IsEntryLine(std::string_view l, std::size_t single, double& number)
     return number > 0;
 }
 
-// An entry line of more than 43 characters, and its number.
-bool IsLongEntryLine(std::string_view l, const LineFacts& facts, double& number)
-{
-    return facts.longerThan(l, 43) && IsEntryLine(l, facts.single, number);
-}
-
-// What the reading thread finds of a line (LineFacts::kind): whether it is an entry line of more
-// than 43 characters, with its number when that is below 2^14 and whole (the usual entry line);
-// 0 for an entry line of another number.
-constexpr std::uint32_t kRead = 1, kEntry = 2;
-constexpr int kNumberShift = 2;
-
-std::uint32_t ClassifyLine(std::string_view l, std::size_t single)
-{
-    LineFacts facts;
-    facts.single = single;
-    double number = 0;
-    if (!IsLongEntryLine(l, facts, number)) return kRead;
-    if (!(number < (1 << 14))) return 0;  // number > 0
-    const auto whole = static_cast<std::uint32_t>(number);
-    if (whole != number) return 0;
-    return kRead | kEntry | whole << kNumberShift;
-}
-
 // The parser of one log: the last library header and its number.
 class YuiParser {
 public:
     explicit YuiParser(ImportRun& run) : run_(run), params_(MergeParamsOf(4)) { }
-    static std::uint32_t Classify(std::string_view l, std::size_t single) { return ClassifyLine(l, single); }
 
     void line(std::string_view l, LogLines& lines)
     {
@@ -98,15 +73,9 @@ public:
             headedSlot_ = 0;
         }
         // 3. Entries of the library.
-        if (libHeader_.empty()) return;
         double entry = 0;
-        if (facts.kind & kRead) {  // as the reading thread found it
-            if (!(facts.kind & kEntry)) return;
-            entry = facts.kind >> kNumberShift;
-        } else if (!IsLongEntryLine(l, facts, entry)) {
-            return;
-        }
-        mergeEntry(l, entry, facts.single);
+        if (!libHeader_.empty() && facts.longerThan(l, 43) && IsEntryLine(l, facts.single, entry))
+            mergeEntry(l, entry, facts.single);
     }
     // A piece of an overlong line means nothing to the parser.
     void overlong() { }
