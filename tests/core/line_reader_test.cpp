@@ -150,9 +150,14 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
     d += "last";
     const std::string path = dir.write("big.log", d);
 
-    {
+    // A classifier's reading of each line comes with it; pieces are 0.
+    const LineClassifier classify = [](std::string_view l, std::size_t single) {
+        return static_cast<std::uint32_t>(l.size() * 131 + single + (l.empty() ? 0 : static_cast<unsigned char>(l[0])) +
+                                          1);
+    };
+    for (const LineClassifier c : {LineClassifier{}, classify}) {
         LineReader plain(path);
-        ReadAheadLines ahead(path);
+        ReadAheadLines ahead(path, c);
         ASSERT_TRUE(ahead.ok());
         EXPECT_EQ(ahead.size(), static_cast<long long>(d.size()));
         std::string_view a, b;
@@ -164,6 +169,7 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
             for (int n : {0, 3, 40, 43, 63, 64, 70})
                 ASSERT_EQ(ahead.facts().longerThan(b, n), sj::Len(a) > n) << "line " << lines << " n " << n;
             ASSERT_EQ(ahead.facts().single, sj::SingleBytePrefix(a, LineFacts::kPrefixLimit)) << "line " << lines;
+            ASSERT_EQ(ahead.facts().kind, c && !plain.piece() ? c(a, ahead.facts().single) : 0u) << "line " << lines;
             ++lines;
             pieces += plain.piece();
         }

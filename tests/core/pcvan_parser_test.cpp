@@ -163,6 +163,9 @@ TEST_F(Pcvan, EntriesAreRebuiltIntoTheRecordLayout)
         {"lines of 50 bytes or fewer are no entries", {Listed(5, "A.LZH", 1, "").substr(0, 50)}, {}},
         {"wrong columns are no entry", {" 5 .A.LZH        ABC01234  96/05/03      12345         1  x"}, {}},
         {"the number must be above 0", {Listed(5, "A.LZH", 1).replace(0, 4, "   0")}, {}},
+        {"a number that is not whole is read as it stands",
+         {Listed(5, "A.LZH", 1).replace(0, 4, " 2.5")},
+         {Record(5, "A.LZH", 1).replace(0, 4, " 2.5")}},
     };
     for (const Case& c : cases) {
         reset();

@@ -96,9 +96,13 @@ private:
 // loop, parser.overlong() for each piece of a line longer than the reader's bound (which no
 // parser takes for a line of its screens). The progress follows the bytes of the lines of the
 // main loop; a log that cannot be read, or a read error, is noted in the run's errors.
+// A parser may give a classifier of lines, Parser::Classify (a LineClassifier), whose reading of
+// each line it finds in its facts().kind.
 template <class Parser> void ReadLog(ImportRun& run, Parser& parser)
 {
-    ReadAheadLines reader(run.logPath);
+    LineClassifier classify = nullptr;
+    if constexpr (requires { &Parser::Classify; }) classify = &Parser::Classify;
+    ReadAheadLines reader(run.logPath, classify);
     if (!reader.ok()) {
         run.errors.note(reader.error());
         return;

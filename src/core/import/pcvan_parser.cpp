@@ -123,6 +123,23 @@ bool EntryHasDocName(std::string_view l, const EntryColumns& c)
     return false;
 }
 
+// What the reading thread finds of a line (LineFacts::kind): no entry line (kRead alone), or an
+// entry line whose columns are at their byte offsets, with its number when that is a whole number
+// below 2^14 (the usual entry line), and whether it names a ".DOC" file; 0 for any other line.
+constexpr std::uint32_t kRead = 1, kDirectEntry = 2, kDocEntry = 4;
+constexpr int kNumberShift = 3;
+
+std::uint32_t ClassifyLine(std::string_view l, std::size_t single)
+{
+    EntryColumns c;
+    double number;
+    if (!IsEntryLine(l, single, c, number)) return kRead;
+    if (!c.direct || !(number < (1 << 14))) return 0;
+    const auto whole = static_cast<std::uint32_t>(number);  // number > 0
+    if (whole != number) return 0;
+    return kRead | kDirectEntry | (EntryHasDocName(l, c) ? kDocEntry : 0) | whole << kNumberShift;
+}
+
 // The characters that never stand in a SIG title line.
 constexpr bool Forbidden(char c)
 {
@@ -272,6 +289,7 @@ bool MeansSomething(std::string_view l, std::size_t single)
 class PcvanParser {
 public:
     explicit PcvanParser(ImportRun& run) : run_(run), t_(T()), params_(MergeParamsOf(2)) { }
+    static std::uint32_t Classify(std::string_view l, std::size_t single) { return ClassifyLine(l, single); }
 
     void line(std::string_view l, LogLines& lines)
     {
@@ -341,23 +359,31 @@ private:
         if (s_.sigLine.empty() || s_.menuPath.empty() || l.size() <= 50) return;
         EntryColumns c;
         double number;
-        if (!IsEntryLine(l, lines.facts().single, c, number)) {
+        bool doc;
+        const LineFacts& facts = lines.facts();
+        if (facts.kind & kDirectEntry) {  // the usual entry line, read on the reading thread
+            c.read(l, facts.single);
+            number = facts.kind >> kNumberShift;
+            doc = (facts.kind & kDocEntry) != 0;
+        } else if (!(facts.kind & kRead) && IsEntryLine(l, facts.single, c, number)) {
+            doc = EntryHasDocName(l, c);
+        } else {
             RestartMerge(run_);
             return;
         }
         // The record's number is that of the entry line: its first five characters are the
         // record's. When they are single bytes, it is the number read already.
         if (!c.direct) number = sj::NumberOfFirst(l, 4);
-        if (!rebuild(l, c, lines, record_)) return;
+        if (!rebuild(c, doc, lines, record_)) return;
         appendComment(lines, record_);
         mergeRecord(record_, number);
     }
     // 5.1 The record of an entry line, in the layout of the data files. The entry of a ".DOC"
-    // line stands on the next line; false when that line is none (the document line is passed
+    // line (doc) stands on the next line; false when that line is none (the document line is passed
     // over, the line goes back to the main loop) or the log ends.
-    bool rebuild(std::string_view l, const EntryColumns& c, LogLines& lines, std::string& record)
+    bool rebuild(const EntryColumns& c, bool doc, LogLines& lines, std::string& record)
     {
-        if (!EntryHasDocName(l, c)) {
+        if (!doc) {
             Rebuild(record, c.mid(1, 5), c);
             return true;
         }
@@ -411,10 +437,13 @@ private:
         // The target slot must be this library's; once it was found so, it stays so until the
         // key or the target changes.
         const std::string& current = key();  // first, so that a key changed since forgets its slot
-        if (run_.targetSlot == 0 || (run_.targetSlot != keySlot_ && !IsSlotOf(run_.docs, run_.targetSlot, current)))
+        bool asked = false;                  // the slot was looked for, which may change the path
+        if (run_.targetSlot == 0 || (run_.targetSlot != keySlot_ && !IsSlotOf(run_.docs, run_.targetSlot, current))) {
             FindPcvanSlot(run_, s_, current);
+            asked = true;
+        }
         if (run_.targetSlot == 0) return;
-        const std::string& k = key();
+        const std::string& k = asked ? key() : current;
         if (keySlot_ != run_.targetSlot && IsSlotOf(run_.docs, run_.targetSlot, k)) keySlot_ = run_.targetSlot;
         if (run_.inRun == 0) {
             DocSlot& d = run_.docs[run_.targetSlot];

@@ -63,6 +63,32 @@ bool IsEntryLine(std::string_view l, std::size_t single)
            c.single(35) == ' ';
 }
 
+// An entry line that, trimmed, is longer than 35 bytes (a line that begins and ends with other
+// than a blank is its own trimmed text).
+bool IsLongEntryLine(std::string_view l, std::size_t single)
+{
+    const bool longEnough = l.size() > 35 && (l.front() != ' ' && l.back() != ' ' ? true : sj::Trim(l).size() > 35);
+    return longEnough && IsEntryLine(l, single);
+}
+
+// What the reading thread finds of a line (LineFacts::kind): whether it holds "@" (without one it
+// names no board), whether it is an entry line, and the entry's number when that is below 2^14
+// and whole (the usual entry line).
+constexpr std::uint32_t kRead = 1, kHasAt = 2, kEntry = 4, kNumbered = 8;
+constexpr int kNumberShift = 4;
+
+std::uint32_t ClassifyLine(std::string_view l, std::size_t single)
+{
+    std::uint32_t kind = kRead;
+    if (l.find('@') != std::string_view::npos) kind |= kHasAt;
+    if (!IsLongEntryLine(l, single)) return kind;
+    kind |= kEntry;
+    const double number = EntryNumber(l, NumberRule::DotFilled);
+    if (!(number >= 0 && number < (1 << 14))) return kind;
+    const auto whole = static_cast<std::uint32_t>(number);
+    return whole == number ? kind | kNumbered | whole << kNumberShift : kind;
+}
+
 // The last five lines, recent(0) the latest, kept by the log's lines.
 class RecentLines {
 public:
@@ -85,11 +111,14 @@ private:
 class TokyoParser {
 public:
     explicit TokyoParser(ImportRun& run) : run_(run), t_(T()), params_(MergeParamsOf(5)) { }
+    static std::uint32_t Classify(std::string_view l, std::size_t single) { return ClassifyLine(l, single); }
 
     void line(std::string_view l, LogLines& lines)
     {
+        const LineFacts& facts = lines.facts();
+        const bool read = (facts.kind & kRead) != 0;  // as the reading thread found it
         // 1. The board's direct-jump address, with its title block above it.
-        if (BoardAddress(l, address_)) {
+        if ((!read || (facts.kind & kHasAt)) && BoardAddress(l, address_)) {
             boardId_ = address_;
             titledSlot_ = 0;
             title1_.assign(recent_(lines, 2));
@@ -107,12 +136,12 @@ public:
         if (l == t_.topTitle || l == t_.topPrompt) boardId_.clear();
         // 3. Remember the line.
         recent_.push(lines, l);
-        // 4. Entries of the board. A line that begins and ends with other than a blank is its
-        // own trimmed text.
+        // 4. Entries of the board.
         if (boardId_.empty()) return;
-        const bool longEnough = l.size() > 35 && (l.front() != ' ' && l.back() != ' ' ? true : sj::Trim(l).size() > 35);
-        const std::size_t single = lines.facts().single;
-        if (longEnough && IsEntryLine(l, single)) mergeEntry(l, single);
+        const std::size_t single = facts.single;
+        if (read ? !(facts.kind & kEntry) : !IsLongEntryLine(l, single)) return;
+        mergeEntry(l, read && (facts.kind & kNumbered) ? facts.kind >> kNumberShift : EntryNumber(l, params_.number),
+                   single);
     }
     // A piece of an overlong line means nothing to the parser.
     void overlong() { }
@@ -131,7 +160,7 @@ private:
     // may have changed since.
     int titledSlot_ = 0;
 
-    void mergeEntry(std::string_view l, std::size_t single)
+    void mergeEntry(std::string_view l, double number, std::size_t single)
     {
         // A slot holds the board when its trimmed command names it without regard to ASCII
         // case: the reader upper-cases the command of a file saved as the log spells it.
@@ -156,7 +185,7 @@ private:
             if (d.msg2 != title2_) d.msg2 = title2_;
             titledSlot_ = run_.targetSlot;
         }
-        MergeEntry(run_, l, EntryNumber(l, params_.number), params_, single);
+        MergeEntry(run_, l, number, params_, single);
     }
 };
 

@@ -74,7 +74,7 @@ bool LineReader::handPiece(std::string_view& line)
     return true;
 }
 
-bool LineReader::next(std::string_view& line)
+bool LineReader::nextFromBuffer(std::string_view& line)
 {
     for (;;) {
         const char* base = buffer_.get();

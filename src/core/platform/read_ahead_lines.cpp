@@ -19,7 +19,8 @@ constexpr std::size_t kAhead = 3;
 
 }  // namespace
 
-ReadAheadLines::ReadAheadLines(const std::string& path) : path_(path), reader_(std::make_unique<LineReader>(path))
+ReadAheadLines::ReadAheadLines(const std::string& path, LineClassifier classify)
+    : path_(path), classify_(classify), reader_(std::make_unique<LineReader>(path))
 {
     size_ = reader_->size();
     if (!reader_->ok()) {
@@ -28,22 +29,29 @@ ReadAheadLines::ReadAheadLines(const std::string& path) : path_(path), reader_(s
     }
     try {
         thread_ = std::thread([this] { readAll(); });
+        measurer_ = std::thread([this] { measureAll(); });
     } catch (const std::system_error& e) {
         // No thread to read with (the system is out of them): the log is not read.
+        stopThreads();
         error_ = SystemErrorText(e.code().value(), path_);
         return;
     }
     opened_ = true;
 }
 
-ReadAheadLines::~ReadAheadLines()
+ReadAheadLines::~ReadAheadLines() { stopThreads(); }
+
+void ReadAheadLines::stopThreads()
 {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
-    emptied_.notify_all();
+    readRoom_.notify_all();
+    wasRead_.notify_all();
+    readyRoom_.notify_all();
     if (thread_.joinable()) thread_.join();
+    if (measurer_.joinable()) measurer_.join();
 }
 
 std::unique_ptr<ReadAheadLines::Batch> ReadAheadLines::freshBatch()
@@ -56,21 +64,28 @@ std::unique_ptr<ReadAheadLines::Batch> ReadAheadLines::freshBatch()
 
 // The single-byte part of every line of a batch, from one bitmap of the lead bytes of all its
 // bytes: far cheaper than looking at the head of each line on its own. Without the memory for
-// the bitmap, each line is looked at on its own.
-void ReadAheadLines::measure(Batch& batch, std::vector<std::uint64_t>& leads)
+// the bitmap, each line is looked at on its own. Then the caller's classifier, if any.
+void ReadAheadLines::measure(Batch& batch, std::vector<std::uint64_t>& leads) const
 {
+    bool mapped = true;
     try {
         sj::LeadBitmap(batch.bytes, leads);
     } catch (const std::bad_alloc&) {
         leads.clear();
+        mapped = false;
+    }
+    if (mapped) {
+        for (Line& l : batch.lines)
+            l.single = static_cast<std::uint8_t>(
+                sj::SingleBytePrefixAt(leads.data(), l.offset, l.length, LineFacts::kPrefixLimit));
+    } else {
         for (Line& l : batch.lines)
             l.single = static_cast<std::uint8_t>(sj::SingleBytePrefix(
                 std::string_view(batch.bytes.data() + l.offset, l.length), LineFacts::kPrefixLimit));
-        return;
     }
+    if (!classify_) return;
     for (Line& l : batch.lines)
-        l.single = static_cast<std::uint8_t>(
-            sj::SingleBytePrefixAt(leads.data(), l.offset, l.length, LineFacts::kPrefixLimit));
+        l.kind = l.piece ? 0 : classify_(std::string_view(batch.bytes.data() + l.offset, l.length), l.single);
 }
 
 void ReadAheadLines::readAll()
@@ -80,38 +95,94 @@ void ReadAheadLines::readAll()
         const std::lock_guard<std::mutex> lock(mutex_);
         batch = freshBatch();
     }
-    std::vector<std::uint64_t> leads;  // of the batch being filled, used again from batch to batch
     std::string failure;
+    // The lines go into the batch in runs: lines that follow each other in the reader's buffer
+    // are copied together, with their line ends, before the reader may read on. The run
+    // begins at byte run of the buffer and at byte runAt of the batch; its first line is line
+    // runLine of the batch.
+    const char* run = nullptr;
+    const char* runEnd = nullptr;
+    std::size_t runAt = 0, runLine = 0;
+    const auto copyRun = [&] {
+        if (!run) return;
+        const char* from = run;
+        run = nullptr;
+        try {
+            batch->bytes.append(from, static_cast<std::size_t>(runEnd - from));
+        } catch (const std::bad_alloc&) {
+            batch->lines.resize(runLine);  // lines without their bytes are not handed out
+            throw;
+        }
+    };
     for (;;) {
         std::string_view l;
         bool got = false;
         try {
+            if (!reader_->holdsNextLine()) copyRun();
             got = reader_->next(l);
             if (got) {
-                const std::size_t at = batch->bytes.size();
-                batch->bytes.append(l);
-                batch->lines.push_back(
-                    {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(l.size()), 0, reader_->piece()});
+                if (!run) {
+                    run = runEnd = l.data();
+                    runAt = batch->bytes.size();
+                    runLine = batch->lines.size();
+                }
+                batch->lines.push_back({static_cast<std::uint32_t>(runAt + static_cast<std::size_t>(l.data() - run)),
+                                        static_cast<std::uint32_t>(l.size()), 0, 0, reader_->piece()});
+                runEnd = l.data() + l.size();
             }
         } catch (const std::bad_alloc&) {
             // The lines read so far go to the caller, then the reading ends with the error.
             failure = SystemErrorText(ENOMEM, path_);
             got = false;
         }
-        if (got && batch->bytes.size() < kBatchBytes) continue;
-        measure(*batch, leads);
+        if (got && runAt + static_cast<std::size_t>(runEnd - run) < kBatchBytes) continue;
+        try {
+            copyRun();
+        } catch (const std::bad_alloc&) {
+            failure = SystemErrorText(ENOMEM, path_);
+            got = false;
+        }
         std::unique_lock<std::mutex> lock(mutex_);
-        emptied_.wait(lock, [this] { return stop_ || ready_.size() < kAhead; });
+        readRoom_.wait(lock, [this] { return stop_ || read_.size() < kAhead; });
         if (stop_) return;
-        if (!batch->lines.empty()) ready_.push_back(std::move(batch));
+        if (!batch->lines.empty()) read_.push_back(std::move(batch));
         if (!got) {
-            done_ = true;
+            readDone_ = true;
             threadError_ = failure.empty() ? reader_->error() : failure;
             lock.unlock();
-            filled_.notify_one();
+            wasRead_.notify_one();
             return;
         }
         batch = freshBatch();
+        lock.unlock();
+        wasRead_.notify_one();
+    }
+}
+
+void ReadAheadLines::measureAll()
+{
+    std::vector<std::uint64_t> leads;  // of the batch being measured, used again from batch to batch
+    for (;;) {
+        std::unique_ptr<Batch> batch;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wasRead_.wait(lock, [this] { return stop_ || !read_.empty() || readDone_; });
+            if (stop_) return;
+            if (read_.empty()) {
+                done_ = true;
+                lock.unlock();
+                filled_.notify_one();
+                return;
+            }
+            batch = std::move(read_.front());
+            read_.pop_front();
+        }
+        readRoom_.notify_one();
+        measure(*batch, leads);
+        std::unique_lock<std::mutex> lock(mutex_);
+        readyRoom_.wait(lock, [this] { return stop_ || ready_.size() < kAhead; });
+        if (stop_) return;
+        ready_.push_back(std::move(batch));
         lock.unlock();
         filled_.notify_one();
     }
@@ -145,7 +216,7 @@ bool ReadAheadLines::nextBatch(std::string_view& line)
         bytes_ = current_->bytes.data();
         ++batch_;
         lock.unlock();
-        emptied_.notify_one();
+        readyRoom_.notify_one();
     }
 }
 

@@ -1,7 +1,8 @@
-// Reading a text file line by line as LineReader does, with the reading done ahead on a thread
-// that the reader owns: while the caller works on one batch of lines, the thread reads the
-// file, splits the next lines and measures their leading single-byte part, so that a caller
-// that works through a large log waits neither for the file nor for the splitting. The lines, their pieces and the errors are exactly those of
+// Reading a text file line by line as LineReader does, with the reading done ahead on two
+// threads that the reader owns: while the caller works on one batch of lines, one thread reads
+// the file and splits the next lines, and the other measures their leading single-byte part
+// (and classifies them for the caller), so that a caller that works through a large log waits
+// neither for the file nor for the splitting. The lines, their pieces and the errors are exactly those of
 // LineReader.
 #pragma once
 
@@ -25,6 +26,7 @@ namespace trovel {
 struct LineFacts {
     static constexpr std::size_t kPrefixLimit = 64;
     std::size_t single = 0;  // sj::SingleBytePrefix(line, kPrefixLimit)
+    std::uint32_t kind = 0;  // what the reader's classifier found the line to be (0 without one)
 
     // True when the line has more than n characters (n at least 0). The characters are counted
     // only when neither the length nor the single-byte part settles it.
@@ -37,11 +39,16 @@ struct LineFacts {
     }
 };
 
+// A caller's first reading of a line (LineFacts::kind), worked out on the reading thread
+// beside the measures, so that the caller's own thread is spared it: a function of the line
+// and its single-byte part (LineFacts::single) alone. Pieces of overlong lines are 0.
+using LineClassifier = std::uint32_t (*)(std::string_view line, std::size_t single);
+
 class ReadAheadLines {
 public:
     // Opens the file; ok() is false with error() set when it cannot be read. The thread starts
     // reading at once.
-    explicit ReadAheadLines(const std::string& path);
+    explicit ReadAheadLines(const std::string& path, LineClassifier classify = nullptr);
     // Stops the thread, wherever it is.
     ~ReadAheadLines();
     ReadAheadLines(const ReadAheadLines&) = delete;
@@ -63,6 +70,7 @@ public:
             line = std::string_view(bytes_ + e.offset, e.length);
             piece_ = e.piece;
             facts_.single = e.single;
+            facts_.kind = e.kind;
             return true;
         }
         return nextBatch(line);
@@ -78,6 +86,7 @@ private:
     struct Line {
         std::uint32_t offset;
         std::uint32_t length;
+        std::uint32_t kind;
         std::uint8_t single;
         bool piece;
     };
@@ -85,25 +94,34 @@ private:
         std::string bytes;
         std::vector<Line> lines;
     };
-    void readAll();  // the thread
-    static void measure(Batch& batch, std::vector<std::uint64_t>& leads);
+    void readAll();     // the reading thread
+    void measureAll();  // the measuring thread
+    void measure(Batch& batch, std::vector<std::uint64_t>& leads) const;
+    void stopThreads();
     bool nextBatch(std::string_view& line);
     std::unique_ptr<Batch> freshBatch();
 
     std::string path_;
+    LineClassifier classify_;
     std::unique_ptr<LineReader> reader_;
     bool opened_ = false;
     long long size_ = 0;
     std::string error_;
 
-    // Shared with the thread, under mutex_.
+    // Shared with the threads, under mutex_. A batch goes from the reading thread (which reads
+    // the file, splits the lines and copies them in) to the measuring thread (which measures
+    // the lines and classifies them) in read_, and from there to the caller in ready_.
     std::mutex mutex_;
-    std::condition_variable filled_;   // a batch is ready, or the reading ended
-    std::condition_variable emptied_;  // there is room for another batch, or the reader stops
+    std::condition_variable readRoom_;   // there is room in read_, or the reader stops
+    std::condition_variable wasRead_;    // a batch is in read_, the reading ended, or the reader stops
+    std::condition_variable readyRoom_;  // there is room in ready_, or the reader stops
+    std::condition_variable filled_;     // a batch is ready, or the reading ended
+    std::deque<std::unique_ptr<Batch>> read_;
     std::deque<std::unique_ptr<Batch>> ready_;
     std::vector<std::unique_ptr<Batch>> spare_;
-    bool done_ = false;  // the thread has handed over its last batch
-    bool stop_ = false;  // the reader is going away
+    bool readDone_ = false;  // the reading thread has handed over its last batch
+    bool done_ = false;      // the measuring thread has handed over its last batch
+    bool stop_ = false;      // the reader is going away
     std::string threadError_;
 
     // The caller's side: the batch being handed out, its lines [nextLine_, endLine_) still to go,
@@ -117,6 +135,7 @@ private:
     bool piece_ = false;
     LineFacts facts_;
     std::thread thread_;
+    std::thread measurer_;
 };
 
 }  // namespace trovel
