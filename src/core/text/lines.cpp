@@ -27,27 +27,55 @@ __attribute__((target("avx2"), always_inline)) inline unsigned long long Mask(__
            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(hi))) << 32);
 }
 
-// The LFs and CRs of the block of 64 bytes at p. The smallest byte of each place is kept in
-// *least: a TAB can stand in the block only where a byte of at most 9 does, and keeping the
-// smallest bytes takes two instructions a block where comparing with TAB and merging took four.
 struct EndBits {
     unsigned long long lfs, crs;
 };
-__attribute__((target("avx2"), always_inline)) inline EndBits BlockBits(const char* p, __m256i* least)
-{
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    *least = _mm256_min_epu8(*least, _mm256_min_epu8(a, b));
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const __m256i cr = _mm256_set1_epi8('\r');
-    return {Mask(_mm256_cmpeq_epi8(a, lf), _mm256_cmpeq_epi8(b, lf)),
-            Mask(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(b, cr))};
-}
+
+// The LFs and CRs of blocks of 64 bytes, with vectors of 32 bytes. The smallest byte of each
+// place is kept: a TAB can stand in a block only where a byte of at most 9 does, and keeping
+// the smallest bytes takes two instructions a block where comparing with TAB and merging took
+// four.
+struct Blocks32 {
+    __m256i least;
+    __attribute__((target("avx2"))) Blocks32() : least(_mm256_set1_epi8(-1)) { }
+    __attribute__((target("avx2"))) EndBits at(const char* p)
+    {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        least = _mm256_min_epu8(least, _mm256_min_epu8(a, b));
+        const __m256i lf = _mm256_set1_epi8('\n');
+        const __m256i cr = _mm256_set1_epi8('\r');
+        return {Mask(_mm256_cmpeq_epi8(a, lf), _mm256_cmpeq_epi8(b, lf)),
+                Mask(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(b, cr))};
+    }
+    // Whether some byte seen was at most 9.
+    __attribute__((target("avx2"))) bool sawLow() const
+    {
+        const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(least, _mm256_set1_epi8(9)), least);
+        return !_mm256_testz_si256(low, low);
+    }
+};
+
+// The same with vectors of 64 bytes, one compare each.
+struct Blocks64 {
+    __m512i least;
+    __attribute__((target("avx512f,avx512bw"))) Blocks64() : least(_mm512_set1_epi8(-1)) { }
+    __attribute__((target("avx512f,avx512bw"))) EndBits at(const char* p)
+    {
+        const __m512i a = _mm512_loadu_si512(p);
+        least = _mm512_min_epu8(least, a);
+        return {_mm512_cmpeq_epi8_mask(a, _mm512_set1_epi8('\n')), _mm512_cmpeq_epi8_mask(a, _mm512_set1_epi8('\r'))};
+    }
+    __attribute__((target("avx512f,avx512bw"))) bool sawLow() const
+    {
+        return _mm512_cmple_epu8_mask(least, _mm512_set1_epi8(9)) != 0;
+    }
+};
 
 // Writes the line ends of a block (every LF, and every CR that no LF follows; nextLf tells
 // whether the byte after the block is an LF) as positions from `at`; hands back how many.
-__attribute__((target("popcnt,bmi"), always_inline)) inline std::size_t
-WriteEnds(EndBits bits, unsigned long long nextLf, std::uint32_t at, std::uint32_t* o)
+__attribute__((target("popcnt,bmi"))) inline std::size_t WriteEnds(EndBits bits, unsigned long long nextLf,
+                                                                   std::uint32_t at, std::uint32_t* o)
 {
     unsigned long long ends = bits.lfs | (bits.crs & ~((bits.lfs >> 1) | (nextLf << 63)));
     const auto count = static_cast<std::size_t>(_mm_popcnt_u64(ends));
@@ -66,10 +94,14 @@ WriteEnds(EndBits bits, unsigned long long nextLf, std::uint32_t at, std::uint32
     return count;
 }
 
-__attribute__((target("avx2,popcnt,bmi"))) std::size_t
-GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out, bool* tabs)
+// GatherLineEnds with the blocks read by Blocks. The loop is written once: each width's entry
+// below is compiled for its own instructions and, being flattened, takes the loop and its
+// block reader in whole, so that no call is left in it.
+template <class Blocks>
+std::size_t Gather(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out,
+                   bool* tabs)
 {
-    __m256i least = _mm256_set1_epi8(-1);
+    Blocks blocks;
     std::uint32_t* o = out;  // where the next position goes
     const std::size_t stop = from + length;
     std::size_t block = from;
@@ -77,58 +109,33 @@ GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t t
     // byte after the second block then needs no bounds check.
     for (; block + 128 < stop; block += 128) {
         const char* p = base + block;
-        const EndBits first = BlockBits(p, &least);
-        const EndBits second = BlockBits(p + 64, &least);
+        const EndBits first = blocks.at(p);
+        const EndBits second = blocks.at(p + 64);
         const auto at = static_cast<std::uint32_t>(block);
         o += WriteEnds(first, second.lfs & 1, at, o);
         o += WriteEnds(second, p[128] == '\n', at + 64, o);
     }
     for (; block < stop; block += 64) {
         const char* p = base + block;
-        const EndBits bits = BlockBits(p, &least);
+        const EndBits bits = blocks.at(p);
         const unsigned long long nextLf = block + 64 < total && p[64] == '\n';
         o += WriteEnds(bits, nextLf, static_cast<std::uint32_t>(block), o);
     }
     // Only where some byte was at most 9 is the stretch searched for a TAB.
-    const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(least, _mm256_set1_epi8(9)), least);
-    *tabs = !_mm256_testz_si256(low, low) && std::memchr(base + from, '\t', length) != nullptr;
+    *tabs = blocks.sawLow() && std::memchr(base + from, '\t', length) != nullptr;
     return static_cast<std::size_t>(o - out);
 }
 
-// The LFs and CRs of the block of 64 bytes at p, as BlockBits finds them, one compare each.
-__attribute__((target("avx512f,avx512bw"), always_inline)) inline EndBits BlockBits512(const char* p, __m512i* least)
+__attribute__((target("avx2,popcnt,bmi"), flatten)) std::size_t
+GatherAvx2(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out, bool* tabs)
 {
-    const __m512i a = _mm512_loadu_si512(p);
-    *least = _mm512_min_epu8(*least, a);
-    return {_mm512_cmpeq_epi8_mask(a, _mm512_set1_epi8('\n')), _mm512_cmpeq_epi8_mask(a, _mm512_set1_epi8('\r'))};
+    return Gather<Blocks32>(base, from, length, total, out, tabs);
 }
 
-// GatherAvx2's steps with 64-byte vectors (each width's loop is compiled for its own
-// instructions, so the loop is written once for each).
-__attribute__((target("avx512f,avx512bw,popcnt,bmi"))) std::size_t
+__attribute__((target("avx512f,avx512bw,popcnt,bmi"), flatten)) std::size_t
 GatherAvx512(const char* base, std::size_t from, std::size_t length, std::size_t total, std::uint32_t* out, bool* tabs)
 {
-    __m512i least = _mm512_set1_epi8(-1);
-    std::uint32_t* o = out;
-    const std::size_t stop = from + length;
-    std::size_t block = from;
-    for (; block + 128 < stop; block += 128) {
-        const char* p = base + block;
-        const EndBits first = BlockBits512(p, &least);
-        const EndBits second = BlockBits512(p + 64, &least);
-        const auto at = static_cast<std::uint32_t>(block);
-        o += WriteEnds(first, second.lfs & 1, at, o);
-        o += WriteEnds(second, p[128] == '\n', at + 64, o);
-    }
-    for (; block < stop; block += 64) {
-        const char* p = base + block;
-        const EndBits bits = BlockBits512(p, &least);
-        const unsigned long long nextLf = block + 64 < total && p[64] == '\n';
-        o += WriteEnds(bits, nextLf, static_cast<std::uint32_t>(block), o);
-    }
-    *tabs =
-        _mm512_cmple_epu8_mask(least, _mm512_set1_epi8(9)) != 0 && std::memchr(base + from, '\t', length) != nullptr;
-    return static_cast<std::size_t>(o - out);
+    return Gather<Blocks64>(base, from, length, total, out, tabs);
 }
 
 }  // namespace
