@@ -126,8 +126,6 @@ std::size_t WideScan(const char* p, std::size_t end, std::size_t base, const std
     return i;
 }
 
-bool WideSearchAvailable() { return WidestVectors() != VectorWidth::None; }
-
 #endif
 
 #if defined(__SSE2__)
@@ -198,7 +196,7 @@ void FindFolded(std::string_view text, std::size_t base, const std::vector<const
     const std::size_t end = text.size() - longest + 1;
     std::size_t i = 0;
 #if defined(TROVEL_WIDE_SEARCH)
-    if (WideSearchAvailable()) i = WideScan(p, end, base, probes);
+    if (WidestVectors() != VectorWidth::None) i = WideScan(p, end, base, probes);
 #endif
 #if defined(__SSE2__)
     i = NarrowScan(p, i, end, base, probes);

@@ -140,8 +140,6 @@ GatherAvx512(const char* base, std::size_t from, std::size_t length, std::size_t
 
 }  // namespace
 
-bool WideScanAvailable() { return WidestVectors() != VectorWidth::None; }
-
 std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total,
                            std::uint32_t* out, bool* tabs)
 {
@@ -151,7 +149,6 @@ std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t lengt
 
 #else
 
-bool WideScanAvailable() { return false; }
 std::size_t GatherLineEnds(const char*, std::size_t, std::size_t, std::size_t, std::uint32_t*, bool*) { return 0; }
 
 #endif
@@ -184,7 +181,7 @@ const char* FindLineEnd(const char* p, const char* end)
 Stretch FindLineEnds(const char* base, std::size_t size, std::size_t limit, std::size_t from, std::uint32_t* ends)
 {
     const char* const at = base + from;
-    if (WideScanAvailable() && from + 64 <= limit && size - from < (1ULL << 32)) {
+    if (WidestVectors() != VectorWidth::None && from + 64 <= limit && size - from < (1ULL << 32)) {
         const std::size_t length = std::min(kStretch, (limit - from) / 64 * 64);
         bool tabs = false;
         const std::size_t count = GatherLineEnds(at, 0, length, size - from, ends, &tabs);

@@ -14,11 +14,9 @@ namespace trovel {
 
 namespace detail {
 
-// Whether the processor has the wide vector instructions GatherLineEnds needs.
-bool WideScanAvailable();
 // The positions (from base) of the line ends in base[from, from + length), length a multiple
 // of 64, into out (room for length + 2 entries); total is the size of the whole text; *tabs
-// tells whether a TAB stands in the stretch. Only when WideScanAvailable().
+// tells whether a TAB stands in the stretch. Only when WidestVectors() gives some width.
 std::size_t GatherLineEnds(const char* base, std::size_t from, std::size_t length, std::size_t total,
                            std::uint32_t* out, bool* tabs);
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/text/lines.h"
+#include "core/text/vector_width.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -101,7 +101,7 @@ __attribute__((target("avx2"))) void LeadWordsAvx2(const unsigned char* b, std::
 void LeadWords(const unsigned char* b, std::size_t words, std::uint64_t* out)
 {
 #if defined(TROVEL_POPCNT_TARGET)
-    if (detail::WideScanAvailable()) return LeadWordsAvx2(b, words, out);
+    if (WidestVectors() != VectorWidth::None) return LeadWordsAvx2(b, words, out);
 #endif
     for (std::size_t w = 0; w < words; ++w) out[w] = LeadBits(b + 64 * w);
 }
@@ -288,7 +288,7 @@ __attribute__((target("popcnt"))) std::size_t CountCharsPopcnt(const unsigned ch
 std::size_t CountChars(const unsigned char* p, std::size_t n)
 {
 #if defined(TROVEL_POPCNT_TARGET)
-    if (detail::WideScanAvailable()) return CountCharsPopcnt(p, n);
+    if (WidestVectors() != VectorWidth::None) return CountCharsPopcnt(p, n);
 #endif
     return CountCharsWith<false>(p, n);
 }
