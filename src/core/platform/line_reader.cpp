@@ -78,17 +78,8 @@ bool LineReader::nextFromBuffer(std::string_view& line)
 {
     for (;;) {
         const char* base = buffer_.get();
-        if (nextEnd_ < endCount_) {
-            const std::size_t e = stretch_ + ends_[nextEnd_];
-            const std::size_t stop = detail::LineStop(base, pos_, e);
-            if (stop - pos_ > maxLine_) return handPiece(line);
-            ++nextEnd_;
-            line = std::string_view(base + pos_, stop - pos_);
-            pos_ = e + 1;
-            piece_ = inLong_;
-            inLong_ = false;
-            return true;
-        }
+        // A line end found already: the line is the usual one, or too long for one piece.
+        if (nextEnd_ < endCount_) return nextFound(line) || handPiece(line);
         // Until the end of the file the last byte read waits: whether an LF follows a CR there is
         // not known yet.
         const std::size_t limit = eof_ || filled_ == 0 ? filled_ : filled_ - 1;

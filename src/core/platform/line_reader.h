@@ -31,23 +31,7 @@ public:
     long long size() const { return size_; }
 
     // The next line, valid until the next call; false at the end (or after a read error).
-    bool next(std::string_view& line)
-    {
-        // The usual line: its end was found already, and it is no longer than the bound.
-        if (nextEnd_ < endCount_) {
-            const std::size_t e = stretch_ + ends_[nextEnd_];
-            const std::size_t stop = detail::LineStop(buffer_.get(), pos_, e);
-            if (stop - pos_ <= maxLine_) {
-                ++nextEnd_;
-                line = std::string_view(buffer_.get() + pos_, stop - pos_);
-                pos_ = e + 1;
-                piece_ = inLong_;
-                inLong_ = false;
-                return true;
-            }
-        }
-        return nextFromBuffer(line);
-    }
+    bool next(std::string_view& line) { return nextFound(line) || nextFromBuffer(line); }
     // True when the line next() handed out last is a piece of a line longer than maxLine.
     bool piece() const { return piece_; }
     // True when the next call of next() hands out a line whose end was found already: the
@@ -59,6 +43,21 @@ public:
     std::size_t bufferBytes() const { return capacity_; }
 
 private:
+    // The usual line: its end was found already, and it is no longer than the bound; false,
+    // with nothing changed, for any other.
+    bool nextFound(std::string_view& line)
+    {
+        if (nextEnd_ >= endCount_) return false;
+        const std::size_t e = stretch_ + ends_[nextEnd_];
+        const std::size_t stop = detail::LineStop(buffer_.get(), pos_, e);
+        if (stop - pos_ > maxLine_) return false;
+        ++nextEnd_;
+        line = std::string_view(buffer_.get() + pos_, stop - pos_);
+        pos_ = e + 1;
+        piece_ = inLong_;
+        inLong_ = false;
+        return true;
+    }
     bool nextFromBuffer(std::string_view& line);  // next() once the usual line is none
     bool fill();
     bool handPiece(std::string_view& line);
