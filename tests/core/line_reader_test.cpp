@@ -155,9 +155,9 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
         return static_cast<std::uint32_t>(l.size() * 131 + single + (l.empty() ? 0 : static_cast<unsigned char>(l[0])) +
                                           1);
     };
-    for (const LineClassifier c : {LineClassifier{}, classify}) {
+    for (const auto& [c, countChars] : {std::pair{LineClassifier{}, false}, std::pair{classify, true}}) {
         LineReader plain(path);
-        ReadAheadLines ahead(path, c);
+        ReadAheadLines ahead(path, c, countChars);
         ASSERT_TRUE(ahead.ok());
         EXPECT_EQ(ahead.size(), static_cast<long long>(d.size()));
         std::string_view a, b;
@@ -170,6 +170,8 @@ TEST(ReadAheadLines, HandsOutTheLinesPiecesAndMeasuresOfALineReaderAcrossItsBatc
                 ASSERT_EQ(ahead.facts().longerThan(b, n), sj::Len(a) > n) << "line " << lines << " n " << n;
             ASSERT_EQ(ahead.facts().single, sj::SingleBytePrefix(a, LineFacts::kPrefixLimit)) << "line " << lines;
             ASSERT_EQ(ahead.facts().kind, c && !plain.piece() ? c(a, ahead.facts().single) : 0u) << "line " << lines;
+            ASSERT_EQ(ahead.facts().chars, countChars ? static_cast<std::uint32_t>(sj::Len(a)) : LineFacts::kUncounted)
+                << "line " << lines;
             ++lines;
             pieces += plain.piece();
         }

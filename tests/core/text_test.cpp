@@ -87,11 +87,32 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
         // The same from one bitmap of the text's lead bytes, for the part from every offset.
         std::vector<std::uint64_t> leads;
         sj::LeadBitmap(t, leads);
-        for (std::size_t at = 0; at <= t.size(); ++at)
+        for (std::size_t at = 0; at <= t.size(); ++at) {
             for (std::size_t limit : {std::size_t{8}, std::size_t{64}})
                 ASSERT_EQ(sj::SingleBytePrefixAt(leads.data(), at, t.size() - at, limit),
                           sj::SingleBytePrefix(std::string_view(t).substr(at), limit))
                     << "round " << round << " at " << at;
+        }
+        // The text cut into lines of up to 150 bytes, each followed by the next at once or after
+        // a line end: the characters of each line from the trail bitmap of them all.
+        std::vector<std::pair<std::size_t, std::size_t>> cuts;  // offset, length
+        std::string text;
+        for (std::size_t at = 0; at < t.size();) {
+            const std::size_t length = std::min<std::size_t>(next() % 150, t.size() - at);
+            cuts.emplace_back(text.size(), length);
+            text += t.substr(at, length);
+            at += length;
+            if (next() % 2 == 0) text += "\r\n";
+        }
+        std::vector<std::uint64_t> trails, lineStarts;
+        sj::LeadBitmap(text, trails);
+        lineStarts.assign(trails.size(), 0);
+        for (const auto& [at, length] : cuts) lineStarts[at / 64] |= std::uint64_t{1} << (at % 64);
+        sj::TrailBitmap(trails, lineStarts);
+        for (const auto& [at, length] : cuts)
+            ASSERT_EQ(length - sj::CountBitsAt(trails.data(), at, length),
+                      static_cast<std::size_t>(sj::Len(std::string_view(text).substr(at, length))))
+                << "round " << round << " at " << at << " length " << length;
         // A single column read alone, whatever part of the line is known to be single bytes.
         for (std::size_t limit : {std::size_t{0}, std::size_t{3}, std::size_t{64}})
             for (int column = 1; column <= len + 2; ++column) {

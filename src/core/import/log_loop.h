@@ -97,12 +97,15 @@ private:
 // parser takes for a line of its screens). The progress follows the bytes of the lines of the
 // main loop; a log that cannot be read, or a read error, is noted in the run's errors.
 // A parser may give a classifier of lines, Parser::Classify (a LineClassifier), whose reading of
-// each line it finds in its facts().kind.
+// each line it finds in its facts().kind, and ask for the characters of each line to be counted
+// on the reader's thread (Parser::kCountChars, for facts().longerThan).
 template <class Parser> void ReadLog(ImportRun& run, Parser& parser)
 {
     LineClassifier classify = nullptr;
     if constexpr (requires { &Parser::Classify; }) classify = &Parser::Classify;
-    ReadAheadLines reader(run.logPath, classify);
+    bool countChars = false;
+    if constexpr (requires { Parser::kCountChars; }) countChars = Parser::kCountChars;
+    ReadAheadLines reader(run.logPath, classify, countChars);
     if (!reader.ok()) {
         run.errors.note(reader.error());
         return;

@@ -144,6 +144,8 @@ bool ChoiceIn(std::string_view l, int& value)
 class NiftyParser {
 public:
     explicit NiftyParser(ImportRun& run) : run_(run), t_(T()), params_(MergeParamsOf(1)) { }
+    // Its entry lines are told by their length in characters, counted on the reader's thread.
+    static constexpr bool kCountChars = true;
 
     void line(std::string_view l, LogLines& lines)
     {

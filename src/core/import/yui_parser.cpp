@@ -51,6 +51,8 @@ bool IsEntryLine(std::string_view l, std::size_t single, double& number)
 class YuiParser {
 public:
     explicit YuiParser(ImportRun& run) : run_(run), params_(MergeParamsOf(4)) { }
+    // Its entry lines are told by their length in characters, counted on the reader's thread.
+    static constexpr bool kCountChars = true;
 
     void line(std::string_view l, LogLines& lines)
     {

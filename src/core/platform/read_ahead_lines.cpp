@@ -7,6 +7,7 @@
 
 #include "core/platform/file_io.h"
 #include "core/text/sjis.h"
+#include "core/text/vector_width.h"
 
 namespace trovel {
 
@@ -17,10 +18,28 @@ namespace {
 constexpr std::size_t kBatchBytes = 256 * 1024;
 constexpr std::size_t kAhead = 3;
 
+// The characters of lines, from the trail bitmap of their batch: each line's length less the
+// trail bytes in it.
+template <class Line>
+[[gnu::always_inline]] inline void CountLineChars(std::vector<Line>& lines, const std::uint64_t* trails)
+{
+    for (Line& l : lines) l.chars = l.length - static_cast<std::uint32_t>(sj::CountBitsAt(trails, l.offset, l.length));
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TROVEL_POPCNT_TARGET 1
+// The same with the processor's bit count.
+template <class Line>
+__attribute__((target("popcnt"))) void CountLineCharsPopcnt(std::vector<Line>& lines, const std::uint64_t* trails)
+{
+    CountLineChars(lines, trails);
+}
+#endif
+
 }  // namespace
 
-ReadAheadLines::ReadAheadLines(const std::string& path, LineClassifier classify)
-    : path_(path), classify_(classify), reader_(std::make_unique<LineReader>(path))
+ReadAheadLines::ReadAheadLines(const std::string& path, LineClassifier classify, bool countChars)
+    : path_(path), classify_(classify), countChars_(countChars), reader_(std::make_unique<LineReader>(path))
 {
     size_ = reader_->size();
     if (!reader_->ok()) {
@@ -63,13 +82,15 @@ std::unique_ptr<ReadAheadLines::Batch> ReadAheadLines::freshBatch()
 }
 
 // The single-byte part of every line of a batch, from one bitmap of the lead bytes of all its
-// bytes: far cheaper than looking at the head of each line on its own. Without the memory for
-// the bitmap, each line is looked at on its own. Then the caller's classifier, if any.
-void ReadAheadLines::measure(Batch& batch, std::vector<std::uint64_t>& leads) const
+// bytes: far cheaper than looking at the head of each line on its own. Their characters, when
+// asked, from the bitmap of the trail bytes made from it. Without the memory for the bitmaps,
+// each line is looked at on its own. Then the caller's classifier, if any.
+void ReadAheadLines::measure(Batch& batch, std::vector<std::uint64_t>& leads, std::vector<std::uint64_t>& starts) const
 {
     bool mapped = true;
     try {
         sj::LeadBitmap(batch.bytes, leads);
+        if (countChars_) starts.assign(leads.size() + 1, 0);
     } catch (const std::bad_alloc&) {
         leads.clear();
         mapped = false;
@@ -78,10 +99,21 @@ void ReadAheadLines::measure(Batch& batch, std::vector<std::uint64_t>& leads) co
         for (Line& l : batch.lines)
             l.single = static_cast<std::uint8_t>(
                 sj::SingleBytePrefixAt(leads.data(), l.offset, l.length, LineFacts::kPrefixLimit));
+        if (countChars_) {
+            for (const Line& l : batch.lines) starts[l.offset / 64] |= std::uint64_t{1} << (l.offset % 64);
+            sj::TrailBitmap(leads, starts);
+#if defined(TROVEL_POPCNT_TARGET)
+            if (WidestVectors() != VectorWidth::None) CountLineCharsPopcnt(batch.lines, leads.data());
+            else
+#endif
+                CountLineChars(batch.lines, leads.data());
+        }
     } else {
-        for (Line& l : batch.lines)
-            l.single = static_cast<std::uint8_t>(sj::SingleBytePrefix(
-                std::string_view(batch.bytes.data() + l.offset, l.length), LineFacts::kPrefixLimit));
+        for (Line& l : batch.lines) {
+            const std::string_view line(batch.bytes.data() + l.offset, l.length);
+            l.single = static_cast<std::uint8_t>(sj::SingleBytePrefix(line, LineFacts::kPrefixLimit));
+            if (countChars_) l.chars = static_cast<std::uint32_t>(sj::Len(line));
+        }
     }
     if (!classify_) return;
     for (Line& l : batch.lines)
@@ -127,7 +159,8 @@ void ReadAheadLines::readAll()
                     runLine = batch->lines.size();
                 }
                 batch->lines.push_back({static_cast<std::uint32_t>(runAt + static_cast<std::size_t>(l.data() - run)),
-                                        static_cast<std::uint32_t>(l.size()), 0, 0, reader_->piece()});
+                                        static_cast<std::uint32_t>(l.size()), 0, LineFacts::kUncounted, 0,
+                                        reader_->piece()});
                 runEnd = l.data() + l.size();
             }
         } catch (const std::bad_alloc&) {
@@ -161,7 +194,8 @@ void ReadAheadLines::readAll()
 
 void ReadAheadLines::measureAll()
 {
-    std::vector<std::uint64_t> leads;  // of the batch being measured, used again from batch to batch
+    // The bitmaps of the batch being measured, used again from batch to batch.
+    std::vector<std::uint64_t> leads, starts;
     for (;;) {
         std::unique_ptr<Batch> batch;
         {
@@ -178,7 +212,7 @@ void ReadAheadLines::measureAll()
             read_.pop_front();
         }
         readRoom_.notify_one();
-        measure(*batch, leads);
+        measure(*batch, leads, starts);
         std::unique_lock<std::mutex> lock(mutex_);
         readyRoom_.wait(lock, [this] { return stop_ || ready_.size() < kAhead; });
         if (stop_) return;

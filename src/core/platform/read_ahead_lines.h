@@ -25,16 +25,19 @@ namespace trovel {
 // What the reading thread measured of a line.
 struct LineFacts {
     static constexpr std::size_t kPrefixLimit = 64;
-    std::size_t single = 0;  // sj::SingleBytePrefix(line, kPrefixLimit)
-    std::uint32_t kind = 0;  // what the reader's classifier found the line to be (0 without one)
+    static constexpr std::uint32_t kUncounted = UINT32_MAX;
+    std::size_t single = 0;            // sj::SingleBytePrefix(line, kPrefixLimit)
+    std::uint32_t kind = 0;            // what the reader's classifier found the line to be (0 without one)
+    std::uint32_t chars = kUncounted;  // sj::Len(line), when the reader was asked to count
 
     // True when the line has more than n characters (n at least 0). The characters are counted
-    // only when neither the length nor the single-byte part settles it.
+    // here only when neither the reader's count, the length nor the single-byte part settles it.
     bool longerThan(std::string_view line, int n) const
     {
         const auto bound = static_cast<std::size_t>(n);
         if (line.size() <= bound) return false;
         if (single > bound) return true;
+        if (chars != kUncounted) return chars > bound;
         return sj::LongerThan(line, n);
     }
 };
@@ -47,8 +50,9 @@ using LineClassifier = std::uint32_t (*)(std::string_view line, std::size_t sing
 class ReadAheadLines {
 public:
     // Opens the file; ok() is false with error() set when it cannot be read. The thread starts
-    // reading at once.
-    explicit ReadAheadLines(const std::string& path, LineClassifier classify = nullptr);
+    // reading at once. With countChars, the characters of every line are counted too
+    // (LineFacts::chars).
+    explicit ReadAheadLines(const std::string& path, LineClassifier classify = nullptr, bool countChars = false);
     // Stops the thread, wherever it is.
     ~ReadAheadLines();
     ReadAheadLines(const ReadAheadLines&) = delete;
@@ -71,6 +75,7 @@ public:
             piece_ = e.piece;
             facts_.single = e.single;
             facts_.kind = e.kind;
+            facts_.chars = e.chars;
             return true;
         }
         return nextBatch(line);
@@ -87,6 +92,7 @@ private:
         std::uint32_t offset;
         std::uint32_t length;
         std::uint32_t kind;
+        std::uint32_t chars;
         std::uint8_t single;
         bool piece;
     };
@@ -96,13 +102,14 @@ private:
     };
     void readAll();     // the reading thread
     void measureAll();  // the measuring thread
-    void measure(Batch& batch, std::vector<std::uint64_t>& leads) const;
+    void measure(Batch& batch, std::vector<std::uint64_t>& leads, std::vector<std::uint64_t>& starts) const;
     void stopThreads();
     bool nextBatch(std::string_view& line);
     std::unique_ptr<Batch> freshBatch();
 
     std::string path_;
     LineClassifier classify_;
+    bool countChars_;
     std::unique_ptr<LineReader> reader_;
     bool opened_ = false;
     long long size_ = 0;

@@ -57,6 +57,23 @@ inline std::size_t SingleBytePrefixAt(const std::uint64_t* bits, std::size_t at,
     return first < n ? first : n;
 }
 
+// Turns the lead bitmap of a text into the bitmap of its trail bytes (the second bytes of its
+// double-byte characters), the text cut into lines at the offsets set in lineStarts (a bitmap
+// of one word more): each line is read as a text of its own, so that a lead byte at a line's end
+// stands alone even where the next line follows it without a line end. A line's characters are
+// then its length less the trail bits in it (CountBitsAt).
+void TrailBitmap(std::vector<std::uint64_t>& bits, const std::vector<std::uint64_t>& lineStarts);
+// The bits set in bits[at, at + length) of such a bitmap of a text, the part within the text.
+// Inlined, so that a caller compiled for the processor's bit count counts with it.
+[[gnu::always_inline]] inline std::size_t CountBitsAt(const std::uint64_t* bits, std::size_t at, std::size_t length)
+{
+    std::size_t count = 0;
+    for (; length > 64; at += 64, length -= 64)
+        count += static_cast<std::size_t>(__builtin_popcountll(LeadBitsFrom(bits, at)));
+    const std::uint64_t mask = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+    return count + static_cast<std::size_t>(__builtin_popcountll(LeadBitsFrom(bits, at) & mask));
+}
+
 // True when the text has more than `chars` characters; counts only as far as it must.
 bool LongerThan(std::string_view s, int chars);
 
