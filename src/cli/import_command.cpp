@@ -4,6 +4,7 @@
 
 #include "cli/batch_host.h"
 #include "cli/commands.h"
+#include "cli/process_end.h"
 #include "core/data/data_file.h"
 #include "core/data/doc_table.h"
 #include "core/import/import_run.h"
@@ -103,7 +104,7 @@ int RunImport(const std::vector<std::string>& args)
     std::printf("%s\n", result.report.c_str());
     // Entries refused at the record limit and libraries without a slot were not taken in.
     const bool incomplete = folder.leftUnopened > 0 || result.refused > 0 || result.librariesWithoutSlot > 0;
-    return batch.errorShown || unsaved || incomplete ? 2 : 0;
+    return EndNow(batch.errorShown || unsaved || incomplete ? 2 : 0);
 }
 
 }  // namespace trovel::cli
