@@ -32,14 +32,27 @@ std::vector<std::string> Split(const std::string& data)
     return out;
 }
 
-// What a reader with the bound maxLine hands out, each line with whether it is a piece.
+// What a reader with the bound maxLine hands out, each line with whether it is a piece. With
+// takeFound, the lines found already are taken through it, a few at a time, and the rest
+// through next().
 using Handed = std::vector<std::pair<std::string, bool>>;
-Handed ReadPieces(const std::string& path, std::size_t block, std::size_t maxLine)
+Handed ReadPieces(const std::string& path, std::size_t block, std::size_t maxLine, bool takeFound = false)
 {
     LineReader reader(path, block, maxLine);
     Handed out;
     std::string_view l;
-    while (reader.next(l)) out.emplace_back(std::string(l), reader.piece());
+    for (std::size_t round = 0;; ++round) {
+        if (takeFound && reader.holdsNextLine()) {
+            std::size_t taken = 0;
+            reader.takeFound([&](std::string_view found) {
+                out.emplace_back(std::string(found), false);
+                return ++taken < round % 4 + 1;
+            });
+            if (taken > 0) continue;
+        }
+        if (!reader.next(l)) break;
+        out.emplace_back(std::string(l), reader.piece());
+    }
     return out;
 }
 
@@ -81,9 +94,10 @@ TEST(LineReader, ReadsTheLinesSplittingWouldGiveWhateverTheBlockSize)
             EXPECT_EQ(ReadAll(path, block), Split(d)) << "round " << round << " block " << block;
         // Lines longer than the bound come in pieces.
         for (std::size_t maxLine : {1u, 6u, 100u})
-            for (std::size_t block : {7u, 64u})
-                EXPECT_EQ(ReadPieces(path, block, maxLine), Pieces(d, maxLine))
-                    << "round " << round << " max " << maxLine << " block " << block;
+            for (std::size_t block : {7u, 64u, 4097u})
+                for (bool takeFound : {false, true})
+                    EXPECT_EQ(ReadPieces(path, block, maxLine, takeFound), Pieces(d, maxLine))
+                        << "round " << round << " max " << maxLine << " block " << block << " takeFound " << takeFound;
     }
 }
 

@@ -38,7 +38,30 @@ public:
     // buffer stays as it is, so the lines handed out before stay valid through that call. The
     // lines handed out between two reads of the file follow each other in the buffer, each
     // after the line end of the one before.
-    bool holdsNextLine() const { return nextEnd_ < endCount_; }
+    bool holdsNextLine() const { return foundLeft() > 0; }
+    // The count of lines whose ends were found already, which next() hands out without reading.
+    std::size_t foundLeft() const { return endCount_ - nextEnd_; }
+    // Hands the usual lines whose ends were found already to take(line), one after another as
+    // next() would hand them, while take returns true; stops before any other line (a piece, or
+    // one longer than the bound), which next() hands then. Like those of next(), the lines
+    // follow each other in the buffer and stay valid until the reader reads on.
+    template <class Take> void takeFound(Take&& take)
+    {
+        if (inLong_) return;  // the line after pieces is their last piece
+        const char* const base = buffer_.get();
+        const std::size_t stretch = stretch_, count = endCount_, maxLine = maxLine_;
+        std::size_t next = nextEnd_, pos = pos_;
+        while (next < count) {
+            const std::size_t e = stretch + ends_[next];
+            const std::size_t stop = detail::LineStop(base, pos, e);
+            if (stop - pos > maxLine) break;
+            const std::string_view line(base + pos, stop - pos);
+            nextEnd_ = ++next;
+            pos_ = pos = e + 1;
+            piece_ = false;
+            if (!take(line)) break;
+        }
+    }
     // The bytes the reader holds in memory.
     std::size_t bufferBytes() const { return capacity_; }
 

@@ -1,5 +1,6 @@
 #include "core/platform/read_ahead_lines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -14,9 +15,11 @@ namespace trovel {
 namespace {
 
 // A batch is handed over once it holds this many bytes of lines; at most kAhead batches wait
-// for the caller, so that the thread stays a little ahead and the memory stays small.
+// at each of the two hand-overs (some 8 MB in all). The three threads go at about the same
+// speed, each slower for a while now and then (the caller when it looks up a library's file);
+// with room for a few batches only, the others then stopped, and each woke late after it.
 constexpr std::size_t kBatchBytes = 256 * 1024;
-constexpr std::size_t kAhead = 3;
+constexpr std::size_t kAhead = 16;
 
 // The characters of lines, from the trail bitmap of their batch: each line's length less the
 // trail bytes in it.
@@ -146,29 +149,50 @@ void ReadAheadLines::readAll()
             throw;
         }
     };
+    // Adds a line to the run at out, the run begun with it when there is none; false when the
+    // batch is full then.
+    const auto add = [&](Line * out, std::string_view l, bool piece) __attribute__((always_inline))
+    {
+        if (!run) {
+            run = runEnd = l.data();
+            runAt = batch->bytes.size();
+            runLine = static_cast<std::size_t>(out - batch->lines.data());
+        }
+        *out = {static_cast<std::uint32_t>(runAt + static_cast<std::size_t>(l.data() - run)),
+                static_cast<std::uint32_t>(l.size()),
+                0,
+                LineFacts::kUncounted,
+                0,
+                piece};
+        runEnd = l.data() + l.size();
+        return runAt + static_cast<std::size_t>(runEnd - run) < kBatchBytes;
+    };
     for (;;) {
-        std::string_view l;
-        bool got = false;
+        bool got = false, room = true;
         try {
-            if (!reader_->holdsNextLine()) copyRun();
-            got = reader_->next(l);
-            if (got) {
-                if (!run) {
-                    run = runEnd = l.data();
-                    runAt = batch->bytes.size();
-                    runLine = batch->lines.size();
-                }
-                batch->lines.push_back({static_cast<std::uint32_t>(runAt + static_cast<std::size_t>(l.data() - run)),
-                                        static_cast<std::uint32_t>(l.size()), 0, LineFacts::kUncounted, 0,
-                                        reader_->piece()});
-                runEnd = l.data() + l.size();
+            std::vector<Line>& lines = batch->lines;
+            const std::size_t before = lines.size();
+            // Room for the lines whose ends the reader found already, or for the one it reads.
+            lines.resize(before + std::max<std::size_t>(reader_->foundLeft(), 1));
+            Line* out = lines.data() + before;
+            std::string_view l;
+            if (reader_->holdsNextLine()) {
+                // Those lines in one go; then the line it leaves, if any, as next() hands it.
+                got = true;
+                reader_->takeFound([&](std::string_view found) { return room = add(out++, found, false); });
+                if (room && reader_->holdsNextLine() && (got = reader_->next(l)))
+                    room = add(out++, l, reader_->piece());
+            } else {
+                copyRun();
+                if ((got = reader_->next(l))) room = add(out++, l, reader_->piece());
             }
+            lines.resize(static_cast<std::size_t>(out - lines.data()));
         } catch (const std::bad_alloc&) {
             // The lines read so far go to the caller, then the reading ends with the error.
             failure = SystemErrorText(ENOMEM, path_);
             got = false;
         }
-        if (got && runAt + static_cast<std::size_t>(runEnd - run) < kBatchBytes) continue;
+        if (got && room) continue;
         try {
             copyRun();
         } catch (const std::bad_alloc&) {
