@@ -16,9 +16,9 @@ using trovel::test::TempDir;
 
 namespace {
 
-std::vector<std::string> ReadAll(const std::string& path, std::size_t block)
+std::vector<std::string> ReadAll(const std::string& path, std::size_t block, bool readAhead = false)
 {
-    LineReader reader(path, block);
+    LineReader reader(path, block, LineReader::kMaxLine, readAhead);
     std::vector<std::string> out;
     std::string_view l;
     while (reader.next(l)) out.emplace_back(l);
@@ -36,9 +36,10 @@ std::vector<std::string> Split(const std::string& data)
 // takeFound, the lines found already are taken through it, a few at a time, and the rest
 // through next().
 using Handed = std::vector<std::pair<std::string, bool>>;
-Handed ReadPieces(const std::string& path, std::size_t block, std::size_t maxLine, bool takeFound = false)
+Handed ReadPieces(const std::string& path, std::size_t block, std::size_t maxLine, bool takeFound = false,
+                  bool readAhead = false)
 {
-    LineReader reader(path, block, maxLine);
+    LineReader reader(path, block, maxLine, readAhead);
     Handed out;
     std::string_view l;
     for (std::size_t round = 0;; ++round) {
@@ -90,14 +91,19 @@ TEST(LineReader, ReadsTheLinesSplittingWouldGiveWhateverTheBlockSize)
         }
         if (round % 3 == 1) d += '\r';
         const std::string path = dir.write("log" + std::to_string(round), d);
-        for (std::size_t block : {1u, 7u, 64u, 4097u, 1u << 20})
-            EXPECT_EQ(ReadAll(path, block), Split(d)) << "round " << round << " block " << block;
-        // Lines longer than the bound come in pieces.
-        for (std::size_t maxLine : {1u, 6u, 100u})
-            for (std::size_t block : {7u, 64u, 4097u})
-                for (bool takeFound : {false, true})
-                    EXPECT_EQ(ReadPieces(path, block, maxLine, takeFound), Pieces(d, maxLine))
-                        << "round " << round << " max " << maxLine << " block " << block << " takeFound " << takeFound;
+        // Each block read in turn, or the next one read ahead on the reader's thread.
+        for (bool readAhead : {false, true}) {
+            for (std::size_t block : {1u, 7u, 64u, 4097u, 1u << 20})
+                EXPECT_EQ(ReadAll(path, block, readAhead), Split(d))
+                    << "round " << round << " block " << block << " ahead " << readAhead;
+            // Lines longer than the bound come in pieces.
+            for (std::size_t maxLine : {1u, 6u, 100u})
+                for (std::size_t block : {7u, 64u, 4097u})
+                    for (bool takeFound : {false, true})
+                        EXPECT_EQ(ReadPieces(path, block, maxLine, takeFound, readAhead), Pieces(d, maxLine))
+                            << "round " << round << " max " << maxLine << " block " << block << " takeFound "
+                            << takeFound << " ahead " << readAhead;
+        }
     }
 }
 
@@ -109,9 +115,11 @@ TEST(LineReader, ALineOfSomeMegabytesComesInPiecesInBoundedMemory)
     for (std::size_t i = 0; i < 3 * max + 12345; ++i) d += static_cast<char>('a' + i % 26);
     d += "\r\nnext\r\n" + std::string(2 * max + 7, '\x95');  // a last line of lead bytes without an end
     const std::string path = dir.write("long.log", d);
-    const Handed handed = ReadPieces(path, 1 << 20, max);
-    EXPECT_EQ(handed, Pieces(d, max));
-    EXPECT_EQ(handed.size(), 9u);  // first, four pieces, next, three pieces
+    for (bool readAhead : {false, true}) {
+        const Handed handed = ReadPieces(path, 1 << 20, max, readAhead, readAhead);
+        EXPECT_EQ(handed, Pieces(d, max)) << "ahead " << readAhead;
+        EXPECT_EQ(handed.size(), 9u);  // first, four pieces, next, three pieces
+    }
 
     // A 40 MB file without any line end is read without holding more than a few blocks.
     const std::string big = dir.write("big.log", std::string(40u << 20, 'x'));

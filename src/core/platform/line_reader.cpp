@@ -11,7 +11,7 @@
 
 namespace trovel {
 
-LineReader::LineReader(const std::string& path, std::size_t blockSize, std::size_t maxLine)
+LineReader::LineReader(const std::string& path, std::size_t blockSize, std::size_t maxLine, bool readAhead)
     : path_(path), block_(std::max<std::size_t>(blockSize, 1)), maxLine_(std::max<std::size_t>(maxLine, 1))
 {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -27,32 +27,60 @@ LineReader::LineReader(const std::string& path, std::size_t blockSize, std::size
         }
         size_ = st.st_size;
     }
+    if (!readAhead) return;
+    try {
+        // What is left of a block when the next is taken is less than a line of the bound and
+        // a CR: room for it stands before each block read ahead.
+        ahead_ = std::make_unique<BlockReadAhead>(fd_, maxLine_ + 64, block_);
+        capacity_ = ahead_->bytes();
+    } catch (const std::exception&) {
+        // Without the memory or a thread the file is read as usual.
+    }
 }
 
 LineReader::~LineReader()
 {
+    ahead_.reset();  // its thread reads from fd_
     if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::fillAhead()
+{
+    const std::size_t tail = filled_ - pos_;
+    const BlockReadAhead::Block block = ahead_->take();
+    char* const start = block.data - tail;
+    if (tail > 0) std::memcpy(start, base_ + pos_, tail);
+    ahead_->release();  // the buffer of the block before (where the tail was) is free again
+    base_ = start;
+    filled_ = tail + block.size;
+    scanned_ = scanned_ > pos_ ? scanned_ - pos_ : 0;
+    pos_ = 0;
+    if (block.error != 0) error_ = SystemErrorText(block.error, path_);
+    if (block.size == 0) eof_ = true;
+    return block.size > 0;
 }
 
 bool LineReader::fill()
 {
     if (eof_ || !ok()) return false;
+    if (ahead_) return fillAhead();
     // Keep the unread tail at the front, with room for a block behind it.
     const std::size_t tail = filled_ - pos_;
     if (tail + block_ > capacity_) {
         const std::size_t capacity = std::max(tail + block_, capacity_ * 2);
         std::unique_ptr<char[]> fresh(new char[capacity]);
-        if (tail > 0) std::memcpy(fresh.get(), buffer_.get() + pos_, tail);
+        if (tail > 0) std::memcpy(fresh.get(), base_ + pos_, tail);
         buffer_ = std::move(fresh);
+        base_ = buffer_.get();
         capacity_ = capacity;
     } else if (tail > 0 && pos_ > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + pos_, tail);
+        std::memmove(base_, base_ + pos_, tail);
     }
     filled_ = tail;
     scanned_ = scanned_ > pos_ ? scanned_ - pos_ : 0;
     pos_ = 0;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.get() + filled_, block_);
+        const ssize_t n = ::read(fd_, base_ + filled_, block_);
         if (n < 0) {
             if (errno == EINTR) continue;
             error_ = SystemErrorText(errno, path_);
@@ -68,7 +96,7 @@ bool LineReader::fill()
 // The next maxLine_ bytes of a line longer than that, which hold no line end.
 bool LineReader::handPiece(std::string_view& line)
 {
-    line = std::string_view(buffer_.get() + pos_, maxLine_);
+    line = std::string_view(base_ + pos_, maxLine_);
     pos_ += maxLine_;
     piece_ = inLong_ = true;
     return true;
@@ -77,7 +105,7 @@ bool LineReader::handPiece(std::string_view& line)
 bool LineReader::nextFromBuffer(std::string_view& line)
 {
     for (;;) {
-        const char* base = buffer_.get();
+        const char* base = base_;
         // A line end found already: the line is the usual one, or too long for one piece.
         if (nextEnd_ < endCount_) return nextFound(line) || handPiece(line);
         // Until the end of the file the last byte read waits: whether an LF follows a CR there is

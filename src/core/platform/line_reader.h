@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/block_read_ahead.h"
 #include "core/text/lines.h"
 
 namespace trovel {
@@ -19,8 +20,11 @@ class LineReader {
 public:
     static constexpr std::size_t kMaxLine = 1 << 20;
 
-    // Opens the file; ok() is false with error() set when it cannot be read.
-    explicit LineReader(const std::string& path, std::size_t blockSize = 1 << 20, std::size_t maxLine = kMaxLine);
+    // Opens the file; ok() is false with error() set when it cannot be read. With readAhead,
+    // each next block of the file is read on a thread of the reader's own while the lines of
+    // the one before are handed out (where no thread can be had, the reader reads as usual).
+    explicit LineReader(const std::string& path, std::size_t blockSize = 1 << 20, std::size_t maxLine = kMaxLine,
+                        bool readAhead = false);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -48,7 +52,7 @@ public:
     template <class Take> void takeFound(Take&& take)
     {
         if (inLong_) return;  // the line after pieces is their last piece
-        const char* const base = buffer_.get();
+        const char* const base = base_;
         const std::size_t stretch = stretch_, count = endCount_, maxLine = maxLine_;
         std::size_t next = nextEnd_, pos = pos_;
         while (next < count) {
@@ -72,10 +76,10 @@ private:
     {
         if (nextEnd_ >= endCount_) return false;
         const std::size_t e = stretch_ + ends_[nextEnd_];
-        const std::size_t stop = detail::LineStop(buffer_.get(), pos_, e);
+        const std::size_t stop = detail::LineStop(base_, pos_, e);
         if (stop - pos_ > maxLine_) return false;
         ++nextEnd_;
-        line = std::string_view(buffer_.get() + pos_, stop - pos_);
+        line = std::string_view(base_ + pos_, stop - pos_);
         pos_ = e + 1;
         piece_ = inLong_;
         inLong_ = false;
@@ -83,6 +87,7 @@ private:
     }
     bool nextFromBuffer(std::string_view& line);  // next() once the usual line is none
     bool fill();
+    bool fillAhead();  // fill() with the block read ahead
     bool handPiece(std::string_view& line);
     int fd_ = -1;
     std::string path_;
@@ -92,9 +97,12 @@ private:
     std::size_t maxLine_;
     bool piece_ = false;   // the line handed out last is a piece
     bool inLong_ = false;  // pieces of a long line have been handed out, its end not yet
-    // The bytes read and not yet handed out are buffer_[pos_, filled_); the buffer is not
-    // cleared between blocks.
+    // The bytes read and not yet handed out are base_[pos_, filled_); the buffer is not
+    // cleared between blocks. base_ is buffer_, or the buffer of the block read ahead last,
+    // where what was left of the block before stands in front of the block.
     std::unique_ptr<char[]> buffer_;
+    char* base_ = nullptr;
+    std::unique_ptr<BlockReadAhead> ahead_;
     std::size_t capacity_ = 0;
     std::size_t filled_ = 0;
     std::size_t pos_ = 0;

@@ -42,7 +42,8 @@ __attribute__((target("popcnt"))) void CountLineCharsPopcnt(std::vector<Line>& l
 }  // namespace
 
 ReadAheadLines::ReadAheadLines(const std::string& path, LineClassifier classify, bool countChars)
-    : path_(path), classify_(classify), countChars_(countChars), reader_(std::make_unique<LineReader>(path))
+    : path_(path), classify_(classify), countChars_(countChars),
+      reader_(std::make_unique<LineReader>(path, 1 << 20, LineReader::kMaxLine, true))
 {
     size_ = reader_->size();
     if (!reader_->ok()) {
