@@ -6,8 +6,9 @@
 namespace trovel {
 
 BlockReadAhead::BlockReadAhead(int fd, std::size_t room, std::size_t block)
-    : fd_(fd), room_(room),
-      block_(block), buffers_{std::make_unique<char[]>(room + block), std::make_unique<char[]>(room + block)}
+    // The buffers are not cleared: only what is read into them is read from them.
+    : fd_(fd), room_(room), block_(block), buffers_{std::unique_ptr<char[]>(new char[room + block]),
+                                                    std::unique_ptr<char[]>(new char[room + block])}
 {
     thread_ = std::thread([this] { readAll(); });
 }
