@@ -15,11 +15,15 @@ namespace trovel {
 namespace {
 
 // A batch is handed over once it holds this many bytes of lines; at most kAhead batches wait
-// at each of the two hand-overs (some 8 MB in all). The three threads go at about the same
+// at each of the two hand-overs (some 2 MB in all). The three threads go at about the same
 // speed, each slower for a while now and then (the caller when it looks up a library's file);
 // with room for a few batches only, the others then stopped, and each woke late after it.
-constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr std::size_t kBatchBytes = 64 * 1024;
 constexpr std::size_t kAhead = 16;
+// A new batch gets room for the usual batch at once: grown step by step, each step took fresh
+// memory and copied the lines into it.
+constexpr std::size_t kBatchRoom = kBatchBytes + 16 * 1024;
+constexpr std::size_t kBatchLines = kBatchBytes / 32;
 
 // The characters of lines, from the trail bitmap of their batch: each line's length less the
 // trail bytes in it.
@@ -79,7 +83,12 @@ void ReadAheadLines::stopThreads()
 
 std::unique_ptr<ReadAheadLines::Batch> ReadAheadLines::freshBatch()
 {
-    if (spare_.empty()) return std::make_unique<Batch>();
+    if (spare_.empty()) {
+        auto batch = std::make_unique<Batch>();
+        batch->bytes.reserve(kBatchRoom);
+        batch->lines.reserve(kBatchLines);
+        return batch;
+    }
     std::unique_ptr<Batch> b = std::move(spare_.back());
     spare_.pop_back();
     return b;
