@@ -138,3 +138,51 @@ TEST(FileIo, ABatchReplacesEachFileItCanAndKeepsTheErrorOfEachOther)
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
         EXPECT_FALSE(IsTemporaryName(e.path().filename().string())) << e.path();
 }
+
+TEST(FileIo, PiecesWrittenThroughABufferGiveTheWholeAndAFailedWriteIsTold)
+{
+    TempDir dir;
+    // Pieces shorter than the buffer, as long as it, longer, and empty ones, in every order.
+    const std::string pieces[] = {"", "a", "0123456789abcde", "0123456789abcdef", std::string(40, 'x'), "\r\n"};
+    unsigned seed = 9;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 50; ++round) {
+        const std::string path = dir.file("p" + std::to_string(round));
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        std::string whole;
+        {
+            PieceWriter out(fd, 16);
+            for (unsigned k = next() % 30; k > 0; --k) {
+                const std::string& p = pieces[next() % std::size(pieces)];
+                if (p == "a") out.push_back('a');
+                else out.append(p);
+                whole += p;
+            }
+            EXPECT_TRUE(out.finish());
+        }
+        ::close(fd);
+        EXPECT_EQ(*ReadWholeFile(path), whole) << "round " << round;
+    }
+    // A device that takes nothing: the write fails, and so does the batch's file.
+    const int full = ::open("/dev/full", O_WRONLY);
+    if (full >= 0) {
+        PieceWriter out(full, 16);
+        out.append(std::string(100, 'x'));
+        out.append("more");
+        errno = 0;
+        EXPECT_FALSE(out.finish());
+        EXPECT_EQ(errno, ENOSPC);
+        ::close(full);
+    }
+    const std::string a = dir.write("A.DAT", "old a");
+    AtomicWriteBatch batch;
+    const std::size_t i = batch.add(a, [](PieceWriter& out) {
+        for (int k = 0; k < 10000; ++k) out.append("record " + std::to_string(k) + "\r\n");
+    });
+    batch.commit();
+    EXPECT_TRUE(batch.ok(i)) << batch.error(i);
+    std::string expected;
+    for (int k = 0; k < 10000; ++k) expected += "record " + std::to_string(k) + "\r\n";
+    EXPECT_EQ(*ReadWholeFile(a), expected);
+}

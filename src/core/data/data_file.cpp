@@ -266,14 +266,14 @@ void SetDataCaption(DocSlot& d, const NetworkTable& nets, const std::string& pat
     d.captionLabel = FileCaptionLabel(path);
 }
 
-std::string DocumentBytes(const DocTable& docs, int slot, const NetworkTable& nets, Progress* progress)
+namespace {
+
+// The bytes of the slot as a file holds them, appended to out (a std::string or a PieceWriter).
+template <class Out>
+void WriteDocument(const DocTable& docs, int slot, const NetworkTable& nets, Out& out, Progress* progress)
 {
     const DocSlot& d = docs[slot];
     const bool dataSlot = IsDataSlot(slot);
-    std::size_t size = 256 + d.command.size() + d.msg1.size() + d.msg2.size();
-    for (int i = 0; i < d.lineCount(); ++i) size += d.lines()[i].size() + 3;
-    std::string out;
-    out.reserve(size);
     auto line = [&out](std::string_view a, std::string_view b = {}) {
         out.append(a);
         out.append(b);
@@ -290,6 +290,18 @@ std::string DocumentBytes(const DocTable& docs, int slot, const NetworkTable& ne
         line(d.lines()[i]);
         if (progress) progress->set(sj::Percent(i + 1, n));
     }
+}
+
+}  // namespace
+
+std::string DocumentBytes(const DocTable& docs, int slot, const NetworkTable& nets, Progress* progress)
+{
+    const DocSlot& d = docs[slot];
+    std::size_t size = 256 + d.command.size() + d.msg1.size() + d.msg2.size();
+    for (int i = 0; i < d.lineCount(); ++i) size += d.lines()[i].size() + 3;
+    std::string out;
+    out.reserve(size);
+    WriteDocument(docs, slot, nets, out, progress);
     return out;
 }
 
@@ -408,11 +420,12 @@ std::vector<SaveResult> TrySaveDocuments(DocTable& docs, const std::vector<int>&
         toWrite.push_back(k);
     }
     // The documents do not change meanwhile: each one's bytes are put together on the thread
-    // that writes its file.
+    // that writes its file, piece by piece.
     AtomicWriteBatch batch;
     for (const std::size_t k : toWrite) {
         const int slot = slots[k];
-        inBatch[k] = batch.add(docs[slot].path, [&docs, slot, &nets] { return DocumentBytes(docs, slot, nets); });
+        inBatch[k] = batch.add(
+            docs[slot].path, [&docs, slot, &nets](PieceWriter& out) { WriteDocument(docs, slot, nets, out, nullptr); });
     }
     batch.commit();
     for (std::size_t k = 0; k < slots.size(); ++k) {

@@ -70,6 +70,36 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
+PieceWriter::PieceWriter(int fd, std::size_t bufferBytes)
+    : fd_(fd), buffer_(new char[bufferBytes]), capacity_(bufferBytes)
+{ }
+
+void PieceWriter::spill(std::string_view piece)
+{
+    if (errnum_ != 0) return;
+    if (!WriteAll(fd_, std::string_view(buffer_.get(), used_))) {
+        errnum_ = errno;
+        return;
+    }
+    used_ = 0;
+    if (piece.size() < capacity_) {
+        std::memcpy(buffer_.get(), piece.data(), piece.size());
+        used_ = piece.size();
+    } else if (!WriteAll(fd_, piece)) {
+        errnum_ = errno;
+    }
+}
+
+bool PieceWriter::finish()
+{
+    if (errnum_ == 0 && used_ > 0) {
+        if (WriteAll(fd_, std::string_view(buffer_.get(), used_))) used_ = 0;
+        else errnum_ = errno;
+    }
+    if (errnum_ != 0) errno = errnum_;
+    return errnum_ == 0;
+}
+
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 int UnreadableKindError(mode_t mode)
@@ -275,13 +305,17 @@ fs::path Followed(const fs::path& file)
 
 }  // namespace
 
+// The buffer of a file whose contents are written in pieces: a few writes for a data file,
+// without memory for all of its contents.
+constexpr std::size_t kPieceBuffer = 64 * 1024;
+
 // One file of a batch: its contents, then its temporary file, open and locked until it has
 // been given its name.
 struct AtomicWriteBatch::Item {
     fs::path file;
     fs::path tmp;
     std::string_view data;
-    std::function<std::string()> make;  // puts the contents together when there is no data
+    std::function<void(PieceWriter&)> write;  // puts the contents together when there is no data
     bool replace = true;
     int fd = -1;
     int errnum = 0;
@@ -326,12 +360,13 @@ struct AtomicWriteBatch::Item {
             }
             mode = st.st_mode & 07777;
         }
-        std::string made;
-        if (make) {
-            made = make();
-            data = made;
-        }
-        const bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+        const auto writeAll = [this] {
+            if (!write) return WriteAll(fd, data);
+            PieceWriter out(fd, kPieceBuffer);
+            write(out);
+            return out.finish();
+        };
+        const bool ok = ::fchmod(fd, mode) == 0 && writeAll() && ::fsync(fd) == 0;
         if (!ok) fail(errno);
     }
 };
@@ -357,10 +392,10 @@ std::size_t AtomicWriteBatch::add(const fs::path& file, std::string_view data, b
     return items_.size() - 1;
 }
 
-std::size_t AtomicWriteBatch::add(const fs::path& file, std::function<std::string()> make, bool replace)
+std::size_t AtomicWriteBatch::add(const fs::path& file, std::function<void(PieceWriter&)> write, bool replace)
 {
     const std::size_t i = add(file, std::string_view(), replace);
-    items_[i].make = std::move(make);
+    items_[i].write = std::move(write);
     return i;
 }
 

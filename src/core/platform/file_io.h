@@ -4,6 +4,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +92,37 @@ std::optional<std::string> ReadFirstLine(const fs::path& file);
 bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error = nullptr,
                      FileStamp* written = nullptr);
 
+// Writes to a file in pieces, gathered in a buffer of its own and written when it is full. The
+// first failed write ends the writing: the pieces after it are dropped, and finish() tells.
+class PieceWriter {
+public:
+    PieceWriter(int fd, std::size_t bufferBytes);
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    void append(std::string_view piece)
+    {
+        if (piece.size() <= capacity_ - used_) {
+            if (piece.empty()) return;  // (an empty piece may have no bytes to copy from)
+            std::memcpy(buffer_.get() + used_, piece.data(), piece.size());
+            used_ += piece.size();
+        } else {
+            spill(piece);
+        }
+    }
+    void push_back(char c) { append(std::string_view(&c, 1)); }
+    // Writes what is left in the buffer; false, with errno set, when a write failed.
+    bool finish();
+
+private:
+    void spill(std::string_view piece);  // writes the buffer, then the piece or keeps it
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t used_ = 0;
+    int errnum_ = 0;
+};
+
 // Several files replaced as WriteFileAtomic replaces one, written and flushed together: add()
 // takes each file's contents (which must stay valid until commit() returns), commit() writes and flushes every temporary copy at once (each on
 // a thread of its own), renames each whose flush succeeded and then flushes each folder once. A file whose step failed keeps its
@@ -105,9 +138,9 @@ public:
     // The number of the file in the batch. With `replace` false the file is only created, never
     // over an entry that has the name (EEXIST).
     std::size_t add(const fs::path& file, std::string_view data, bool replace = true);
-    // The same with contents that `make` puts together when the file is written, on the thread
-    // that writes it; they are freed once written.
-    std::size_t add(const fs::path& file, std::function<std::string()> make, bool replace = true);
+    // The same with contents that `write` puts together piece by piece when the file is
+    // written, on the thread that writes it.
+    std::size_t add(const fs::path& file, std::function<void(PieceWriter&)> write, bool replace = true);
     void commit();
 
     bool ok(std::size_t i) const;
