@@ -22,8 +22,12 @@ struct Texts {
     std::string set = Sj("＞SET");
     std::vector<std::string> leaving;
     std::size_t shortestLeaving = 0, longestLeaving = 0;  // their lengths in bytes
+    // The first bytes of the lines the screen rules look for at the start of a line.
+    std::array<bool, 256> ruleStart{};
     Texts()
     {
+        for (const std::string* t : {&open, &close, &titleStart, &listHeading, &dataLibrary, &set})
+            ruleStart[static_cast<unsigned char>(t->front())] = true;
         for (const char* t :
              {"ファイルファインダー    FILEFIND", "FGAL File Finder    FGALFF", "Windows File Finder    WINFF",
               "Graphics File Finder    GRAPHFF", "IBM File Finder    IBMFF", "NEC/EPSON File Finder    NECFF",
@@ -42,6 +46,16 @@ const Texts& T()
 {
     static const Texts t;
     return t;
+}
+
+// A line that none of the screen rules acts on, when the line before it said nothing either:
+// it begins with none of the texts they look for at the start, and it is shorter or longer than
+// every line that leaves the forum (even without the blanks around it).
+bool PlainText(std::string_view l, const Texts& t)
+{
+    if (l.empty() || t.ruleStart[static_cast<unsigned char>(l.front())]) return false;
+    if (l.size() < t.shortestLeaving) return true;
+    return l.size() > t.longestLeaving && l.front() != ' ' && l.back() != ' ';
 }
 
 // A forum's title line: begins with "＜" and holds "＞".
@@ -154,9 +168,17 @@ public:
         // Most lines of a listing are entry lines, to which none of the screen rules apply
         // (they begin with a digit or a blank, and the line before them says nothing): they go
         // straight to the merge.
-        if (e.entry && !s_.prevForum && !s_.prevHeading && !s_.prevDataLibrary) {
-            if (inLibrary() && facts.longerThan(l, 40)) mergeEntry(l, e.number);
-            return;
+        if (!s_.prevForum && !s_.prevHeading && !s_.prevDataLibrary) {
+            if (e.entry) {
+                if (inLibrary() && facts.longerThan(l, 40)) mergeEntry(l, e.number);
+                return;
+            }
+            // So do the lines of other text, such as most of a forum's screens; as any line,
+            // they may end a listing block.
+            if (PlainText(l, t_)) {
+                entries(l, e, facts);
+                return;
+            }
         }
         const bool forum = IsForumLine(l, t_);
         if (forum) s_.enter(l);     // 1
