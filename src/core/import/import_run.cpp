@@ -75,6 +75,8 @@ void RunOneLog(ImportRun& run)
     // previous log stopped says nothing about this one, and a library listed again here is
     // compared with its records instead of being inserted below them.
     if (run.importNet == 1 || run.importNet == 2) RestartMerge(run);
+    if (run.importNet == 1 || run.importNet == 2 || run.importNet == 4 || run.importNet == 5)
+        NumberSlotsAhead(run, run.importNet);
     switch (run.importNet) {
     case 1: ParseNiftyLog(run); break;
     case 2: ParsePcvanLog(run); break;

@@ -4,11 +4,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "core/data/doc_table.h"
 #include "core/data/erase_places.h"
 #include "core/data/limit_messages.h"
 #include "core/text/columns.h"
+#include "core/platform/worker_threads.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
@@ -110,6 +112,29 @@ double EntryNumber(std::string_view line, NumberRule rule)
 
 namespace {
 
+// The numbers of the records by a rule, one loop per rule, so that the rule is not chosen again
+// for every record.
+std::vector<double> RecordNumbers(const LineStore& lines, NumberRule rule)
+{
+    std::vector<double> numbers(static_cast<std::size_t>(lines.size()));
+    const auto fill = [&](auto number) {
+        for (int i = 0; i < lines.size(); ++i) numbers[static_cast<std::size_t>(i)] = number(lines[i]);
+    };
+    switch (rule) {
+    case NumberRule::FirstFour: fill([](std::string_view l) { return sj::NumberOfFirst(l, 4); }); break;
+    case NumberRule::FirstThree: fill([](std::string_view l) { return sj::NumberOfFirst(l, 3); }); break;
+    case NumberRule::DotFilled: fill(DotFilledNumber); break;
+    }
+    return numbers;
+}
+
+ImportRun::SlotNumbers NumbersOfSlot(const DocSlot& d, NumberRule rule)
+{
+    ImportRun::SlotNumbers n{RecordNumbers(d.lines(), rule), false};
+    n.descending = std::is_sorted(n.numbers.rbegin(), n.numbers.rend());
+    return n;
+}
+
 // The record numbers of the current slot, kept in step with every change the merge makes, so
 // that looking a number up does not read the records again.
 void EnsureNumbers(ImportRun& run, const MergeParams& p)
@@ -130,18 +155,9 @@ void EnsureNumbers(ImportRun& run, const MergeParams& p)
         left = {};
         if (usable) return;
     }
-    run.numbers.resize(count);
-    // One loop per rule, so that the rule is not chosen again for every record.
-    const auto fill = [&](auto number) {
-        const LineStore& lines = d.lines();
-        for (int i = 0; i < lines.size(); ++i) run.numbers[static_cast<std::size_t>(i)] = number(lines[i]);
-    };
-    switch (p.number) {
-    case NumberRule::FirstFour: fill([](std::string_view l) { return sj::NumberOfFirst(l, 4); }); break;
-    case NumberRule::FirstThree: fill([](std::string_view l) { return sj::NumberOfFirst(l, 3); }); break;
-    case NumberRule::DotFilled: fill(DotFilledNumber); break;
-    }
-    run.numbersDescending = std::is_sorted(run.numbers.rbegin(), run.numbers.rend());
+    ImportRun::SlotNumbers n = NumbersOfSlot(d, p.number);
+    run.numbers = std::move(n.numbers);
+    run.numbersDescending = n.descending;
 }
 
 // The number of record pos (from 1); past the last record it is 0.
@@ -262,6 +278,27 @@ const MergeParams& MergeParamsOf(int net)
 
 void ApplyRemovals(ImportRun& run) { CompactSlot(run, 1); }
 
+void NumberSlotsAhead(ImportRun& run, int net)
+{
+    const NumberRule rule = MergeParamsOf(net).number;
+    std::vector<int> slots;
+    for (int s = 1; s <= kMaxDataSlot; ++s) {
+        const DocSlot& d = run.docs[s];
+        if (d.occupied() && d.netIndex == net && s != run.cachedSlot &&
+            run.numbersLeft[static_cast<std::size_t>(s)].numbers.size() != static_cast<std::size_t>(d.lineCount()))
+            slots.push_back(s);
+    }
+    // Each slot's records are read by one thread, its numbers written to its own place. Without
+    // the memory for them, the merge works them out when it comes to the slot, as it can.
+    const std::size_t threads = std::min<std::size_t>(slots.size(), static_cast<std::size_t>(SpareProcessors()) + 1);
+    RunOnThreads(slots.size(), threads, [&](std::size_t k) {
+        const int s = slots[k];
+        try {
+            run.numbersLeft[static_cast<std::size_t>(s)] = NumbersOfSlot(run.docs[s], rule);
+        } catch (const std::bad_alloc&) { }
+    });
+}
+
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
 {
     MergeEntry(run, entry, EntryNumber(entry, p.number), p);
@@ -278,8 +315,7 @@ void MergeEntry(ImportRun& run, std::string_view entry, double number, const Mer
         const DocSlot& d = run.docs[run.targetSlot];
         if (pos >= 1 && pos <= static_cast<long long>(run.numbers.size()) &&
             run.numbers.size() == static_cast<std::size_t>(d.lineCount()) &&
-            run.numbers[static_cast<std::size_t>(pos - 1)] == number &&
-            d.lines()[static_cast<int>(pos - 1)] == entry) {
+            run.numbers[static_cast<std::size_t>(pos - 1)] == number && d.lines()[static_cast<int>(pos - 1)] == entry) {
             run.inRun = 1;
             run.lastNumber = number;
             ++run.mergePos;

@@ -45,6 +45,11 @@ void MergeEntry(ImportRun& run, std::string_view entry, double number, const Mer
 // of a listing calls it first.
 void ApplyRemovals(ImportRun& run);
 
+// Works out the record numbers of the network's slots that the run keeps none of yet, on worker
+// threads, so that the merge has them at hand when a listing first comes to a slot (instead of
+// reading the records then).
+void NumberSlotsAhead(ImportRun& run, int net);
+
 // The merge cursor restarts (a new block or a new slot).
 inline void RestartMerge(ImportRun& run)
 {

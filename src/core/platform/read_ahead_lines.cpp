@@ -103,7 +103,7 @@ void ReadAheadLines::measure(Batch& batch, std::vector<std::uint64_t>& leads, st
     bool mapped = true;
     try {
         sj::LeadBitmap(batch.bytes, leads);
-        if (countChars_) starts.assign(leads.size() + 1, 0);
+        if (countChars_) starts.assign(leads.size(), 0);
     } catch (const std::bad_alloc&) {
         leads.clear();
         mapped = false;

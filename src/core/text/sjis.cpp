@@ -306,11 +306,12 @@ void TrailBitmap(std::vector<std::uint64_t>& bits, const std::vector<std::uint64
 {
     constexpr std::uint64_t kOdd = 0xAAAAAAAAAAAAAAAAULL;
     std::uint64_t carry = 0;  // the last byte of the word before is a lead byte that takes this word's first
-    std::uint64_t starts = lineStarts[0];
-    for (std::size_t w = 0; w < bits.size(); ++w) {
+    const std::size_t words = std::min(bits.size(), lineStarts.size());
+    std::uint64_t starts = words > 0 ? lineStarts[0] : 0;
+    for (std::size_t w = 0; w < words; ++w) {
         // The byte before a line's start is no lead byte here: as the end of its line it stands
         // alone, or it is the second byte of a character anyway.
-        const std::uint64_t next = lineStarts[w + 1];
+        const std::uint64_t next = w + 1 < words ? lineStarts[w + 1] : 0;
         const std::uint64_t lead = bits[w] & ~(starts >> 1 | next << 63) & ~carry;
         starts = next;
         // Each run of lead bytes is double-byte characters from its first byte: the lead bytes

@@ -59,7 +59,7 @@ inline std::size_t SingleBytePrefixAt(const std::uint64_t* bits, std::size_t at,
 
 // Turns the lead bitmap of a text into the bitmap of its trail bytes (the second bytes of its
 // double-byte characters), the text cut into lines at the offsets set in lineStarts (a bitmap
-// of one word more): each line is read as a text of its own, so that a lead byte at a line's end
+// of the same size): each line is read as a text of its own, so that a lead byte at a line's end
 // stands alone even where the next line follows it without a line end. A line's characters are
 // then its length less the trail bits in it (CountBitsAt).
 void TrailBitmap(std::vector<std::uint64_t>& bits, const std::vector<std::uint64_t>& lineStarts);
