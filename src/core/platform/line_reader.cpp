@@ -29,8 +29,7 @@ LineReader::LineReader(const std::string& path, std::size_t blockSize, std::size
     }
     if (!readAhead) return;
     try {
-        // What is left of a block when the next is taken is less than a line of the bound and
-        // a CR: room for it stands before each block read ahead.
+        // Room for what is left of a block when the next is taken stands before each block.
         ahead_ = std::make_unique<BlockReadAhead>(fd_, maxLine_ + 64, block_);
         capacity_ = ahead_->bytes();
     } catch (const std::exception&) {
@@ -46,7 +45,14 @@ LineReader::~LineReader()
 
 bool LineReader::fillAhead()
 {
+    // The tail holds no line end and is no longer than the bound and a CR (a longer one went
+    // out in pieces), so it fits in the room; were it ever longer, the file is not read on.
     const std::size_t tail = filled_ - pos_;
+    if (tail > ahead_->room()) {
+        error_ = SystemErrorText(EOVERFLOW, path_);
+        eof_ = true;
+        return false;
+    }
     const BlockReadAhead::Block block = ahead_->take();
     char* const start = block.data - tail;
     if (tail > 0) std::memcpy(start, base_ + pos_, tail);

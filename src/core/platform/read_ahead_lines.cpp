@@ -179,9 +179,9 @@ void ReadAheadLines::readAll()
     };
     for (;;) {
         bool got = false, room = true;
+        std::vector<Line>& lines = batch->lines;
+        const std::size_t before = lines.size();
         try {
-            std::vector<Line>& lines = batch->lines;
-            const std::size_t before = lines.size();
             // Room for the lines whose ends the reader found already, or for the one it reads.
             lines.resize(before + std::max<std::size_t>(reader_->foundLeft(), 1));
             Line* out = lines.data() + before;
@@ -198,7 +198,9 @@ void ReadAheadLines::readAll()
             }
             lines.resize(static_cast<std::size_t>(out - lines.data()));
         } catch (const std::bad_alloc&) {
-            // The lines read so far go to the caller, then the reading ends with the error.
+            // The lines read so far go to the caller, then the reading ends with the error. (Only
+            // what comes before any line of this step can fail: the room made for them goes.)
+            lines.resize(std::min(lines.size(), before));
             failure = SystemErrorText(ENOMEM, path_);
             got = false;
         }
