@@ -109,8 +109,11 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
         lineStarts.assign(trails.size(), 0);
         for (const auto& [at, length] : cuts) lineStarts[at / 64] |= std::uint64_t{1} << (at % 64);
         sj::TrailBitmap(trails, lineStarts);
+        std::vector<std::uint32_t> before(trails.size());
+        sj::CountBitsBefore(trails, before);
         for (const auto& [at, length] : cuts)
-            ASSERT_EQ(length - sj::CountBitsAt(trails.data(), at, length),
+            ASSERT_EQ(length - (sj::BitsBefore(trails.data(), before.data(), at + length) -
+                                sj::BitsBefore(trails.data(), before.data(), at)),
                       static_cast<std::size_t>(sj::Len(std::string_view(text).substr(at, length))))
                 << "round " << round << " at " << at << " length " << length;
         // A single column read alone, whatever part of the line is known to be single bytes.

@@ -25,21 +25,28 @@ constexpr std::size_t kAhead = 16;
 constexpr std::size_t kBatchRoom = kBatchBytes + 16 * 1024;
 constexpr std::size_t kBatchLines = kBatchBytes / 32;
 
-// The characters of lines, from the trail bitmap of their batch: each line's length less the
-// trail bytes in it.
+// The characters of lines, from the trail bitmap of their batch and the counts of its bits
+// before each word: each line's length less the trail bytes in it.
 template <class Line>
-[[gnu::always_inline]] inline void CountLineChars(std::vector<Line>& lines, const std::uint64_t* trails)
+[[gnu::always_inline]] inline void CountLineChars(std::vector<Line>& lines, const std::vector<std::uint64_t>& trails,
+                                                  std::vector<std::uint32_t>& before)
 {
-    for (Line& l : lines) l.chars = l.length - static_cast<std::uint32_t>(sj::CountBitsAt(trails, l.offset, l.length));
+    sj::CountBitsBefore(trails, before);
+    for (Line& l : lines)
+        l.chars =
+            l.length - static_cast<std::uint32_t>(sj::BitsBefore(trails.data(), before.data(), l.offset + l.length) -
+                                                  sj::BitsBefore(trails.data(), before.data(), l.offset));
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TROVEL_POPCNT_TARGET 1
 // The same with the processor's bit count.
 template <class Line>
-__attribute__((target("popcnt"))) void CountLineCharsPopcnt(std::vector<Line>& lines, const std::uint64_t* trails)
+__attribute__((target("popcnt"))) void CountLineCharsPopcnt(std::vector<Line>& lines,
+                                                            const std::vector<std::uint64_t>& trails,
+                                                            std::vector<std::uint32_t>& before)
 {
-    CountLineChars(lines, trails);
+    CountLineChars(lines, trails, before);
 }
 #endif
 
@@ -98,12 +105,18 @@ std::unique_ptr<ReadAheadLines::Batch> ReadAheadLines::freshBatch()
 // bytes: far cheaper than looking at the head of each line on its own. Their characters, when
 // asked, from the bitmap of the trail bytes made from it. Without the memory for the bitmaps,
 // each line is looked at on its own. Then the caller's classifier, if any.
-void ReadAheadLines::measure(Batch& batch, std::vector<std::uint64_t>& leads, std::vector<std::uint64_t>& starts) const
+void ReadAheadLines::measure(Batch& batch, Bitmaps& maps) const
 {
+    std::vector<std::uint64_t>& leads = maps.leads;
+    std::vector<std::uint64_t>& starts = maps.starts;
+    std::vector<std::uint32_t>& before = maps.before;
     bool mapped = true;
     try {
         sj::LeadBitmap(batch.bytes, leads);
-        if (countChars_) starts.assign(leads.size(), 0);
+        if (countChars_) {
+            starts.assign(leads.size(), 0);
+            before.resize(leads.size());
+        }
     } catch (const std::bad_alloc&) {
         leads.clear();
         mapped = false;
@@ -116,10 +129,10 @@ void ReadAheadLines::measure(Batch& batch, std::vector<std::uint64_t>& leads, st
             for (const Line& l : batch.lines) starts[l.offset / 64] |= std::uint64_t{1} << (l.offset % 64);
             sj::TrailBitmap(leads, starts);
 #if defined(TROVEL_POPCNT_TARGET)
-            if (WidestVectors() != VectorWidth::None) CountLineCharsPopcnt(batch.lines, leads.data());
+            if (WidestVectors() != VectorWidth::None) CountLineCharsPopcnt(batch.lines, leads, before);
             else
 #endif
-                CountLineChars(batch.lines, leads.data());
+                CountLineChars(batch.lines, leads, before);
         }
     } else {
         for (Line& l : batch.lines) {
@@ -230,8 +243,7 @@ void ReadAheadLines::readAll()
 
 void ReadAheadLines::measureAll()
 {
-    // The bitmaps of the batch being measured, used again from batch to batch.
-    std::vector<std::uint64_t> leads, starts;
+    Bitmaps maps;  // of the batch being measured, used again from batch to batch
     for (;;) {
         std::unique_ptr<Batch> batch;
         {
@@ -248,7 +260,7 @@ void ReadAheadLines::measureAll()
             read_.pop_front();
         }
         readRoom_.notify_one();
-        measure(*batch, leads, starts);
+        measure(*batch, maps);
         std::unique_lock<std::mutex> lock(mutex_);
         readyRoom_.wait(lock, [this] { return stop_ || ready_.size() < kAhead; });
         if (stop_) return;

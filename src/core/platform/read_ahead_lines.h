@@ -102,7 +102,13 @@ private:
     };
     void readAll();     // the reading thread
     void measureAll();  // the measuring thread
-    void measure(Batch& batch, std::vector<std::uint64_t>& leads, std::vector<std::uint64_t>& starts) const;
+    // The bitmaps of a batch's lead bytes (then trail bytes) and line starts, and the trail
+    // bits before each word.
+    struct Bitmaps {
+        std::vector<std::uint64_t> leads, starts;
+        std::vector<std::uint32_t> before;
+    };
+    void measure(Batch& batch, Bitmaps& maps) const;
     void stopThreads();
     bool nextBatch(std::string_view& line);
     std::unique_ptr<Batch> freshBatch();

@@ -61,17 +61,27 @@ inline std::size_t SingleBytePrefixAt(const std::uint64_t* bits, std::size_t at,
 // double-byte characters), the text cut into lines at the offsets set in lineStarts (a bitmap
 // of the same size): each line is read as a text of its own, so that a lead byte at a line's end
 // stands alone even where the next line follows it without a line end. A line's characters are
-// then its length less the trail bits in it (CountBitsAt).
+// then its length less the trail bits in it (BitsBefore at its end less those at its start).
 void TrailBitmap(std::vector<std::uint64_t>& bits, const std::vector<std::uint64_t>& lineStarts);
-// The bits set in bits[at, at + length) of such a bitmap of a text, the part within the text.
-// Inlined, so that a caller compiled for the processor's bit count counts with it.
-[[gnu::always_inline]] inline std::size_t CountBitsAt(const std::uint64_t* bits, std::size_t at, std::size_t length)
+// The bits set in the words before each word of a bitmap, into before (as many counts as
+// words), for BitsBefore. Inlined, as BitsBefore, so that a caller compiled for the processor's
+// bit count counts with it.
+[[gnu::always_inline]] inline void CountBitsBefore(const std::vector<std::uint64_t>& bits,
+                                                   std::vector<std::uint32_t>& before)
 {
-    std::size_t count = 0;
-    for (; length > 64; at += 64, length -= 64)
-        count += static_cast<std::size_t>(__builtin_popcountll(LeadBitsFrom(bits, at)));
-    const std::uint64_t mask = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
-    return count + static_cast<std::size_t>(__builtin_popcountll(LeadBitsFrom(bits, at) & mask));
+    std::uint32_t count = 0;
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+        before[w] = count;
+        count += static_cast<std::uint32_t>(__builtin_popcountll(bits[w]));
+    }
+}
+// The bits set in bits[0, at) of a bitmap of a text, at most the text's size, from the counts
+// of CountBitsBefore.
+[[gnu::always_inline]] inline std::size_t BitsBefore(const std::uint64_t* bits, const std::uint32_t* before,
+                                                     std::size_t at)
+{
+    const std::uint64_t below = (std::uint64_t{1} << (at % 64)) - 1;
+    return before[at / 64] + static_cast<std::size_t>(__builtin_popcountll(bits[at / 64] & below));
 }
 
 // True when the text has more than `chars` characters; counts only as far as it must.
