@@ -15,11 +15,12 @@ namespace trovel {
 namespace {
 
 // A batch is handed over once it holds this many bytes of lines; at most kAhead batches wait
-// at each of the two hand-overs (some 2 MB in all). The three threads go at about the same
+// at each of the two hand-overs (some 4 MB in all). The three threads go at about the same
 // speed, each slower for a while now and then (the caller when it looks up a library's file);
-// with room for a few batches only, the others then stopped, and each woke late after it.
-constexpr std::size_t kBatchBytes = 64 * 1024;
-constexpr std::size_t kAhead = 16;
+// with room for three batches only, the others then stopped, and each woke late after it.
+// Smaller batches made the threads wait on each other more often.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr std::size_t kAhead = 8;
 // A new batch gets room for the usual batch at once: grown step by step, each step took fresh
 // memory and copied the lines into it.
 constexpr std::size_t kBatchRoom = kBatchBytes + 16 * 1024;
