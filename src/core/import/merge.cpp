@@ -9,8 +9,8 @@
 #include "core/data/doc_table.h"
 #include "core/data/erase_places.h"
 #include "core/data/limit_messages.h"
-#include "core/text/columns.h"
 #include "core/platform/worker_threads.h"
+#include "core/text/columns.h"
 #include "core/text/sjis.h"
 
 namespace trovel {
