@@ -87,12 +87,11 @@ TEST(SjisText, FastCountingAgreesWithAWalkOneCharacterAtATime)
         // The same from one bitmap of the text's lead bytes, for the part from every offset.
         std::vector<std::uint64_t> leads;
         sj::LeadBitmap(t, leads);
-        for (std::size_t at = 0; at <= t.size(); ++at) {
+        for (std::size_t at = 0; at <= t.size(); ++at)
             for (std::size_t limit : {std::size_t{8}, std::size_t{64}})
                 ASSERT_EQ(sj::SingleBytePrefixAt(leads.data(), at, t.size() - at, limit),
                           sj::SingleBytePrefix(std::string_view(t).substr(at), limit))
                     << "round " << round << " at " << at;
-        }
         // The text cut into lines of up to 150 bytes, each followed by the next at once or after
         // a line end: the characters of each line from the trail bitmap of them all.
         std::vector<std::pair<std::size_t, std::size_t>> cuts;  // offset, length

@@ -234,31 +234,15 @@ template <bool kHardware> [[gnu::always_inline]] inline unsigned Popcount(std::u
     }
 }
 
-// The characters of the first m (at most 63) bytes of a stretch, from the bits of their lead
-// bytes (`lead`, the bits from m on clear). The first byte of a run of lead bytes always begins a
-// character (the byte before the run is no lead byte, so it either is a character of its own or
-// ends one); from there the run is double-byte characters, ceil(length / 2) of them, the last of
-// which takes the byte after the run when the length is odd (or stands alone when the text ends
-// there). `spill` becomes 1 when the last character takes the byte after the m.
-template <bool kHardware>
-[[gnu::always_inline]] inline std::size_t BlockChars(std::uint64_t lead, std::size_t m, std::size_t& spill)
-{
-    constexpr std::uint64_t kEven = 0x5555555555555555ULL, kOdd = ~kEven;
-    const std::uint64_t starts = lead & ~(lead << 1);
-    // The bit just past each run, by carrying through it from its start; kept where the run's
-    // length is odd.
-    const std::uint64_t evenEnds = (lead + (starts & kEven)) & ~lead;
-    const std::uint64_t oddEnds = (lead + (starts & kOdd)) & ~lead;
-    const std::uint64_t oddRuns = (evenEnds & kOdd) | (oddEnds & kEven);
-    const std::size_t doubles = (Popcount<kHardware>(lead) + Popcount<kHardware>(oddRuns)) / 2;
-    spill = static_cast<std::size_t>((oddRuns >> m) & 1);
-    return m - (doubles - spill);
-}
-
-// The number of characters of n bytes, counted 63 bytes at a time (BlockChars).
+// The number of characters of n bytes, counted 63 bytes at a time from the bits of their lead
+// bytes. The first byte of a run of lead bytes always begins a character (the byte before the
+// run is no lead byte, so it either is a character of its own or ends one); from there the run
+// is double-byte characters, ceil(length / 2) of them, the last of which takes the byte after
+// the run when the length is odd (or stands alone when the text ends there).
 template <bool kHardware>
 [[gnu::always_inline]] inline std::size_t CountCharsWith(const unsigned char* p, std::size_t n)
 {
+    constexpr std::uint64_t kEven = 0x5555555555555555ULL, kOdd = ~kEven;
     std::size_t count = 0;
     std::size_t i = 0;
     while (i + 16 <= n) {
@@ -273,8 +257,17 @@ template <bool kHardware>
             std::memcpy(tail, p + i, n - i);
             lead = LeadBits(tail);
         }
-        std::size_t spill;
-        count += BlockChars<kHardware>(lead & ((std::uint64_t{1} << m) - 1), m, spill);
+        lead &= (std::uint64_t{1} << m) - 1;
+        const std::uint64_t starts = lead & ~(lead << 1);
+        // The bit just past each run, by carrying through it from its start; kept where the
+        // run's length is odd.
+        const std::uint64_t evenEnds = (lead + (starts & kEven)) & ~lead;
+        const std::uint64_t oddEnds = (lead + (starts & kOdd)) & ~lead;
+        const std::uint64_t oddRuns = (evenEnds & kOdd) | (oddEnds & kEven);
+        const std::size_t doubles = (Popcount<kHardware>(lead) + Popcount<kHardware>(oddRuns)) / 2;
+        // The last character of an odd run that reaches the block's end takes the next byte.
+        const std::size_t spill = static_cast<std::size_t>((oddRuns >> m) & 1);
+        count += m - (doubles - spill);
         i += m + spill;
     }
     // Fewer than 16 bytes left: one character at a time.
