@@ -1,11 +1,11 @@
 // Whole-file reading and writing with the system's error texts.
 #pragma once
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
