@@ -140,7 +140,8 @@ std::string ImportReport(long long added, long long updated, long long deleted)
 
 int DetectNetwork(const std::string& path, std::string* error)
 {
-    LineReader reader(path);
+    // The banner stands near the log's start: small blocks, not a whole megabyte read for it.
+    LineReader reader(path, 64 * 1024);
     if (!reader.ok()) {
         if (error) *error = reader.error();
         return 0;
