@@ -249,6 +249,10 @@ TEST_F(Import, BannersDecideTheNetwork)
         {"ようこそ nifty-serveへ", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(DetectNetwork(log("b.log", {"garbage", c.line, "end"})), c.net) << c.line;
+    // A banner far into the log, past the blocks the head is read in.
+    std::vector<std::string> lines(5000, std::string(60, 'x'));
+    lines.push_back("by NIFTY Corporation");
+    EXPECT_EQ(DetectNetwork(log("far.log", lines)), 1);
 }
 
 TEST_F(Import, PeopleAndUnknownLogsAreRefused)
