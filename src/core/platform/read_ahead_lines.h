@@ -1,9 +1,9 @@
 // Reading a text file line by line as LineReader does, with the reading done ahead on two
 // threads that the reader owns: while the caller works on one batch of lines, one thread reads
-// the file and splits the next lines, and the other measures their leading single-byte part
-// (and classifies them for the caller), so that a caller that works through a large log waits
-// neither for the file nor for the splitting. The lines, their pieces and the errors are exactly those of
-// LineReader.
+// the file (its LineReader reading each next block on a third) and splits the next lines, and
+// the other measures their leading single-byte part (and classifies them for the caller), so
+// that a caller that works through a large log waits neither for the file nor for the
+// splitting. The lines, their pieces and the errors are exactly those of LineReader.
 #pragma once
 
 #include <condition_variable>
@@ -49,11 +49,11 @@ using LineClassifier = std::uint32_t (*)(std::string_view line, std::size_t sing
 
 class ReadAheadLines {
 public:
-    // Opens the file; ok() is false with error() set when it cannot be read. The thread starts
+    // Opens the file; ok() is false with error() set when it cannot be read. The threads start
     // reading at once. With countChars, the characters of every line are counted too
     // (LineFacts::chars).
     explicit ReadAheadLines(const std::string& path, LineClassifier classify = nullptr, bool countChars = false);
-    // Stops the thread, wherever it is.
+    // Stops the threads, wherever they are.
     ~ReadAheadLines();
     ReadAheadLines(const ReadAheadLines&) = delete;
     ReadAheadLines& operator=(const ReadAheadLines&) = delete;
