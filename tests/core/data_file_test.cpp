@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <tuple>
 #include <thread>
 
 #include "core/app/program_state.h"
@@ -12,6 +14,7 @@
 #include "core/platform/folder_lock.h"
 #include "core/prefs/sound_events.h"
 #include "core/text/codec.h"
+#include "core/text/lines.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -193,6 +196,73 @@ TEST_F(DataFile, ProgressIsShownOnlyWhenTheWholePercentageChanges)
         last = p;
     }
     EXPECT_EQ(last, 83);  // 10 of every 12 bytes are line text
+}
+
+// The split against the rules applied line by line, on generated files: every kind of line,
+// every line end, TABs, lines longer than the stretches the line ends are found in, and files
+// around the record limit.
+TEST(SplitDocument, TakesEveryLineAsTheRulesLineByLineDo)
+{
+    const NetworkTable nets;
+    const auto reference = [&](const std::string& bytes, bool dataSlot) {
+        DocumentFile doc;
+        ProgressSteps steps(doc.progress);
+        Progress progress(steps);
+        long long done = 0;
+        for (const std::string_view line : SplitLines(bytes)) {
+            if (doc.lines.size() >= kMaxRecords) {
+                doc.cutAtLimit = true;
+                break;
+            }
+            const DataLineKind kind = ClassifyDataLine(line);
+            if (kind == DataLineKind::Record && !(!dataSlot && IsSearchTagLine(line))) {
+                std::string text(line);
+                const bool marked = dataSlot && !text.empty() && text.front() == '*';
+                if (marked) text.erase(0, 1);
+                ExpandTabs(text);
+                doc.lines.push_back(text);
+                if (dataSlot) doc.marks.push_back(marked ? kSavedMark : kUnmarked);
+            } else if (kind != DataLineKind::Tag && kind != DataLineKind::Record) {
+                TakeHeaderLine(doc, kind, line, nets);
+            }
+            done += static_cast<long long>(line.size());
+            progress.count(done, static_cast<long long>(bytes.size()));
+        }
+        return doc;
+    };
+    const std::vector<std::string> kinds = {
+        "  125 ABC01234 96/05/03   12345   12   SAMPLE3.LZH", "", "*", "*marked", " [ZA200 Search DAT] ",
+        "[ZA200 Search DAT]", "[QX20 tag]", "NetName=NIFTY-Serve", "msg1=late", "Command=x/1", "Mxyz",
+        "a\tb", std::string(5000, 'x'), std::string(70, ' ') + "\t", "9", "c"};
+    const std::vector<std::string> endings = {"\r\n", "\n", "\r"};
+    std::mt19937 random(19);
+    for (int round = 0; round < 300; ++round) {
+        // Most files are short; some run past the limit, in records of one kind.
+        const bool full = round % 50 == 0;
+        const int count = full ? kMaxRecords - 100 + round / 50 * 50 : static_cast<int>(random() % 400);
+        std::string bytes;
+        for (int i = 0; i < count; ++i) {
+            const bool plain = full && random() % 100 != 0;
+            bytes += plain ? kinds[0] : kinds[random() % kinds.size()];
+            if (i + 1 < count || random() % 2 == 0) bytes += endings[random() % 100 < 90 ? 0 : random() % 3];
+        }
+        for (const bool dataSlot : {true, false}) {
+            SCOPED_TRACE("round " + std::to_string(round) + (dataSlot ? ", data slot" : ", result slot"));
+            DocumentFile got;
+            got.dataSlot = dataSlot;
+            ByteBuffer file;
+            file.append(bytes.data(), bytes.size());
+            SplitDocument(got, std::move(file), nets);
+            const DocumentFile want = reference(bytes, dataSlot);
+            ASSERT_EQ(got.lines.size(), want.lines.size());
+            for (int i = 0; i < want.lines.size(); ++i) ASSERT_EQ(got.lines[i], want.lines[i]) << "record " << i;
+            EXPECT_EQ(got.marks, want.marks);
+            EXPECT_EQ(got.progress, want.progress);
+            EXPECT_EQ(got.cutAtLimit, want.cutAtLimit);
+            EXPECT_EQ(std::tie(got.netIndex, got.command, got.msg1, got.msg2),
+                      std::tie(want.netIndex, want.command, want.msg1, want.msg2));
+        }
+    }
 }
 
 TEST_F(DataFile, OrderIsNormalisedToNewestFirst)

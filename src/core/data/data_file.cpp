@@ -1,6 +1,7 @@
 #include "core/data/data_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -49,6 +50,66 @@ DocumentFile ReadDocumentFile(const std::string& path, bool dataSlot, const Netw
     return doc;
 }
 
+namespace {
+
+// The first bytes of lines that are records whose range is all the split needs of them: none
+// that a header line, the saved mark (data slots) or the search tag (result slots, also after
+// blanks) begins with.
+struct PlainStarts {
+    std::array<bool, 256> plain;
+    explicit PlainStarts(bool dataSlot)
+    {
+        plain.fill(true);
+        for (const unsigned char c : std::string_view("[NnCcMm")) plain[c] = false;
+        plain[static_cast<unsigned char>(dataSlot ? '*' : ' ')] = false;
+    }
+};
+
+// The walk of the split through one stretch of line ends.
+struct RecordRun {
+    const char* base;
+    const std::uint32_t* ends;  // the stretch's line ends, from `stretch`
+    std::size_t stretch, next, count;
+    std::size_t start;       // where the next line begins
+    LineStore::Range* out;   // where the next record's range goes
+    std::size_t room;        // records that may be taken before the limit
+    long long done;          // bytes of the lines taken (line ends not counted)
+    long long nextStep;      // where the progress shows its next percentage
+};
+
+// Takes the lines of the stretch from run.next on while each is a record whose first byte is
+// plain, up to `room` of them, and stops after the line at which the progress reaches its next
+// step. A function of its own without calls, so that the walk's state stays in registers.
+[[gnu::noinline]] void TakePlainRecords(RecordRun& run, const PlainStarts& starts)
+{
+    const char* const base = run.base;
+    const std::uint32_t* const ends = run.ends;
+    const std::size_t stretch = run.stretch, count = run.count;
+    std::size_t next = run.next, start = run.start, room = run.room;
+    LineStore::Range* out = run.out;
+    long long done = run.done;
+    const long long nextStep = run.nextStep;
+    while (next < count && room > 0) {
+        // A line end stands at e, so the line's first byte (or its end) is there to be read.
+        if (!starts.plain[static_cast<unsigned char>(base[start])]) break;
+        const std::size_t e = stretch + ends[next];
+        const std::size_t stop = detail::LineStop(base, start, e);
+        *out++ = {start, stop - start};
+        --room;
+        done += static_cast<long long>(stop - start);
+        start = e + 1;
+        ++next;
+        if (done >= nextStep) break;
+    }
+    run.next = next;
+    run.start = start;
+    run.room = room;
+    run.out = out;
+    run.done = done;
+}
+
+}  // namespace
+
 void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& nets)
 {
     const bool dataSlot = doc.dataSlot;
@@ -65,12 +126,13 @@ void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& net
     // Progress follows the bytes of the lines read (line ends not counted).
     ProgressSteps steps(doc.progress);
     Progress progress(steps);
-    long long done = 0;
     std::vector<int> withTabs;
     // The records that begin with the saved mark, set into `marks` afterwards: a byte stored
     // for every record would make the compiler reload all the split's state after it.
     std::vector<int> marked;
     int records = 0;  // lines.size()
+    RecordRun run{};
+    // One line of any kind; false at the limit.
     auto take = [&](std::string_view line, bool hasTab) {
         if (records >= kMaxRecords) {
             doc.cutAtLimit = true;
@@ -96,11 +158,55 @@ void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& net
             break;
         }
         }
-        done += static_cast<long long>(line.size());
-        progress.count(done, fileLength);
+        run.done += static_cast<long long>(line.size());
+        progress.count(run.done, fileLength);
         return true;
     };
-    ForEachLine<true>(bytes, take);
+
+    // The walk of ForEachLine<true>, with the plain records of a stretch without TABs taken
+    // in runs.
+    const PlainStarts starts(dataSlot);
+    const char* const base = bytes.data();
+    const std::size_t n = bytes.size();
+    std::uint32_t ends[detail::kStretch + 2];
+    LineStore::Range ranges[detail::kStretch + 2];
+    run.base = base;
+    run.ends = ends;
+    std::size_t scanned = 0, tabEnd = 0;
+    for (;;) {
+        std::size_t e, stop;
+        if (run.next < run.count) {
+            if (tabEnd <= run.start) {
+                run.out = ranges;
+                run.room = static_cast<std::size_t>(kMaxRecords - records);
+                run.nextStep = progress.nextCount();
+                TakePlainRecords(run, starts);
+                const auto taken = static_cast<std::size_t>(run.out - ranges);
+                lines.pushRanges(ranges, taken);
+                records += static_cast<int>(taken);
+                progress.count(run.done, fileLength);
+                if (run.next == run.count) continue;
+            }
+            e = run.stretch + ends[run.next++];
+            stop = detail::LineStop(base, run.start, e);
+        } else if (scanned < n) {
+            const detail::Stretch s = detail::FindLineEnds(base, n, n, scanned, ends);
+            run.stretch = scanned;
+            scanned = s.end;
+            run.count = s.count;
+            run.next = 0;
+            if (s.tabs) tabEnd = scanned;
+            continue;
+        } else if (run.start < n) {
+            e = stop = n;  // the last line, without an end
+        } else {
+            break;
+        }
+        const std::string_view line(base + run.start, stop - run.start);
+        const bool mayHaveTab = tabEnd > run.start;
+        run.start = e + 1;
+        if (!take(line, mayHaveTab && line.find('\t') != std::string_view::npos)) break;
+    }
     if (dataSlot) {
         marks.assign(static_cast<std::size_t>(records), kUnmarked);
         for (int i : marked) marks[static_cast<std::size_t>(i)] = kSavedMark;

@@ -49,6 +49,12 @@ public:
     // Empties the store and hands back its first buffer, for reading into again.
     ByteBuffer releaseFirstPart();
     void pushRange(std::size_t offset, std::size_t length) { index_.push_back({offset, length}); }
+    // A line as a range of the first buffer, for adding many with pushRanges().
+    struct Range {
+        std::size_t offset;
+        std::size_t length;
+    };
+    void pushRanges(const Range* ranges, std::size_t count) { index_.insert(index_.end(), ranges, ranges + count); }
 
     // The bytes of both buffers as one run of offsets: the first buffer from 0, the second from
     // the first's size on. Line i is the range [offsetOf(i), offsetOf(i) + its size); the ranges
@@ -65,10 +71,8 @@ public:
     }
 
 private:
-    struct Entry {
-        std::size_t offset;  // into base_, or into added_ when at least base_.size()
-        std::size_t length;
-    };
+    // offset: into base_, or into added_ when at least base_.size().
+    using Entry = Range;
     Entry store(std::string_view text);
     // Drops the bytes no line uses any more once they outweigh the live ones.
     void compactIfWasteful();

@@ -122,6 +122,8 @@ public:
         if (done >= next_) recount(done, total);
     }
     void finish();
+    // The smallest `done` at which count() can show another percentage.
+    long long nextCount() const { return next_; }
 
 private:
     Host& host_;
