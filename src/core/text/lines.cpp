@@ -54,6 +54,21 @@ struct Blocks32 {
         const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(least, _mm256_set1_epi8(9)), least);
         return !_mm256_testz_si256(low, low);
     }
+    // The line ends of the block at p, whose next byte is there to be read: every LF, and
+    // every CR that no LF follows (found by comparing the bytes one further on).
+    __attribute__((target("avx2"))) unsigned long long endsAt(const char* p)
+    {
+        return Mask(endsOfHalf(p), endsOfHalf(p + 32));
+    }
+    __attribute__((target("avx2"))) __m256i endsOfHalf(const char* p)
+    {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        least = _mm256_min_epu8(least, a);
+        const __m256i lf = _mm256_set1_epi8('\n');
+        return _mm256_or_si256(_mm256_cmpeq_epi8(a, lf), _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf),
+                                                                             _mm256_cmpeq_epi8(a, _mm256_set1_epi8('\r'))));
+    }
 };
 
 // The same with vectors of 64 bytes, one compare each.
@@ -70,14 +85,23 @@ struct Blocks64 {
     {
         return _mm512_cmple_epu8_mask(least, _mm512_set1_epi8(9)) != 0;
     }
+    // The line ends of the block at p, whose next byte is there to be read: every LF, and
+    // every CR that no LF follows (found by comparing the bytes one further on).
+    __attribute__((target("avx512f,avx512bw"))) unsigned long long endsAt(const char* p)
+    {
+        const __m512i a = _mm512_loadu_si512(p);
+        const __m512i next = _mm512_loadu_si512(p + 1);
+        least = _mm512_min_epu8(least, a);
+        const __m512i lf = _mm512_set1_epi8('\n');
+        const __mmask64 crs = _mm512_cmpeq_epi8_mask(a, _mm512_set1_epi8('\r'));
+        return _mm512_cmpeq_epi8_mask(a, lf) | _mm512_mask_cmpneq_epi8_mask(crs, next, lf);
+    }
 };
 
-// Writes the line ends of a block (every LF, and every CR that no LF follows; nextLf tells
-// whether the byte after the block is an LF) as positions from `at`; hands back how many.
-__attribute__((target("popcnt,bmi"))) inline std::size_t WriteEnds(EndBits bits, unsigned long long nextLf,
-                                                                   std::uint32_t at, std::uint32_t* o)
+// Writes the line ends of a block, one bit each, as positions from `at`; hands back how many.
+__attribute__((target("popcnt,bmi"))) inline std::size_t WriteEndBits(unsigned long long ends, std::uint32_t at,
+                                                                      std::uint32_t* o)
 {
-    unsigned long long ends = bits.lfs | (bits.crs & ~((bits.lfs >> 1) | (nextLf << 63)));
     const auto count = static_cast<std::size_t>(_mm_popcnt_u64(ends));
     // Two positions are written whatever the count (a listing line is longer than 32 bytes);
     // a third and more only when there are.
@@ -94,6 +118,14 @@ __attribute__((target("popcnt,bmi"))) inline std::size_t WriteEnds(EndBits bits,
     return count;
 }
 
+// The same from the LFs and CRs of a block (every LF, and every CR that no LF follows; nextLf
+// tells whether the byte after the block is an LF).
+__attribute__((target("popcnt,bmi"))) inline std::size_t WriteEnds(EndBits bits, unsigned long long nextLf,
+                                                                   std::uint32_t at, std::uint32_t* o)
+{
+    return WriteEndBits(bits.lfs | (bits.crs & ~((bits.lfs >> 1) | (nextLf << 63))), at, o);
+}
+
 // GatherLineEnds with the blocks read by Blocks. The loop is written once: each width's entry
 // below is compiled for its own instructions and, being flattened, takes the loop and its
 // block reader in whole, so that no call is left in it.
@@ -105,16 +137,15 @@ std::size_t Gather(const char* base, std::size_t from, std::size_t length, std::
     std::uint32_t* o = out;  // where the next position goes
     const std::size_t stop = from + length;
     std::size_t block = from;
-    // Two blocks a step while a byte follows them within the stretch: the LF test of the
-    // byte after the second block then needs no bounds check.
+    // Two blocks a step while a byte follows them within the stretch: the bytes one further
+    // on, which tell a CR of a CR LF from a lone one, are then read without a bounds check.
     for (; block + 128 < stop; block += 128) {
         const char* p = base + block;
-        const EndBits first = blocks.at(p);
-        const EndBits second = blocks.at(p + 64);
         const auto at = static_cast<std::uint32_t>(block);
-        o += WriteEnds(first, second.lfs & 1, at, o);
-        o += WriteEnds(second, p[128] == '\n', at + 64, o);
+        o += WriteEndBits(blocks.endsAt(p), at, o);
+        o += WriteEndBits(blocks.endsAt(p + 64), at + 64, o);
     }
+    // The last one or two blocks of the stretch, the byte after each tested on its own.
     for (; block < stop; block += 64) {
         const char* p = base + block;
         const EndBits bits = blocks.at(p);
