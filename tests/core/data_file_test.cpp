@@ -237,13 +237,15 @@ TEST(SplitDocument, TakesEveryLineAsTheRulesLineByLineDo)
     const std::vector<std::string> endings = {"\r\n", "\n", "\r"};
     std::mt19937 random(19);
     for (int round = 0; round < 300; ++round) {
-        // Most files are short; some run past the limit, in records of one kind.
-        const bool full = round % 50 == 0;
-        const int count = full ? kMaxRecords - 100 + round / 50 * 50 : static_cast<int>(random() % 400);
+        // Most files are short; some run past the limit, in records of one kind, long ones or
+        // ones so short that a stretch holds more than a run takes.
+        const bool full = round % 25 == 0;
+        const int count = full ? kMaxRecords - 100 + round / 25 * 25 : static_cast<int>(random() % 400);
+        const std::string& plainKind = round % 50 == 0 ? kinds[0] : kinds[14];
         std::string bytes;
         for (int i = 0; i < count; ++i) {
             const bool plain = full && random() % 100 != 0;
-            bytes += plain ? kinds[0] : kinds[random() % kinds.size()];
+            bytes += plain ? plainKind : kinds[random() % kinds.size()];
             if (i + 1 < count || random() % 2 == 0) bytes += endings[random() % 100 < 90 ? 0 : random() % 3];
         }
         for (const bool dataSlot : {true, false}) {

@@ -169,7 +169,10 @@ void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& net
     const char* const base = bytes.data();
     const std::size_t n = bytes.size();
     std::uint32_t ends[detail::kStretch + 2];
-    LineStore::Range ranges[detail::kStretch + 2];
+    // The ranges of a run, added to the store after it; a run that fills them goes on in
+    // another.
+    constexpr std::size_t kRunRanges = 512;
+    LineStore::Range ranges[kRunRanges];
     run.base = base;
     run.ends = ends;
     std::size_t scanned = 0, tabEnd = 0;
@@ -178,14 +181,14 @@ void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& net
         if (run.next < run.count) {
             if (tabEnd <= run.start) {
                 run.out = ranges;
-                run.room = static_cast<std::size_t>(kMaxRecords - records);
+                run.room = std::min(static_cast<std::size_t>(kMaxRecords - records), kRunRanges);
                 run.nextStep = progress.nextCount();
                 TakePlainRecords(run, starts);
                 const auto taken = static_cast<std::size_t>(run.out - ranges);
                 lines.pushRanges(ranges, taken);
                 records += static_cast<int>(taken);
                 progress.count(run.done, fileLength);
-                if (run.next == run.count) continue;
+                if (run.next == run.count || taken == kRunRanges) continue;
             }
             e = run.stretch + ends[run.next++];
             stop = detail::LineStop(base, run.start, e);
