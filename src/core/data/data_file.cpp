@@ -72,7 +72,7 @@ struct RecordRun {
     std::size_t stretch, next, count;
     std::size_t start;       // where the next line begins
     LineStore::Range* out;   // where the next record's range goes
-    std::size_t room;        // records that may be taken before the limit
+    std::size_t room;        // records the run may take: before the limit, and into `out`
     long long done;          // bytes of the lines taken (line ends not counted)
     long long nextStep;      // where the progress shows its next percentage
 };
