@@ -65,27 +65,24 @@ struct PlainStarts {
     }
 };
 
-// The walk of the split through one stretch of line ends.
+// The plain records taken in one run of the split, and what it takes them up to.
 struct RecordRun {
-    const char* base;
-    const std::uint32_t* ends;  // the stretch's line ends, from `stretch`
-    std::size_t stretch, next, count;
-    std::size_t start;       // where the next line begins
     LineStore::Range* out;   // where the next record's range goes
     std::size_t room;        // records the run may take: before the limit, and into `out`
     long long done;          // bytes of the lines taken (line ends not counted)
     long long nextStep;      // where the progress shows its next percentage
 };
 
-// Takes the lines of the stretch from run.next on while each is a record whose first byte is
-// plain, up to `room` of them, and stops after the line at which the progress reaches its next
-// step. A function of its own without calls, so that the walk's state stays in registers.
-[[gnu::noinline]] void TakePlainRecords(RecordRun& run, const PlainStarts& starts)
+// Takes the lines from lines.next on (moving it and lines.start on past them) while each is a
+// record whose first byte is plain, up to `room` of them, and stops after the line at which
+// the progress reaches its next step. A function of its own without calls, so that the walk's
+// state stays in registers.
+[[gnu::noinline]] void TakePlainRecords(LineRun& lines, RecordRun& run, const PlainStarts& starts)
 {
-    const char* const base = run.base;
-    const std::uint32_t* const ends = run.ends;
-    const std::size_t stretch = run.stretch, count = run.count;
-    std::size_t next = run.next, start = run.start, room = run.room;
+    const char* const base = lines.base;
+    const std::uint32_t* const ends = lines.ends;
+    const std::size_t stretch = lines.stretch, count = lines.count;
+    std::size_t next = lines.next, start = lines.start, room = run.room;
     LineStore::Range* out = run.out;
     long long done = run.done;
     const long long nextStep = run.nextStep;
@@ -101,8 +98,8 @@ struct RecordRun {
         ++next;
         if (done >= nextStep) break;
     }
-    run.next = next;
-    run.start = start;
+    lines.next = next;
+    lines.start = start;
     run.room = room;
     run.out = out;
     run.done = done;
@@ -163,53 +160,24 @@ void SplitDocument(DocumentFile& doc, ByteBuffer&& file, const NetworkTable& net
         return true;
     };
 
-    // The walk of ForEachLine<true>, with the plain records of a stretch without TABs taken
-    // in runs.
+    // The plain records of a stretch without TABs are taken in runs, the other lines by take.
     const PlainStarts starts(dataSlot);
-    const char* const base = bytes.data();
-    const std::size_t n = bytes.size();
-    std::uint32_t ends[detail::kStretch + 2];
     // The ranges of a run, added to the store after it; a run that fills them goes on in
     // another.
     constexpr std::size_t kRunRanges = 512;
     LineStore::Range ranges[kRunRanges];
-    run.base = base;
-    run.ends = ends;
-    std::size_t scanned = 0, tabEnd = 0;
-    for (;;) {
-        std::size_t e, stop;
-        if (run.next < run.count) {
-            if (tabEnd <= run.start) {
-                run.out = ranges;
-                run.room = std::min(static_cast<std::size_t>(kMaxRecords - records), kRunRanges);
-                run.nextStep = progress.nextCount();
-                TakePlainRecords(run, starts);
-                const auto taken = static_cast<std::size_t>(run.out - ranges);
-                lines.pushRanges(ranges, taken);
-                records += static_cast<int>(taken);
-                progress.count(run.done, fileLength);
-                if (run.next == run.count || taken == kRunRanges) continue;
-            }
-            e = run.stretch + ends[run.next++];
-            stop = detail::LineStop(base, run.start, e);
-        } else if (scanned < n) {
-            const detail::Stretch s = detail::FindLineEnds(base, n, n, scanned, ends);
-            run.stretch = scanned;
-            scanned = s.end;
-            run.count = s.count;
-            run.next = 0;
-            if (s.tabs) tabEnd = scanned;
-            continue;
-        } else if (run.start < n) {
-            e = stop = n;  // the last line, without an end
-        } else {
-            break;
-        }
-        const std::string_view line(base + run.start, stop - run.start);
-        const bool mayHaveTab = tabEnd > run.start;
-        run.start = e + 1;
-        if (!take(line, mayHaveTab && line.find('\t') != std::string_view::npos)) break;
-    }
+    const auto takeRun = [&](LineRun& r) {
+        run.out = ranges;
+        run.room = std::min(static_cast<std::size_t>(kMaxRecords - records), kRunRanges);
+        run.nextStep = progress.nextCount();
+        TakePlainRecords(r, run, starts);
+        const auto taken = static_cast<std::size_t>(run.out - ranges);
+        lines.pushRanges(ranges, taken);
+        records += static_cast<int>(taken);
+        progress.count(run.done, fileLength);
+        return taken == kRunRanges;
+    };
+    ForEachLine<true>(bytes, take, takeRun);
     if (dataSlot) {
         marks.assign(static_cast<std::size_t>(records), kUnmarked);
         for (int i : marked) marks[static_cast<std::size_t>(i)] = kSavedMark;

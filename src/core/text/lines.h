@@ -62,13 +62,37 @@ template <bool kNoteTabs, class F>
 
 }  // namespace detail
 
+// The lines of a stretch whose ends a walk found, from the next line on, as ForEachLine offers
+// them to a caller that takes many at once.
+struct LineRun {
+    const char* base;
+    const std::uint32_t* ends;  // the stretch's line ends, from `stretch`
+    std::size_t stretch;
+    std::size_t next, count;  // the next line's end in ends, and the count of ends
+    std::size_t start;        // where the next line begins
+};
+
+namespace detail {
+
+struct NoRuns {
+    bool operator()(LineRun&) const { return false; }
+};
+
+}  // namespace detail
+
 // Calls f(line) for every line of data, in order, without the line end; with kNoteTabs it
 // calls f(line, hasTab). f may return void, or bool where false stops the walk. The ends of a
 // stretch of lines are found together and the lines handed out afterwards; f is called from
 // one place only, so that it can be inlined. The walk itself is inlined into its caller, so
 // that the state f refers to stays in registers rather than behind the references of f.
-template <bool kNoteTabs = false, class F> [[gnu::always_inline]] inline void ForEachLine(std::string_view data, F&& f)
+//
+// With `runs`, the lines of a stretch that holds no TAB are first offered to runs(r): it may
+// take lines of its own from r (moving r.next and r.start on past them) and returns true to be
+// offered the lines after them too, false to hand the next line to f.
+template <bool kNoteTabs = false, class F, class Runs = detail::NoRuns>
+[[gnu::always_inline]] inline void ForEachLine(std::string_view data, F&& f, Runs&& runs = {})
 {
+    constexpr bool kRuns = !std::is_same_v<std::remove_cvref_t<Runs>, detail::NoRuns>;
     const char* const base = data.data();
     const std::size_t n = data.size();
     std::uint32_t ends[detail::kStretch + 2];
@@ -78,6 +102,15 @@ template <bool kNoteTabs = false, class F> [[gnu::always_inline]] inline void Fo
     for (;;) {
         std::size_t e, stop;
         if (next < count) [[likely]] {
+            if constexpr (kRuns) {
+                if (tabEnd <= start) {
+                    LineRun r{base, ends, stretch, next, count, start};
+                    const bool more = runs(r);
+                    next = r.next;
+                    start = r.start;
+                    if (more || next == count) continue;
+                }
+            }
             e = stretch + ends[next++];  // before n: a line end stands there
             stop = detail::LineStop(base, start, e);
         } else if (scanned < n) {
