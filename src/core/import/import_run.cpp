@@ -71,19 +71,20 @@ void RunOneLog(ImportRun& run)
         run.errors.note(error);
         return;
     }
+    void (*parse)(ImportRun&) = nullptr;
+    switch (run.importNet) {
+    case 1: parse = ParseNiftyLog; break;
+    case 2: parse = ParsePcvanLog; break;
+    case 4: parse = ParseYuiLog; break;
+    case 5: parse = ParseTokyoLog; break;
+    default: host().message(kUnsupportedLog, Buttons::Ok, Icon::Information); return;
+    }
     // In sequence mode each log starts a listing block of its own: where the cursor of the
     // previous log stopped says nothing about this one, and a library listed again here is
     // compared with its records instead of being inserted below them.
     if (run.importNet == 1 || run.importNet == 2) RestartMerge(run);
-    if (run.importNet == 1 || run.importNet == 2 || run.importNet == 4 || run.importNet == 5)
-        NumberSlotsAhead(run, run.importNet);
-    switch (run.importNet) {
-    case 1: ParseNiftyLog(run); break;
-    case 2: ParsePcvanLog(run); break;
-    case 4: ParseYuiLog(run); break;
-    case 5: ParseTokyoLog(run); break;
-    default: host().message(kUnsupportedLog, Buttons::Ok, Icon::Information); break;
-    }
+    NumberSlotsAhead(run, run.importNet);
+    parse(run);
 }
 
 // Gives the run's new documents their windows and refreshes the windows of the documents it
