@@ -21,9 +21,11 @@ void KeepSearchedRecords(DocumentFile& doc, const RecordMatcher& matcher);
 // of at least `pieceSize` bytes through `piece` (whose memory is used again), so that the
 // whole file is never held. Nothing when the file is to be read whole instead: it cannot be
 // read or is no regular file, it is a result file, its network is unknown, a header line
-// follows a record, or it changed its size while it was read.
+// follows a record, or it changed its size while it was read. Pieces of 64 KB stay in the
+// reading processor's cache, and each of the threads that read a folder faults in few pages
+// for its piece.
 std::optional<DocumentFile> ReadSearchedRecords(const std::string& path, const NetworkTable& nets,
                                                 RecordMatcher& matcher, ByteBuffer& piece,
-                                                std::size_t pieceSize = 256 * 1024);
+                                                std::size_t pieceSize = 64 * 1024);
 
 }  // namespace trovel
