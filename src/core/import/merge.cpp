@@ -304,11 +304,9 @@ void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& p)
     MergeEntry(run, entry, EntryNumber(entry, p.number), p);
 }
 
-namespace {
-
-// The merge's general steps, apart from the usual entry, so that the latter's call stays light.
-[[gnu::noinline]] void MergeChanged(ImportRun& run, std::string_view entry, double number, const MergeParams& p,
-                                    std::size_t single)
+// The merge's general steps, apart from the usual entry, so that the latter stays light.
+void detail::MergeChanged(ImportRun& run, std::string_view entry, double number, const MergeParams& p,
+                          std::size_t single)
 {
     if (!run.removed.empty() && (p.mode == MergeMode::Sequence || run.cachedSlot != run.targetSlot)) ApplyRemovals(run);
     EnsureNumbers(run, p);
@@ -374,29 +372,6 @@ namespace {
     if (!run.removed.empty()) run.mergePos = pos = CompactSlot(run, pos);
     if (equal) RefreshOrReplace(run, pos, entry, p);
     else InsertRecord(run, pos, entry, number);
-}
-
-}  // namespace
-
-void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& p, std::size_t single)
-{
-    if (!IsDataSlot(run.targetSlot)) return;
-    // The usual entry of a library listed anew: in a block, the record at the cursor has the
-    // entry's number and text, and no record waits to be removed. Only the cursor moves on.
-    if (p.mode == MergeMode::Sequence && run.removed.empty() && run.cachedSlot == run.targetSlot &&
-        !(run.inRun == 1 && number >= run.lastNumber)) {
-        const long long pos = run.mergePos;
-        const DocSlot& d = run.docs[run.targetSlot];
-        if (pos >= 1 && pos <= static_cast<long long>(run.numbers.size()) &&
-            run.numbers.size() == static_cast<std::size_t>(d.lineCount()) &&
-            run.numbers[static_cast<std::size_t>(pos - 1)] == number && d.lines()[static_cast<int>(pos - 1)] == entry) {
-            run.inRun = 1;
-            run.lastNumber = number;
-            ++run.mergePos;
-            return;
-        }
-    }
-    MergeChanged(run, entry, number, p, single);
 }
 
 }  // namespace trovel

@@ -37,8 +37,35 @@ void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& param
 // `single` is the entry's leading single-byte part, sj::SingleBytePrefix(entry, limit) for a
 // limit of at least the flag column, when the parser knows it; kSingleUnmeasured otherwise.
 inline constexpr std::size_t kSingleUnmeasured = static_cast<std::size_t>(-1);
-void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& params,
-                std::size_t single = kSingleUnmeasured);
+
+namespace detail {
+// Every merge but the usual one of MergeEntry below.
+void MergeChanged(ImportRun& run, std::string_view entry, double number, const MergeParams& params,
+                  std::size_t single);
+}  // namespace detail
+
+inline void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& p,
+                       std::size_t single = kSingleUnmeasured)
+{
+    if (!IsDataSlot(run.targetSlot)) return;
+    // The usual entry of a library listed anew: in a block, the record at the cursor has the
+    // entry's number and text, and no record waits to be removed. Only the cursor moves on.
+    // It is taken in the parser's own loop, which most entries of a log reach.
+    if (p.mode == MergeMode::Sequence && run.removed.empty() && run.cachedSlot == run.targetSlot &&
+        !(run.inRun == 1 && number >= run.lastNumber)) {
+        const long long pos = run.mergePos;
+        const DocSlot& d = run.docs[run.targetSlot];
+        if (pos >= 1 && pos <= static_cast<long long>(run.numbers.size()) &&
+            run.numbers.size() == static_cast<std::size_t>(d.lineCount()) &&
+            run.numbers[static_cast<std::size_t>(pos - 1)] == number && d.lines()[static_cast<int>(pos - 1)] == entry) {
+            run.inRun = 1;
+            run.lastNumber = number;
+            ++run.mergePos;
+            return;
+        }
+    }
+    detail::MergeChanged(run, entry, number, p, single);
+}
 
 // Takes the records the merge has removed out of the slot. The merge does so itself before it
 // changes the slot otherwise and when it restarts; whoever reads the slot after the last entry

@@ -274,8 +274,17 @@ private:
         }
     }
     // An entry line of the library being listed: into the library's slot, found or created
-    // first.
+    // first. Within a block of the slot found last for this library, nothing but the merge is
+    // left to do.
     void mergeEntry(std::string_view l, double number)
+    {
+        if (run_.targetSlot != 0 && run_.targetSlot == s_.keySlot && s_.keyNo == s_.libraryNo && run_.inRun != 0) {
+            MergeEntry(run_, l, number, params_);
+            return;
+        }
+        enterEntry(l, number);
+    }
+    [[gnu::noinline]] void enterEntry(std::string_view l, double number)
     {
         const std::string& key = s_.libraryKey();
         // The target slot must be this library's: of this network and with this key.
