@@ -439,5 +439,13 @@ TEST(Codec, TableConversionGivesWhatIconvGivesForEveryInput)
         if (k % 5 == 0) in.insert(random() % (in.size() + 1), std::string(20, 'x'));
         check(in);
     }
+    // Long texts, whose room is counted in blocks of 4080 bytes: half-width katakana, which
+    // grow the most (one byte to three), and random bytes.
+    for (const std::size_t n : {4079u, 4080u, 4081u, 8161u, 70000u}) {
+        check(std::string(n, '\xB1'));
+        std::string in(n, '\0');
+        for (char& c : in) c = static_cast<char>(random() % 256);
+        check(in);
+    }
     EXPECT_EQ(failures, "");
 }

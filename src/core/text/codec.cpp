@@ -238,6 +238,28 @@ const DecodeTable& Decoding()
     return table;
 }
 
+// The bytes of 0x80 and above.
+std::size_t HighBytes(const unsigned char* b, std::size_t n)
+{
+    std::size_t high = 0, k = 0;
+#if defined(__SSE2__)
+    // Each byte lane counts its high bytes (a signed compare with 0 gives -1) for at most 255
+    // blocks of 16, then the lanes are summed.
+    const __m128i zero = _mm_setzero_si128();
+    while (k + 16 <= n) {
+        __m128i lanes = zero;
+        const std::size_t end = k + 16 * std::min<std::size_t>((n - k) / 16, 255);
+        for (; k < end; k += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)), zero));
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        high += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; k < n; ++k) high += b[k] >> 7;
+    return high;
+}
+
 }  // namespace
 
 void PrepareToUtf8()
@@ -276,8 +298,7 @@ void ToUtf8Into(std::string_view sjis, std::string& out)
     // any other byte one, and a run of ASCII is copied 16 bytes at a time. The room is counted
     // rather than three bytes a byte, which would fill and touch twice the memory of a
     // Japanese text.
-    std::size_t high = 0;
-    for (std::size_t k = i; k < n; ++k) high += b[k] >> 7;
+    const std::size_t high = HighBytes(b + i, n - i);
     out.resize(n + 2 * high + 16);
     char* const start = out.data();
     std::memcpy(start, b, i);
