@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/data/doc_table.h"
 #include "core/import/import_run.h"
 
 namespace trovel {
@@ -33,9 +34,8 @@ double EntryNumber(std::string_view line, NumberRule rule);
 
 // Merges the entry line into the run's target slot with the network's parameters.
 void MergeEntry(ImportRun& run, std::string_view entry, const MergeParams& params);
-// The same, for a parser that has read the entry's number by the network's rule already.
-// `single` is the entry's leading single-byte part, sj::SingleBytePrefix(entry, limit) for a
-// limit of at least the flag column, when the parser knows it; kSingleUnmeasured otherwise.
+
+// What a parser gives for an entry's single-byte part when it has not measured it.
 inline constexpr std::size_t kSingleUnmeasured = static_cast<std::size_t>(-1);
 
 namespace detail {
@@ -44,13 +44,16 @@ void MergeChanged(ImportRun& run, std::string_view entry, double number, const M
                   std::size_t single);
 }  // namespace detail
 
+// The same, for a parser that has read the entry's number by the network's rule already.
+// `single` is the entry's leading single-byte part, sj::SingleBytePrefix(entry, limit) for a
+// limit of at least the flag column, when the parser knows it; kSingleUnmeasured otherwise.
+// The usual entry is taken here, inline in the parser's loop, without a call.
 inline void MergeEntry(ImportRun& run, std::string_view entry, double number, const MergeParams& p,
                        std::size_t single = kSingleUnmeasured)
 {
     if (!IsDataSlot(run.targetSlot)) return;
     // The usual entry of a library listed anew: in a block, the record at the cursor has the
     // entry's number and text, and no record waits to be removed. Only the cursor moves on.
-    // It is taken in the parser's own loop, which most entries of a log reach.
     if (p.mode == MergeMode::Sequence && run.removed.empty() && run.cachedSlot == run.targetSlot &&
         !(run.inRun == 1 && number >= run.lastNumber)) {
         const long long pos = run.mergePos;
