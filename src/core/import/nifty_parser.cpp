@@ -108,9 +108,11 @@ struct State {
         forumLine = std::string(line);
         command = sj::Upper(sj::Trim(sj::Right(forumLine, 8)));
     }
+    // Whether key and keySlot are those of the library being listed.
+    bool keyCurrent() const { return keyNo == libraryNo; }
     const std::string& libraryKey()
     {
-        if (keyNo != libraryNo) {
+        if (!keyCurrent()) {
             key = command + "/" + std::to_string(libraryNo);
             keyNo = libraryNo;
             keySlot = 0;
@@ -278,7 +280,7 @@ private:
     // left to do.
     void mergeEntry(std::string_view l, double number)
     {
-        if (run_.targetSlot != 0 && run_.targetSlot == s_.keySlot && s_.keyNo == s_.libraryNo && run_.inRun != 0) {
+        if (run_.targetSlot != 0 && run_.targetSlot == s_.keySlot && s_.keyCurrent() && run_.inRun != 0) {
             MergeEntry(run_, l, number, params_);
             return;
         }
